@@ -1,0 +1,23 @@
+// Field editing and bounded number entry.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "console/screen.h"
+
+enum class CharacterSet { Text, Real, Integer };
+enum class NumberKind { Real, Integer };
+
+TerminatingKey EditLine(std::string& text, int& x, int rightLimit, int y, int textColour,
+                        int backgroundColour, int clearedBackground, CharacterSet allowed);
+TerminatingKey ReadText(std::string& text);
+std::string FormatShortest(long double value, int fixedWidth, int exponentWidth, int decimals);
+TerminatingKey EditNumber(NumberKind kind, long double& value, int width, int decimals, int x,
+                          int y);
+TerminatingKey ReadReal(long double& value, int width, int decimals, int x, int y);
+TerminatingKey ReadInteger(int32_t& value, int width, int x, int y);
+TerminatingKey ReadRealInRange(long double& value, int width, int decimals, int x, int y,
+                               int messageRow, long double min, long double max);
+TerminatingKey ReadIntegerInRange(int32_t& value, int width, int x, int y, int messageRow,
+                                  int32_t min, int32_t max);

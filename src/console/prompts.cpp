@@ -1,0 +1,47 @@
+#include "console/prompts.h"
+
+#include "console/screen.h"
+#include "platform/codepage.h"
+#include "platform/console.h"
+#include "platform/files.h"
+
+char AskKey(const std::string& letters) {
+  TextColours saved = ConColours();
+  ConWrite(" - (");
+  for (size_t i = 0; i < letters.size(); ++i) {
+    if (i > 0) ConWrite("/");
+    ConWrite(std::string(1, letters[i]));
+  }
+  ConWrite(")? ");
+  ConTextColour(LightCyan);
+  ConWrite(std::string(1, letters[0]));
+  ConGotoXY(ConWhereX() - 1, ConWhereY());
+  char answer = 0;
+  for (;;) {
+    int key = ConReadKey();
+    // An extended key's code is refused as well: only Enter and the
+    // letters answer.
+    if (key == 0) {
+      Beep();
+      ConReadKey();
+      continue;
+    }
+    if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
+    if (key == KeyEnter) {
+      answer = letters[0];
+      break;
+    }
+    if (key > 0 && key < 128 && letters.find(static_cast<char>(key)) != std::string::npos) {
+      answer = static_cast<char>(key);
+      break;
+    }
+    Beep();
+  }
+  ConWrite(std::string(1, answer));
+  ConSetColours(saved);
+  return answer;
+}
+
+std::string IntToText(int32_t value) { return std::to_string(value); }
+
+bool FileExists(const std::string& path) { return RegularFileExists(path); }

@@ -1,0 +1,46 @@
+#include "model/store.h"
+
+#include <algorithm>
+
+#include "console/screen.h"
+#include "platform/console.h"
+
+ModelStore Model;
+ShellValues Shell;
+TransformValues Transforms;
+
+void ResetModelStore() {
+  Model.ElementCount = 0;
+  Model.CurrentElement = 0;
+  Model.NominalSegmentLength = 0;
+  Model.SegmentLengthGiven = false;
+  Model.ModelSaved = true;
+  std::fill(std::begin(Model.Elements), std::end(Model.Elements), MajorElement{});
+  std::fill(std::begin(Model.ChordsA), std::end(Model.ChordsA), ChordTable{});
+  std::fill(std::begin(Model.ChordsB), std::end(Model.ChordsB), ChordTable{});
+  Shell = ShellValues{};
+  Transforms = TransformValues{};
+}
+
+int16_t LastSpanIndex(int nodeCount) { return nodeCount == 2 ? 0 : static_cast<int16_t>(nodeCount - 1); }
+int16_t SpanCount(int nodeCount) { return nodeCount == 2 ? 1 : static_cast<int16_t>(nodeCount); }
+
+void DeleteElement(int n) {
+  Model.ElementCount--;
+  if (n < Model.ElementCount) {
+    std::copy(&Model.Elements[n + 1], &Model.Elements[Model.ElementCount + 1], &Model.Elements[n]);
+    std::copy(&Model.ChordsB[n + 1], &Model.ChordsB[Model.ElementCount + 1], &Model.ChordsB[n]);
+    std::copy(&Model.ChordsA[n + 1], &Model.ChordsA[Model.ElementCount + 1], &Model.ChordsA[n]);
+  }
+  Model.ModelSaved = false;
+  Shell.MenuChoice = 12;
+  if (Model.CurrentElement >= Model.ElementCount) Model.CurrentElement--;
+}
+
+void ReportTooMany(const std::string& what) {
+  ConTextColour(12);
+  ConWrite("# Too many " + what + "!");
+  ConNewLine();
+  Beep();
+  ConDelay(1000);
+}

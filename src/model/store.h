@@ -1,0 +1,106 @@
+// The model store: the one in-memory copy of the antenna model that every
+// command reads and changes, plus the few values shared across commands.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct Vector3 {
+  float x = 0, y = 0, z = 0;
+};
+
+constexpr int MaxElements = 160;
+constexpr int MaxNodes = 10;
+constexpr int MaxChords = 50;
+constexpr int MaxBoundaryPoints = 300;
+constexpr int MajorElementBytes = 278;
+
+// Bytes 4..27 of a record: which variant is valid follows from NodeCount
+// alone (2: wire, 3..10: plate); both share the same bytes.
+struct WireFields {
+  float RadiusStart;
+  float RadiusEnd;
+  uint8_t Unused[4];
+  Vector3 WireVector;  // Nodes[0] - Nodes[1]
+};
+struct PlateFields {
+  Vector3 AxisU;  // unit vector from the centroid towards node 0
+  Vector3 AxisV;  // unit vector in the plane, perpendicular to AxisU
+};
+
+struct MajorElement {
+  int16_t NodeCount = 2;
+  int16_t StartCorner = 0;
+  union {
+    WireFields Wire;
+    PlateFields Plate;
+  };
+  uint8_t Subdivisions[MaxNodes] = {};
+  Vector3 Spans[MaxNodes] = {};
+  Vector3 Nodes[MaxNodes] = {};
+
+  MajorElement() : Plate{} {}
+  bool IsWire() const { return NodeCount == 2; }
+};
+static_assert(sizeof(WireFields) == 24 && sizeof(PlateFields) == 24);
+
+// A point on a plate's boundary: point `Point` of span `Span`.
+struct BoundaryPointRef {
+  uint8_t Span = 0;
+  uint8_t Point = 0;
+};
+
+// One chord family of one element. Chords are numbered from 1; entry 0 of
+// each array is unused.
+struct ChordTable {
+  int16_t ChordCount = 0;
+  uint8_t ChordSegments[MaxChords + 1] = {};
+  BoundaryPointRef ChordStart[MaxChords + 1] = {};
+  BoundaryPointRef ChordEnd[MaxChords + 1] = {};
+};
+
+struct ModelStore {
+  MajorElement Elements[MaxElements];
+  ChordTable ChordsA[MaxElements];
+  ChordTable ChordsB[MaxElements];
+  int16_t ElementCount = 0;
+  int16_t CurrentElement = 0;
+  float NominalSegmentLength = 0;
+  bool SegmentLengthGiven = false;
+  bool ModelSaved = true;
+};
+
+// Values owned by the shell that commands read and set.
+struct ShellValues {
+  std::string ProgramDirectory;
+  std::string ModelDirectory;
+  std::string NecDirectory;
+  std::string GraphicsDriverDirectory;
+  std::string FormatLetters = "SC";  // NEC data-format answer letters, default first
+  std::string ModelName;
+  int16_t MenuChoice = 1;
+};
+
+// Parameters of the rigid transforms, kept at the last values entered.
+struct TransformValues {
+  Vector3 TranslationVector{0, 0, 0};
+  Vector3 RotationAxisPoint{0, 0, 0};
+  Vector3 RotationTowardsPoint{0, 0, 1};
+  float RotationAngle = 0;
+  Vector3 MirrorPlane{0, 0, 0};  // azimuth (deg), polar angle (deg), distance (m)
+};
+
+extern ModelStore Model;
+extern ShellValues Shell;
+extern TransformValues Transforms;
+
+// Puts the store, the shell values and the transform values back to their
+// start-up state (used at start-up and by every test).
+void ResetModelStore();
+
+int16_t LastSpanIndex(int nodeCount);
+int16_t SpanCount(int nodeCount);
+// Removes element n, moving the later records and their chord tables down.
+void DeleteElement(int n);
+// "# Too many " + what + "!" in light red, a beep and a one-second pause.
+void ReportTooMany(const std::string& what);

@@ -1,0 +1,4 @@
+// "Create input file for NEC."
+#pragma once
+
+void CreateNecFile();

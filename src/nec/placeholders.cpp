@@ -1,0 +1,3 @@
+#include "nec/create_nec_file.h"
+// placeholder until the deck writer lands
+void CreateNecFile() {}

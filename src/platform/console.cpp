@@ -1,0 +1,38 @@
+#include "platform/console.h"
+
+namespace {
+TextScreen screen;
+ConsoleDevice* device = nullptr;
+}  // namespace
+
+void ConInstall(ConsoleDevice* d) {
+  device = d;
+  screen = TextScreen();
+}
+ConsoleDevice* ConDevice() { return device; }
+TextScreen& ConScreen() { return screen; }
+
+void ConWrite(std::string_view utf8) { screen.Write(utf8); }
+void ConWriteChar(char32_t ch) { screen.WriteChar(ch); }
+void ConNewLine() { screen.NewLine(); }
+void ConGotoXY(int column, int row) { screen.MoveCursor(column, row); }
+int ConWhereX() { return screen.CursorColumn(); }
+int ConWhereY() { return screen.CursorRow(); }
+void ConTextColour(int colour) { screen.SetForeground(colour); }
+void ConTextBackground(int colour) { screen.SetBackground(colour); }
+TextColours ConColours() { return screen.Colours(); }
+void ConSetColours(TextColours colours) { screen.SetColours(colours); }
+void ConClearScreen() { screen.Clear(); }
+void ConInsertRow() { screen.InsertRow(); }
+void ConDeleteRow() { screen.DeleteRow(); }
+void ConWindow(int left, int top, int right, int bottom) {
+  screen.SetWindow(left, top, right, bottom);
+}
+int ConReadKey() { return device->ReadKey(screen); }
+bool ConKeyPressed() { return device->KeyPressed(screen); }
+void ConTone(int hertz) { device->Tone(hertz); }
+void ConSilence() { device->Silence(); }
+void ConDelay(int milliseconds) { device->Delay(milliseconds); }
+int64_t ConHundredths() { return device->Hundredths(); }
+void ConTextMode() { device->ResumeText(screen); }
+void ConPresent() { device->Present(screen); }

@@ -1,0 +1,182 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <strings.h>
+
+std::string ProgramPath() {
+  char buffer[4096];
+  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return "";
+  buffer[n] = '\0';
+  return buffer;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return path.substr(0, slash);
+}
+
+std::string CurrentDirectory() {
+  char buffer[4096];
+  if (!getcwd(buffer, sizeof buffer)) return "";
+  std::string dir = buffer;
+  if (!dir.empty() && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+
+bool ChangeDirectory(const std::string& directory) {
+  return chdir(directory.empty() ? "/" : directory.c_str()) == 0;
+}
+
+bool MakeDirectory(const std::string& directory, std::string& error) {
+  if (mkdir(directory.empty() ? "/" : directory.c_str(), 0777) == 0) return true;
+  error = std::strerror(errno);
+  return false;
+}
+
+bool DirectoryExists(const std::string& directory) {
+  struct stat st;
+  return stat(directory.empty() ? "/" : directory.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool RegularFileExists(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
+int64_t FileSize(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return st.st_size;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& contents) {
+  int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return false;
+  }
+  std::string data;
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    data.append(buffer, static_cast<size_t>(n));
+  }
+  close(fd);
+  contents.swap(data);
+  return true;
+}
+
+bool WriteFileReplacing(const std::string& path, const std::string& contents, std::string& error) {
+  std::string temporary = path + ".korvanex-new";
+  int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  size_t done = 0;
+  while (done < contents.size()) {
+    ssize_t n = write(fd, contents.data() + done, contents.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = std::strerror(errno);
+      close(fd);
+      unlink(temporary.c_str());
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (fsync(fd) != 0 && errno != EINVAL) {
+    error = std::strerror(errno);
+    close(fd);
+    unlink(temporary.c_str());
+    return false;
+  }
+  if (close(fd) != 0) {
+    error = std::strerror(errno);
+    unlink(temporary.c_str());
+    return false;
+  }
+  if (rename(temporary.c_str(), path.c_str()) != 0) {
+    error = std::strerror(errno);
+    unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool RemoveFile(const std::string& path) { return unlink(path.c_str()) == 0; }
+
+namespace {
+
+bool HasExtension(const std::string& name, const std::string& extension) {
+  size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return false;
+  return strcasecmp(name.c_str() + dot + 1, extension.c_str()) == 0;
+}
+
+}  // namespace
+
+std::vector<std::string> ListFilesWithExtension(const std::string& directory,
+                                                const std::string& extension) {
+  std::vector<std::string> names;
+  std::string dir = directory.empty() ? "/" : directory;
+  DIR* d = opendir(dir.c_str());
+  if (!d) return names;
+  while (struct dirent* entry = readdir(d)) {
+    std::string name = entry->d_name;
+    if (name.empty() || name[0] == '.') continue;
+    if (!HasExtension(name, extension)) continue;
+    struct stat st;
+    std::string path = directory + "/" + name;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    names.push_back(name);
+  }
+  closedir(d);
+  return names;
+}
+
+std::string FindCompanionFile(const std::string& directory, const std::string& base,
+                              const std::string& extension) {
+  std::string exact = base + "." + extension;
+  if (RegularFileExists(directory + "/" + exact)) return exact;
+  std::string dir = directory.empty() ? "/" : directory;
+  DIR* d = opendir(dir.c_str());
+  if (!d) return "";
+  std::string found;
+  while (struct dirent* entry = readdir(d)) {
+    if (strcasecmp(entry->d_name, exact.c_str()) == 0 &&
+        RegularFileExists(directory + "/" + entry->d_name)) {
+      found = entry->d_name;
+      break;
+    }
+  }
+  closedir(d);
+  return found;
+}
+
+int64_t FreeSpaceBytes(const std::string& directory) {
+  struct statvfs vfs;
+  if (statvfs(directory.empty() ? "/" : directory.c_str(), &vfs) != 0) return -1;
+  return static_cast<int64_t>(vfs.f_bavail) * static_cast<int64_t>(vfs.f_frsize);
+}

@@ -1,0 +1,39 @@
+// File and directory services. Directories are held without a trailing "/";
+// the root is the empty text, so directory + "/" + name is always a path.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Path of the running executable ("" when it cannot be found).
+std::string ProgramPath();
+// Directory part of a path, without the trailing "/" ("" for the root).
+std::string DirectoryOf(const std::string& path);
+std::string CurrentDirectory();
+bool ChangeDirectory(const std::string& directory);
+// Creates one directory; on failure `error` holds the system's reason.
+bool MakeDirectory(const std::string& directory, std::string& error);
+bool DirectoryExists(const std::string& directory);
+// True for an existing file that can be opened for reading (not a directory).
+bool RegularFileExists(const std::string& path);
+int64_t FileSize(const std::string& path);  // -1 when it cannot be read
+
+bool ReadWholeFile(const std::string& path, std::string& contents);
+// Writes the whole file beside its target and then puts it in place, so a
+// failure never leaves a damaged file behind; `error` says why it failed.
+bool WriteFileReplacing(const std::string& path, const std::string& contents, std::string& error);
+bool RemoveFile(const std::string& path);
+
+// Names of the ordinary, visible files of a directory whose extension
+// matches `extension` (without the point) regardless of case, in the order
+// the directory delivers them.
+std::vector<std::string> ListFilesWithExtension(const std::string& directory,
+                                                const std::string& extension);
+// The companion file base + "." + extension in a directory: the exact
+// spelling if it exists, otherwise one whose name differs only in case.
+// Empty when there is none.
+std::string FindCompanionFile(const std::string& directory, const std::string& base,
+                              const std::string& extension);
+// Free space of the file system holding `directory`, in bytes (-1 on error).
+int64_t FreeSpaceBytes(const std::string& directory);

@@ -1,0 +1,6 @@
+#include "platform/graphics_settings.h"
+
+GraphicsSettings& GraphicsConfig() {
+  static GraphicsSettings settings;
+  return settings;
+}

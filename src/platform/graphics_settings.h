@@ -1,0 +1,13 @@
+// How graphics is shown, chosen on the command line.
+#pragma once
+
+#include <string>
+
+enum class PresenterChoice { Automatic, Window, Terminal };
+
+struct GraphicsSettings {
+  PresenterChoice Presenter = PresenterChoice::Automatic;
+  std::string SnapshotDirectory;  // every frame shown is also written here as PNG
+};
+
+GraphicsSettings& GraphicsConfig();

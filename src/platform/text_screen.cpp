@@ -1,0 +1,181 @@
+#include "platform/text_screen.h"
+
+#include <algorithm>
+
+TextScreen::TextScreen() { Clear(); }
+
+void TextScreen::Write(std::string_view utf8) {
+  for (char32_t ch : DecodeUtf8(utf8)) {
+    if (ch == U'\n') {
+      NewLine();
+    } else if (ch == U'\r') {
+      cursorX_ = left_;
+    } else {
+      WriteChar(ch);
+    }
+  }
+}
+
+void TextScreen::WriteChar(char32_t ch) {
+  TextCell& cell = cells_[cursorY_ - 1][cursorX_ - 1];
+  cell.Char = ch;
+  cell.Foreground = static_cast<uint8_t>(colours_.Foreground);
+  cell.Background = static_cast<uint8_t>(colours_.Background);
+  Touch();
+  if (cursorX_ < right_) {
+    ++cursorX_;
+  } else {
+    NewLine();
+  }
+}
+
+void TextScreen::NewLine() {
+  cursorX_ = left_;
+  if (cursorY_ < bottom_) {
+    ++cursorY_;
+  } else {
+    ScrollUp();
+  }
+  Touch();
+}
+
+void TextScreen::MoveCursor(int column, int row) {
+  int x = left_ + column - 1;
+  int y = top_ + row - 1;
+  if (x < left_ || x > right_ || y < top_ || y > bottom_) return;  // as the CRT unit: ignored
+  cursorX_ = x;
+  cursorY_ = y;
+  Touch();
+}
+
+int TextScreen::CursorColumn() const { return cursorX_ - left_ + 1; }
+int TextScreen::CursorRow() const { return cursorY_ - top_ + 1; }
+
+void TextScreen::SetForeground(int colour) { colours_.Foreground = colour & 15; }
+void TextScreen::SetBackground(int colour) { colours_.Background = colour & 7; }
+void TextScreen::SetColours(TextColours colours) {
+  SetForeground(colours.Foreground);
+  SetBackground(colours.Background);
+}
+
+void TextScreen::BlankRow(int row) {
+  for (int x = left_; x <= right_; ++x) {
+    cells_[row - 1][x - 1] = TextCell{U' ', static_cast<uint8_t>(colours_.Foreground),
+                                      static_cast<uint8_t>(colours_.Background)};
+  }
+}
+
+void TextScreen::Clear() {
+  for (int y = top_; y <= bottom_; ++y) BlankRow(y);
+  cursorX_ = left_;
+  cursorY_ = top_;
+  Touch();
+}
+
+void TextScreen::ScrollUp() {
+  for (int y = top_; y < bottom_; ++y) {
+    std::copy(&cells_[y][left_ - 1], &cells_[y][right_], &cells_[y - 1][left_ - 1]);
+  }
+  BlankRow(bottom_);
+  Touch();
+}
+
+void TextScreen::InsertRow() {
+  for (int y = bottom_; y > cursorY_; --y) {
+    std::copy(&cells_[y - 2][left_ - 1], &cells_[y - 2][right_], &cells_[y - 1][left_ - 1]);
+  }
+  BlankRow(cursorY_);
+  Touch();
+}
+
+void TextScreen::DeleteRow() {
+  for (int y = cursorY_; y < bottom_; ++y) {
+    std::copy(&cells_[y][left_ - 1], &cells_[y][right_], &cells_[y - 1][left_ - 1]);
+  }
+  BlankRow(bottom_);
+  Touch();
+}
+
+void TextScreen::SetWindow(int left, int top, int right, int bottom) {
+  left = std::clamp(left, 1, ScreenColumns);
+  right = std::clamp(right, left, ScreenColumns);
+  top = std::clamp(top, 1, ScreenRows);
+  bottom = std::clamp(bottom, top, ScreenRows);
+  left_ = left;
+  top_ = top;
+  right_ = right;
+  bottom_ = bottom;
+  cursorX_ = left_;
+  cursorY_ = top_;
+  Touch();
+}
+
+std::string TextScreen::RowText(int row) const {
+  std::u32string text;
+  for (int x = 0; x < ScreenColumns; ++x) text += cells_[row - 1][x].Char;
+  return EncodeUtf8(text);
+}
+
+std::string TextScreen::Dump() const {
+  std::string out;
+  for (int y = 1; y <= ScreenRows; ++y) {
+    char label[8];
+    snprintf(label, sizeof label, "%2d|", y);
+    out += label;
+    out += RowText(y);
+    out += "|\n";
+  }
+  return out;
+}
+
+std::u32string DecodeUtf8(std::string_view s) {
+  std::u32string out;
+  size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    char32_t cp = extra <= 0 ? c : c & (0x3F >> extra);
+    bool ok = extra >= 0;
+    for (int k = 1; ok && k <= extra; ++k) {
+      if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
+        ok = false;
+      } else {
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+      }
+    }
+    if (!ok) {
+      out += U'\uFFFD';
+      ++i;
+      continue;
+    }
+    out += cp;
+    i += extra + 1;
+  }
+  return out;
+}
+
+std::string EncodeUtf8(char32_t ch) {
+  std::string out;
+  if (ch < 0x80) {
+    out += static_cast<char>(ch);
+  } else if (ch < 0x800) {
+    out += static_cast<char>(0xC0 | (ch >> 6));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else if (ch < 0x10000) {
+    out += static_cast<char>(0xE0 | (ch >> 12));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (ch >> 18));
+    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  }
+  return out;
+}
+
+std::string EncodeUtf8(std::u32string_view text) {
+  std::string out;
+  for (char32_t ch : text) out += EncodeUtf8(ch);
+  return out;
+}

@@ -1,0 +1,34 @@
+// Segmentation of one element: wire subdivisions, and for a plate its node
+// order, start corner, boundary points and the two chord families.
+#pragma once
+
+#include <cstdint>
+
+#include "model/store.h"
+
+struct BoundaryPoint {
+  uint8_t Span = 0;
+  uint8_t Point = 0;
+  Vector3 Position;
+};
+
+// Boundary points of the plate for which BuildBoundaryPoints ran last;
+// entry `total` repeats entry 0.
+extern BoundaryPoint BoundaryPoints[MaxBoundaryPoints + 1];
+extern int16_t SpanFirstPoint[MaxNodes];
+
+enum class SegmentFailure {
+  None,
+  TooManySubdivisions,  // beyond 300 boundary points, 50 chords or 255 segments
+  Degenerate,           // coincident nodes, zero-length span, no plane
+};
+
+// Orders a plate's nodes by angle around their centroid; false when the
+// plate is degenerate (its nodes span no plane).
+bool OrderPlateNodes(MajorElement& e);
+bool SegmentElement(MajorElement& e, ChordTable& a, ChordTable& b, bool chooseCorner,
+                    SegmentFailure* failure = nullptr);
+void ReverseOrientation(MajorElement& e);
+bool BuildBoundaryPoints(const MajorElement& e, int& total);
+// Position of a boundary point reference, valid after BuildBoundaryPoints.
+const Vector3& BoundaryPosition(BoundaryPointRef ref);

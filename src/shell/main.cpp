@@ -1,0 +1,4 @@
+#include "platform/files.h"
+#include "shell/program.h"
+
+int main() { return RunProgram(ProgramPath()); }

@@ -1,0 +1,4 @@
+// The graphics title screen shown at start-up.
+#pragma once
+
+void ShowTitle();

@@ -1,0 +1,3 @@
+#include "shell/title.h"
+// placeholder until the title screen lands
+void ShowTitle() {}

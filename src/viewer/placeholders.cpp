@@ -1,0 +1,4 @@
+#include "viewer/views.h"
+// placeholders until the viewer lands
+void ViewModel() {}
+void ViewElement() {}

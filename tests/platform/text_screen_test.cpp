@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "platform/codepage.h"
+#include "platform/memory_console.h"
+#include "platform/text_screen.h"
+
+TEST(TextScreen, WritesWrapScrollAndKeepColours) {
+  TextScreen s;
+  s.SetForeground(14);
+  s.SetBackground(9);  // counts modulo 8
+  s.MoveCursor(79, 25);
+  s.Write("ab");  // b lands at column 80; the cursor wraps and the screen scrolls
+  EXPECT_EQ(s.Cell(79, 24).Char, U'a');
+  EXPECT_EQ(s.Cell(80, 24).Char, U'b');
+  EXPECT_EQ(s.Cell(80, 24).Background, 1);
+  EXPECT_EQ(s.CursorRow(), 25);
+  EXPECT_EQ(s.CursorColumn(), 1);
+}
+
+TEST(TextScreen, InsertAndDeleteRowsInsideWindow) {
+  TextScreen s;
+  s.MoveCursor(1, 3);
+  s.Write("three");
+  s.MoveCursor(1, 4);
+  s.Write("four");
+  s.MoveCursor(1, 3);
+  s.DeleteRow();
+  EXPECT_EQ(s.RowText(3).substr(0, 4), "four");
+  s.InsertRow();
+  EXPECT_EQ(s.RowText(3), std::string(80, ' '));
+  EXPECT_EQ(s.RowText(4).substr(0, 4), "four");
+}
+
+TEST(TextScreen, CodePageCharactersBecomeUnicode) {
+  TextScreen s;
+  s.Write(CP(219) + CP(24) + CP(248));
+  EXPECT_EQ(s.RowText(1).substr(0, 8), "\u2588\u2191\u00B0");
+}
+
+TEST(MemoryConsole, ScriptKeysAndDryScriptThrows) {
+  MemoryConsole con;
+  con.Type("a{Up}{Enter}{{");
+  TextScreen s;
+  EXPECT_EQ(con.ReadKey(s), 'a');
+  EXPECT_EQ(con.ReadKey(s), 0);
+  EXPECT_EQ(con.ReadKey(s), ExtUp);
+  EXPECT_EQ(con.ReadKey(s), KeyEnter);
+  EXPECT_EQ(con.ReadKey(s), '{');
+  EXPECT_THROW(con.ReadKey(s), KeyScriptExhausted);
+}
