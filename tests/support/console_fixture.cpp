@@ -1,0 +1,33 @@
+#include "tests/support/console_fixture.h"
+
+#include <unistd.h>
+
+std::string ConsoleTest::Cells(int row, int x1, int x2) const {
+  std::u32string text;
+  for (int x = x1; x <= x2; ++x) text += ConScreen().Cell(x, row).Char;
+  return EncodeUtf8(text);
+}
+
+void ConsoleTest::Drive(const std::string& script, const std::function<void()>& action,
+                        bool allowLeftoverKeys) {
+  con.Type(script);
+  try {
+    action();
+  } catch (const KeyScriptExhausted& e) {
+    FAIL() << e.what();
+  }
+  if (!allowLeftoverKeys) {
+    EXPECT_EQ(con.KeysLeft(), 0u) << "keys left over; screen:\n" << Screen();
+  }
+}
+
+TempDir::TempDir() {
+  char pattern[] = "/tmp/korvanex-test-XXXXXX";
+  char* made = mkdtemp(pattern);
+  path_ = made ? made : "/tmp";
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  if (path_ != "/tmp") std::filesystem::remove_all(path_, ignored);
+}
