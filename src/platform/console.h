@@ -30,6 +30,15 @@ constexpr int ExtDel = 83;
 constexpr int ExtCtrlLeft = 115;
 constexpr int ExtCtrlRight = 116;
 
+// A second source of keys, such as a graphics window: its keys reach the
+// program exactly like terminal keys (an extended key as 0, then its code).
+class AuxiliaryKeySource {
+ public:
+  virtual ~AuxiliaryKeySource() = default;
+  // Takes the next waiting key, if any, without blocking.
+  virtual bool PollKey(int& key) = 0;
+};
+
 class ConsoleDevice {
  public:
   virtual ~ConsoleDevice() = default;
@@ -50,6 +59,8 @@ class ConsoleDevice {
   // Bytes sent to the terminal as they are (terminal graphics); devices
   // without a terminal ignore them.
   virtual void WriteRaw(std::string_view bytes) = 0;
+  // Keys of `source` (not owned; nullptr to stop) are read as well.
+  virtual void SetAuxiliaryKeys(AuxiliaryKeySource* source) { (void)source; }
   // Terminal size in cells (for presenters that draw into the terminal).
   virtual void TerminalSize(int& columns, int& rows) {
     columns = ScreenColumns;

@@ -11,3 +11,7 @@ struct GraphicsSettings {
 };
 
 GraphicsSettings& GraphicsConfig();
+
+// Makes the window and terminal presenters available to graphics; called
+// once by main before the program runs.
+void InstallGraphicsPresenters();

@@ -1,0 +1,3 @@
+#include "model/commands.h"
+// placeholder until the delete command lands
+void DeleteCommand() {}
