@@ -165,8 +165,9 @@ TerminatingKey ReadText(std::string& text) {
   TerminatingKey key = EditLine(text, x, ScreenColumns, y, White, Blue, Black, CharacterSet::Text);
   ConTextColour(LightCyan);
   ConTextBackground(Black);
-  ConGotoXY(x, y);
-  ConWrite(text);
+  // Cell by cell: a typed control character (10 among them) is a character
+  // of the text here, not a line end.
+  WriteCells(DecodeUtf8(text), x, y);
   ConSetColours(saved);
   return key;
 }

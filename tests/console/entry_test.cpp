@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "console/entry.h"
 #include "console/screen.h"
 #include "platform/memory_console.h"
@@ -286,6 +288,56 @@ TEST_F(EntryTest, VeryLongInputStopsAtTheScreenEdge) {
   PlaceCursor(30, 3, Yellow, Black);
   Drive("{Enter}", [&] { ReadText(long_text); });
   EXPECT_EQ(long_text.size(), 80u);
+}
+
+}  // namespace
+
+namespace {
+
+// Keys of every kind: printable and control characters, odd code points,
+// and extended keys with any code.
+std::vector<int> OddKeys(uint32_t seed, int count) {
+  std::vector<int> keys;
+  const int odd[] = {-1, -200, 0x110000, 0xD800, 0x10FFFF, 127, 255, 7, 0x1F600};
+  for (int i = 0; i < count; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    uint32_t r = seed >> 8;
+    switch (r % 6) {
+      case 0: keys.push_back(0); keys.push_back(static_cast<int>(r / 6 % 256)); break;
+      case 1: keys.push_back(odd[r / 6 % 9]); break;
+      case 2: keys.push_back(static_cast<int>(r / 6 % 32)); break;
+      default: keys.push_back(static_cast<int>(32 + r / 6 % 96)); break;
+    }
+  }
+  return keys;
+}
+
+class OddKeysTest : public EntryTest {};
+
+TEST_F(OddKeysTest, FieldsStayOnTheirRow) {
+  for (uint32_t seed : {1u, 2u, 3u, 42u, 2026u}) {
+    std::vector<int> keys = OddKeys(seed, 2000);
+    ConInstall(&con);
+    con.ClearKeys();
+    for (int key : keys) con.PushKey(key);
+    std::string text = "start";
+    // Each edit ends on some key; keep editing until the keys run out.
+    PlaceCursor(40, 10, Yellow, Black);
+    try {
+      for (;;) {
+        ConGotoXY(40, 10);
+        ReadText(text);
+        ASSERT_LE(DecodeUtf8(text).size(), 80u);
+        long double value = 1;
+        ReadRealInRange(value, 8, 3, 20, 12, 24, -1e6L, 1e6L);
+        ASSERT_TRUE(value >= -1e6L && value <= 1e6L);
+      }
+    } catch (const KeyScriptExhausted&) {
+    }
+    for (int row : {1, 9, 11, 13, 23, 25}) {
+      EXPECT_EQ(Row(row), std::string(80, ' ')) << "seed " << seed << " row " << row << "\n" << Screen();
+    }
+  }
 }
 
 }  // namespace
