@@ -9,6 +9,12 @@
 enum class CharacterSet { Text, Real, Integer };
 enum class NumberKind { Real, Integer };
 
+// The last column a field on row y may use: writing the bottom right cell
+// would scroll the screen, so fields on the last row stop one short.
+int FieldRightEdge(int y);
+// The field holds at most 255 characters and never more than fit on its row
+// left of the right limit; a character that does not fit any more beeps.
+// Text is UTF-8, edited by code points, one screen cell each.
 TerminatingKey EditLine(std::string& text, int& x, int rightLimit, int y, int textColour,
                         int backgroundColour, int clearedBackground, CharacterSet allowed);
 TerminatingKey ReadText(std::string& text);
