@@ -59,7 +59,7 @@ class TerminalSession {
     std::ofstream(dir_ + "/tmux.conf") << "set -g status off\n"
                                           "set -g default-terminal tmux-256color\n";
     std::string script =
-        "cd " + Quote(dir_) + " && stty -g > tty.before; "
+        "cd " + Quote(dir_) + " && ulimit -c 0 && stty -g > tty.before; "
         "env -u DISPLAY -u WAYLAND_DISPLAY LANG=C.UTF-8 sh -c 'echo $$ > pid; "
         "exec ./bin/korvanex --graphics=terminal'; "
         "echo $? > status.tmp; stty -g > tty.after; mv status.tmp status; exec sleep 600";
@@ -142,7 +142,8 @@ TEST(RealTerminal, MenuAppearsAndQuitWritesTheConfiguration) {
 
 TEST(RealTerminal, SignalsEndTheProgramWithTheTerminalRestored) {
   SKIP_WITHOUT_TMUX();
-  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+  // The crash signals are raised again once the terminal is restored.
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT}) {
     TempDir dir;
     TerminalSession session(dir, 80, 25);
     ASSERT_TRUE(session.WaitForMenu()) << strsignal(sig) << "\n" << session.Screen();
