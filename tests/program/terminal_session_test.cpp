@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
@@ -117,6 +118,34 @@ class TerminalSession {
 
   std::string dir_;
 };
+
+// The executable's own answers, before it takes any terminal.
+TEST(Executable, AnswersItsCommandLineAndRefusesToRunWithoutATerminal) {
+  TempDir dir;
+  struct Case {
+    std::string Arguments;
+    int Status;
+    std::string Out;
+    std::string Err;
+  } cases[] = {
+      {"--version", 0, "KORVANEX 4.00A\n", ""},
+      {"--help", 0, "--graphics=window", ""},
+      {"--graphics=paper", 2, "", "Usage: korvanex"},
+      {"--graphics=terminal", 1, "", "its input and output must be a terminal"},
+  };
+  for (const Case& c : cases) {
+    std::string command = Quote(KORVANEX_EXECUTABLE) + " " + c.Arguments + " </dev/null >" +
+                          Quote(dir.File("out")) + " 2>" + Quote(dir.File("err"));
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << c.Arguments;
+    EXPECT_EQ(WEXITSTATUS(status), c.Status) << c.Arguments;
+    std::string out = ReadFile(dir.File("out")), err = ReadFile(dir.File("err"));
+    EXPECT_NE(out.find(c.Out), std::string::npos) << c.Arguments << ": " << out;
+    EXPECT_EQ(out.empty(), c.Out.empty()) << c.Arguments << ": " << out;
+    EXPECT_NE(err.find(c.Err), std::string::npos) << c.Arguments << ": " << err;
+    EXPECT_EQ(err.empty(), c.Err.empty()) << c.Arguments << ": " << err;
+  }
+}
 
 #define SKIP_WITHOUT_TMUX() \
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed, so the program cannot be run in a real terminal"
