@@ -180,6 +180,13 @@ TEST_F(MenuLoopTest, QuitWithASavedModelAsksNothing) {
   }
 }
 
+TEST_F(MenuLoopTest, QuitOfTheEmptyMenuNeverAsksToSave) {
+  Model.ModelSaved = false;  // for instance after the last element was deleted
+  Drive("{Up}{Enter}", [] { RunMenuLoop(); });
+  EXPECT_EQ(Shell.MenuChoice, 4);
+  EXPECT_EQ(Screen().find("Save"), std::string::npos);
+}
+
 TEST_F(MenuLoopTest, DeletingTheOnlyElementFallsBackToFourItems) {
   AddElements(1);
   // Item 5, the proposed element 0, Y; then the menu of the empty model.
