@@ -111,7 +111,7 @@ TEST_F(SaveTest, AsksBeforeWritingOverAndEscEndsTheCommand) {
   EXPECT_EQ(Row(2).substr(0, 27), "Directory for model files: ");
   EXPECT_EQ(Cell(1, 2).Foreground, LightGreen);
   EXPECT_EQ(Row(3), std::string(80, ' '));
-  EXPECT_EQ(Row(4).substr(0, 48), "Save model under (filename without extension): ");
+  EXPECT_EQ(Row(4).substr(0, 50), "Save model under (filename without extension): ANT");
   EXPECT_EQ(Row(5).substr(0, 42), "Do you want to write over old ANT - (N/Y)?");
 }
 
