@@ -1,5 +1,7 @@
 #include "console/file_prompts.h"
 
+#include <algorithm>
+
 #include "console/entry.h"
 #include "console/prompts.h"
 #include "platform/console.h"
@@ -7,11 +9,14 @@
 
 namespace {
 
-// Removes the question's row below the field and puts the cursor back at
-// the field's first column in the caller's colours.
-void CloseQuestion(int fieldX, int fieldY, TextColours callerColours) {
-  ConGotoXY(1, fieldY + 1);
-  ConDeleteRow();
+// Removes the question's rows below the field (a long directory wraps the
+// question onto more than one) and puts the cursor back at the field's
+// first column in the caller's colours.
+void CloseQuestion(int fieldX, int fieldY, int lastRow, TextColours callerColours) {
+  for (int row = fieldY + 1; row <= std::max(lastRow, fieldY + 1); ++row) {
+    ConGotoXY(1, fieldY + 1);
+    ConDeleteRow();
+  }
   ConGotoXY(fieldX, fieldY);
   ConSetColours(callerColours);
 }
@@ -33,27 +38,27 @@ TerminatingKey AskDirectory(std::string& directory) {
   if (directory.empty()) directory = startDirectory;
 
   TerminatingKey key;
-  bool faultShown = false;  // a failed creation's message stands below the field
+  int faultRow = 0;  // the last row of a failed creation's message below the field
   for (;;) {
     ConGotoXY(fieldX, fieldY);
     key = ReadText(directory);
     if (key.IsEsc() || ChangeDirectory(directory)) break;
-    if (faultShown) CloseQuestion(fieldX, fieldY, callerColours);
+    if (faultRow) CloseQuestion(fieldX, fieldY, faultRow, callerColours);
+    faultRow = 0;
     OpenQuestion(fieldY);
     ConWrite(directory + " does not exist.  Do you want to create it");
     char answer = AskKey("NY");
-    CloseQuestion(fieldX, fieldY, callerColours);
-    faultShown = false;
+    CloseQuestion(fieldX, fieldY, ConWhereY(), callerColours);
     if (answer != 'Y') continue;
     std::string error;
     if (MakeDirectory(directory, error)) break;
     OpenQuestion(fieldY);
     ConWrite("# " + directory + " cannot be created: " + error + ".");
+    faultRow = ConWhereY();
     ConSetColours(callerColours);
     Beep();
-    faultShown = true;
   }
-  if (faultShown) CloseQuestion(fieldX, fieldY, callerColours);
+  if (faultRow) CloseQuestion(fieldX, fieldY, faultRow, callerColours);
   if (!directory.empty() && directory.back() == '/') directory.pop_back();
   ConGotoXY(1, fieldY + 1);
   ChangeDirectory(startDirectory);
@@ -73,7 +78,7 @@ TerminatingKey AskFileName(const std::string& directory, std::string& name,
     OpenQuestion(fieldY);
     ConWrite("Do you want to write over old " + name);
     char answer = AskKey("NY");
-    CloseQuestion(fieldX, fieldY, callerColours);
+    CloseQuestion(fieldX, fieldY, ConWhereY(), callerColours);
     if (answer == 'Y') break;
   }
   ConGotoXY(1, fieldY + 1);

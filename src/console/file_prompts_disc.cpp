@@ -36,7 +36,7 @@ bool CheckDrive(const std::string& directory, bool ask) {
     if (error == 0) return true;
     if (!ask) return false;
     const TextColours callerColours = ConColours();
-    ConNewLine();
+    if (ConWhereX() != 1) ConNewLine();
     ConTextColour(LightMagenta);
     std::string message = DiscMessage(error);
     if (!message.empty()) {
