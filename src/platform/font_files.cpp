@@ -147,15 +147,16 @@ bool LoadStrokedFont(const std::string& path, StrokedFont& font) {
     }
   }
   if (index < 96) return false;
-  int top = 0, baseline = 0;
+  int top = 127, baseline = -128;
   for (char c = 'A'; c <= 'Z'; ++c) {
     for (const StrokePoint& p : font.GlyphFor(static_cast<char32_t>(c)).Points) {
       top = std::min<int>(top, p.Y);
       baseline = std::max<int>(baseline, p.Y);
     }
   }
+  if (baseline <= top) return false;  // no capitals to measure the font by
   font.Top = top;
-  font.Baseline = baseline > top ? baseline : top + 1;
+  font.Baseline = baseline;
   return true;
 }
 

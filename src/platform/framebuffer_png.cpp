@@ -56,7 +56,13 @@ std::string EncodeFramebufferPng(const Framebuffer& frame) {
 }
 
 bool WriteSnapshot(const Framebuffer& frame, const std::string& directory) {
+  // Numbers start again at 1 in every directory.
+  static std::string lastDirectory;
   static int number = 0;
+  if (directory != lastDirectory) {
+    lastDirectory = directory;
+    number = 0;
+  }
   std::string error;
   if (!DirectoryExists(directory) && !MakeDirectory(directory, error)) return false;
   char name[32];
