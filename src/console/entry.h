@@ -9,6 +9,9 @@
 enum class CharacterSet { Text, Real, Integer };
 enum class NumberKind { Real, Integer };
 
+// The last column a field on row y may use: writing the bottom right cell
+// would scroll the screen, so fields on the last row stop one short.
+int FieldRightEdge(int y);
 TerminatingKey EditLine(std::string& text, int& x, int rightLimit, int y, int textColour,
                         int backgroundColour, int clearedBackground, CharacterSet allowed);
 TerminatingKey ReadText(std::string& text);

@@ -14,13 +14,16 @@ char AskKey(const std::string& letters) {
   }
   ConWrite(")? ");
   ConTextColour(LightCyan);
+  // Back onto the default letter, even when writing it wrapped the line.
+  int x = ConWhereX();
+  int y = ConWhereY();
   ConWrite(std::string(1, letters[0]));
-  ConGotoXY(ConWhereX() - 1, ConWhereY());
+  ConGotoXY(x, y);
   char answer = 0;
   for (;;) {
     int key = ConReadKey();
-    // An extended key's code is refused as well: only Enter and the
-    // letters answer.
+    // An extended key is refused with one beep, its code included: the
+    // code of Down (80) must not answer "P".
     if (key == 0) {
       Beep();
       ConReadKey();
