@@ -61,7 +61,7 @@ TerminatingKey EditCoordinatesRow(const char* label, Vector3& point, int& column
 void ReportSpoiledElement(int e) {
   ConTextColour(LightRed);
   ConWrite("# Major element " + IntToText(e) +
-           " would have no proper shape after this move; no node was moved.");
+           " would become degenerate; no node was moved.");
   ConNewLine();
   Beep();
   ConTextColour(LightGreen);

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <string>
 
 #include "console/entry.h"
 #include "console/screen.h"
@@ -34,23 +35,17 @@ void SeparateTowardsPoint() {
   }
 }
 
-void ClearMessageRow() {
+// The refusal uses the message row and look of the number fields' range
+// message, and goes away like it once a usable point is entered.
+void ShowOnMessageRow(const std::string& message, int colour) {
   const int x = ConWhereX(), y = ConWhereY();
   const TextColours colours = ConColours();
-  PlaceCursor(1, MessageRow, LightCyan, Black);
-  FillRow(1, ScreenColumns, MessageRow, U' ');
-  ConGotoXY(x, y);
+  PlaceCursor(1, MessageRow, colour, Black);
+  FillRow(1, ScreenColumns - 1, MessageRow, U' ');
+  ConGotoXY(1, MessageRow);
+  ConWrite(message);
   ConSetColours(colours);
-}
-
-void ReportCoincidentAxis() {
-  const int x = ConWhereX(), y = ConWhereY();
-  const TextColours colours = ConColours();
-  PlaceCursor(1, MessageRow, LightRed, Black);
-  ConWrite("# The two points coincide, so they give no axis.  Try again.");
-  Beep();
   ConGotoXY(x, y);
-  ConSetColours(colours);
 }
 
 }  // namespace
@@ -103,14 +98,17 @@ void RotateElements() {
   ConWrite("towards the point (x,y,z):");
   ConNewLine();
   const int towardsRow = ConWhereY();
+  bool refused = false;
   for (;;) {
     SeparateTowardsPoint();
     ConGotoXY(1, towardsRow);
     if (EditPointRow(Transforms.RotationTowardsPoint).IsEsc()) return;
     if (!AxisPointsCoincide(Transforms.RotationTowardsPoint, Transforms.RotationAxisPoint)) break;
-    ReportCoincidentAxis();
+    refused = true;
+    Beep();
+    ShowOnMessageRow("# The two points coincide and give no axis.  Try again.", LightMagenta);
   }
-  ClearMessageRow();
+  if (refused) ShowOnMessageRow("", LightCyan);
 
   ConTextColour(LightGreen);
   ConNewLine();
