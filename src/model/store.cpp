@@ -26,6 +26,7 @@ int16_t LastSpanIndex(int nodeCount) { return nodeCount == 2 ? 0 : static_cast<i
 int16_t SpanCount(int nodeCount) { return nodeCount == 2 ? 1 : static_cast<int16_t>(nodeCount); }
 
 void DeleteElement(int n) {
+  if (n < 0 || n >= Model.ElementCount) return;
   Model.ElementCount--;
   if (n < Model.ElementCount) {
     std::copy(&Model.Elements[n + 1], &Model.Elements[Model.ElementCount + 1], &Model.Elements[n]);
@@ -34,11 +35,15 @@ void DeleteElement(int n) {
   }
   Model.ModelSaved = false;
   Shell.MenuChoice = 12;
-  if (Model.CurrentElement >= Model.ElementCount) Model.CurrentElement--;
+  // One less than before whenever it named the old last element (-1 when
+  // none is left); the clamp also mends a number that was already too large.
+  if (Model.CurrentElement >= Model.ElementCount) {
+    Model.CurrentElement = static_cast<int16_t>(Model.ElementCount - 1);
+  }
 }
 
 void ReportTooMany(const std::string& what) {
-  ConTextColour(12);
+  ConTextColour(LightRed);
   ConWrite("# Too many " + what + "!");
   ConNewLine();
   Beep();

@@ -6,3 +6,6 @@
 // Runs KORVANEX as if started from `programPath` (the configuration file
 // lives beside it); returns the exit status.
 int RunProgram(const std::string& programPath);
+// The main menu loop on the model store as it stands, until Quit. RunProgram
+// calls it after start-up; tests call it on a store they have prepared.
+void RunMenuLoop();

@@ -1,3 +1,0 @@
-#include "model/commands.h"
-// placeholder until the delete command lands
-void DeleteCommand() {}

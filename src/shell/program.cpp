@@ -1,0 +1,56 @@
+// Start-up in its order, the menu, and the configuration written at exit.
+#include "shell/program.h"
+
+#include "console/screen.h"
+#include "model/store.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "shell/configuration.h"
+#include "shell/title.h"
+
+namespace {
+
+// The program's directory; a path without any directory part (or none at
+// all) means the program was found in the current directory.
+std::string ProgramDirectoryOf(const std::string& programPath) {
+  if (programPath.find('/') == std::string::npos) return CurrentDirectory();
+  return DirectoryOf(programPath);
+}
+
+// The model has been offered for saving already; what is lost here is only
+// the directories and the data-format answer of this run, and the user
+// should know that before the program is gone.
+void ReportConfigurationNotWritten(const std::string& error) {
+  ConTextBackground(Black);
+  ConClearScreen();
+  ConTextColour(LightMagenta);
+  ConWrite("# The settings could not be written to " + ConfigurationPath() + ": " + error + ".");
+  ConNewLine();
+  ConWrite("The directories and the data format of this run will not be remembered.");
+  ConNewLine();
+  NormalColours();
+  ConWrite("Press any key...");
+  if (ConReadKey() == 0) ConReadKey();
+}
+
+}  // namespace
+
+int RunProgram(const std::string& programPath) {
+  NormalColours();
+  ResetModelStore();
+  Shell.ProgramDirectory = ProgramDirectoryOf(programPath);
+  ReadConfiguration();
+  ShowTitle();
+  Model.ModelSaved = true;
+  Model.CurrentElement = 0;
+  Model.SegmentLengthGiven = false;
+  Shell.ModelName.clear();
+  Shell.MenuChoice = 1;
+  RunMenuLoop();
+  std::string error;
+  if (!WriteConfiguration(error)) {
+    ReportConfigurationNotWritten(error);
+    return 1;
+  }
+  return 0;
+}

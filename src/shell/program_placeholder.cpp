@@ -1,3 +1,0 @@
-#include "shell/program.h"
-// placeholder until the shell lands
-int RunProgram(const std::string&) { return 0; }

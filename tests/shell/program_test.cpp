@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "model/store.h"
+#include "platform/files.h"
+#include "shell/program.h"
+#include "tests/shell/program_script.h"
+#include "tests/support/console_fixture.h"
+
+namespace {
+
+class ProgramTest : public ConsoleTest {
+ protected:
+  std::string ProgramPath() const { return dir.File("korvanex"); }
+  std::string ConfigPath() const { return dir.File("KORVANEX.CFG"); }
+  void WriteConfig(const std::string& contents) {
+    std::ofstream(ConfigPath(), std::ios::binary) << contents;
+  }
+  std::string ReadConfig() const {
+    std::string contents;
+    EXPECT_TRUE(ReadWholeFile(ConfigPath(), contents));
+    return contents;
+  }
+  // Runs the whole program to its end and returns the exit status.
+  int Run(const std::string& menuKeys) {
+    int status = -1;
+    Drive(AfterTitle(menuKeys), [&] { status = RunProgram(ProgramPath()); });
+    return status;
+  }
+  // Runs it until the script runs dry, to look at the screen there.
+  void RunUntilDry(const std::string& menuKeys) {
+    con.Type(AfterTitle(menuKeys));
+    EXPECT_THROW(RunProgram(ProgramPath()), KeyScriptExhausted);
+  }
+  void ExpectBarOn(int row) {
+    EXPECT_EQ(Cell(25, row).Background, Blue) << Screen();
+    EXPECT_EQ(Cell(25, row).Foreground, White);
+  }
+
+  TempDir dir;
+};
+
+// The row as the frame draws it: block, blank, text, blanks, block.
+std::string MenuRow(const std::string& text) {
+  return std::string(22, ' ') + "\u2588 " + text + std::string(32 - text.size(), ' ') + "\u2588" +
+         std::string(23, ' ');
+}
+
+TEST_F(ProgramTest, EmptyModelMenuHasFourItems) {
+  RunUntilDry("");
+  EXPECT_EQ(Cells(8, 27, 52), "KORVANEX MODELLING FOR NEC");
+  const char* items[4] = {"Load a model.", "Specify nominal segment length.",
+                          "Add a major element.", "Quit."};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Row(11 + i), MenuRow(items[i])) << 11 + i;
+  EXPECT_EQ(Cells(17, 22, 57), "Use <\u2191> and <\u2193> to choose an option.");
+  EXPECT_EQ(Cells(19, 22, 57), "Press <ENTER> to execute the option.");
+  for (int row : {9, 15 + 1, 20, 21, 22, 25}) EXPECT_EQ(Row(row), std::string(80, ' ')) << row;
+  ExpectBarOn(11);
+}
+
+TEST_F(ProgramTest, QuitOnTheEmptyMenuEndsAndWritesTheDefaults) {
+  // Up wraps from item 1 to Quit; Down three times gets there as well.
+  for (const char* keys : {"{Up}{Enter}", "{Down}{Down}{Down}{Enter}", "{Down}{Down}{Down}{Down}{Up}{Enter}"}) {
+    std::remove(ConfigPath().c_str());
+    EXPECT_EQ(Run(keys), 0) << keys;
+    std::string here = CurrentDirectory();
+    EXPECT_EQ(ReadConfig(), here + "\r\n" + here + "\r\n" + dir.Path() + "\r\nSC\r\n") << keys;
+    EXPECT_EQ(Shell.FormatLetters, "SC");
+    EXPECT_EQ(Shell.GraphicsDriverDirectory, dir.Path());
+  }
+}
+
+TEST_F(ProgramTest, ConfigurationIsReadAndWrittenBack) {
+  const std::string long_line(300, 'd');
+  const struct {
+    std::string file;
+    std::string model, nec, driver, letters;
+  } cases[] = {
+      {"/m\r\n/n\r\n/g\r\nCS\r\n", "/m", "/n", "/g", "CS"},
+      {"/m\n/n\n/g\nCS\n", "/m", "/n", "/g", "CS"},  // LF alone
+      {"/models\r\n/nec\r\n", "/models", "/nec", "", ""},  // missing lines are empty
+      {"/models\r\n/nec", "/models", "/nec", "", ""},
+      {"", "", "", "", ""},
+      {"a\r\n\r\nc\r\nSCXYZ\r\nmore\r\n", "a", "", "c", "SC"},  // line 4: its first 2 characters
+      {"x\r\ny\r\nz\r\nQ", "x", "y", "z", "Q"},  // read as they are
+      {long_line + "\n/ü\n/g\nCS\n", long_line.substr(0, 255), "/ü", "/g", "CS"},
+  };
+  for (const auto& c : cases) {
+    WriteConfig(c.file);
+    EXPECT_EQ(Run("{Up}{Enter}"), 0);
+    EXPECT_EQ(Shell.ModelDirectory, c.model);
+    EXPECT_EQ(Shell.NecDirectory, c.nec);
+    EXPECT_EQ(Shell.GraphicsDriverDirectory, c.driver);
+    EXPECT_EQ(Shell.FormatLetters, c.letters);
+    EXPECT_EQ(ReadConfig(),
+              c.model + "\r\n" + c.nec + "\r\n" + c.driver + "\r\n" + c.letters + "\r\n");
+  }
+}
+
+TEST_F(ProgramTest, ProgramFoundWithoutDirectoryUsesTheCurrentOne) {
+  std::string before = CurrentDirectory();
+  ASSERT_TRUE(ChangeDirectory(dir.Path()));
+  int status = -1;
+  Drive(AfterTitle("{Up}{Enter}"), [&] { status = RunProgram("korvanex"); });
+  ASSERT_TRUE(ChangeDirectory(before));
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(Shell.ProgramDirectory, dir.Path());
+  EXPECT_TRUE(RegularFileExists(ConfigPath()));
+}
+
+TEST_F(ProgramTest, FailedConfigurationWriteIsReported) {
+  const std::string program = dir.File("gone/korvanex");  // no such directory
+  int status = -1;
+  con.Type(AfterTitle("{Up}{Enter}"));
+  EXPECT_THROW(RunProgram(program), KeyScriptExhausted);  // waits for a key on the report
+  EXPECT_EQ((Row(1) + Row(2)).rfind("# The settings could not be written to " + dir.File("gone/KORVANEX.CFG") + ": ", 0), 0u)
+      << Screen();
+  EXPECT_EQ(Cell(1, 1).Foreground, LightMagenta);
+  EXPECT_NE(Screen().find("Press any key..."), std::string::npos);
+
+  ConInstall(&con);
+  con.ClearKeys();
+  Drive(AfterTitle("{Up}{Enter}{Down}"), [&] { status = RunProgram(program); });
+  EXPECT_EQ(status, 1);
+  EXPECT_FALSE(DirectoryExists(dir.File("gone")));
+}
+
+class MenuLoopTest : public ConsoleTest {
+ protected:
+  void AddElements(int count) {
+    for (int i = 0; i < count; ++i) {
+      Model.Elements[i].NodeCount = 2;
+      Model.Elements[i].Nodes[1] = {0, 0, static_cast<float>(i + 1)};
+      Model.Elements[i].Subdivisions[0] = 3;
+    }
+    Model.ElementCount = static_cast<int16_t>(count);
+  }
+  void ExpectBarOn(int row) {
+    EXPECT_EQ(Cell(25, row).Background, Blue) << Screen();
+  }
+};
+
+TEST_F(MenuLoopTest, FullMenuHasFifteenItems) {
+  AddElements(2);
+  con.Type("");
+  EXPECT_THROW(RunMenuLoop(), KeyScriptExhausted);
+  EXPECT_EQ(Cells(2, 27, 52), "KORVANEX MODELLING FOR NEC");
+  const char* items[15] = {
+      "Load a model.",           "Specify nominal segment length.", "Add a major element.",
+      "Edit a major element.",   "Delete a major element.",         "Edit a major node.",
+      "Translate major elements.", "Rotate major elements.",        "Mirror major elements.",
+      "Check number of segments.", "View a major element.",         "View model.",
+      "Save model.",             "Create input file for NEC.",      "Quit.",
+  };
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(Row(5 + i), MenuRow(items[i])) << 5 + i;
+  EXPECT_EQ(Cells(22, 22, 57), "Use <\u2191> and <\u2193> to choose an option.");
+  EXPECT_EQ(Cells(24, 22, 57), "Press <ENTER> to execute the option.");
+  for (int row : {1, 3, 21, 23, 25}) EXPECT_EQ(Row(row), std::string(80, ' ')) << row;
+  ExpectBarOn(5);
+}
+
+TEST_F(MenuLoopTest, QuitWithASavedModelAsksNothing) {
+  AddElements(2);
+  const struct {
+    const char* keys;
+    int beeps;
+  } cases[] = {
+      {"{Up}{Enter}", 0},
+      {"{Esc}a7{Tab}{Left}{Up}{Enter}", 5},  // refused keys beep and change nothing
+  };
+  for (const auto& c : cases) {
+    con.ResetBeeps();
+    Shell.MenuChoice = 1;
+    Drive(c.keys, [] { RunMenuLoop(); });
+    EXPECT_EQ(Shell.MenuChoice, 15);
+    EXPECT_EQ(con.Beeps(), c.beeps) << c.keys;
+    EXPECT_EQ(Model.ElementCount, 2);
+  }
+}
+
+TEST_F(MenuLoopTest, DeletingTheOnlyElementFallsBackToFourItems) {
+  AddElements(1);
+  // Item 5, the proposed element 0, Y; then the menu of the empty model.
+  con.Type("{Down}{Down}{Down}{Down}{Enter}{Enter}{Enter}");
+  EXPECT_THROW(RunMenuLoop(), KeyScriptExhausted);
+  EXPECT_EQ(Model.ElementCount, 0);
+  EXPECT_EQ(Model.CurrentElement, -1);
+  EXPECT_EQ(Row(14), MenuRow("Quit."));
+  EXPECT_EQ(Row(15).find("\u2580"), 22u);  // the frame closes under four items
+  ExpectBarOn(11);                         // 12 is beyond four items: the bar starts on 1
+
+  ConInstall(&con);
+  con.ClearKeys();
+  AddElements(1);
+  Model.CurrentElement = 0;
+  Shell.MenuChoice = 1;
+  Drive("{Down}{Down}{Down}{Down}{Enter}{Enter}{Enter}{Up}{Enter}", [] { RunMenuLoop(); });
+  EXPECT_EQ(Model.ElementCount, 0);
+  EXPECT_EQ(Shell.MenuChoice, 4);  // Quit of the empty menu
+}
+
+TEST_F(MenuLoopTest, CheckNumberOfSegmentsWaitsForOneKey) {
+  AddElements(1);
+  Shell.MenuChoice = 10;
+  con.Type("{Enter}");
+  EXPECT_THROW(RunMenuLoop(), KeyScriptExhausted);
+  EXPECT_NE(Screen().find("Press any key..."), std::string::npos) << Screen();
+
+  ConInstall(&con);
+  con.ClearKeys();
+  con.ResetBeeps();
+  Shell.MenuChoice = 10;
+  // An extended key is discarded whole: its code does not reach the menu.
+  Drive("{Enter}{Left}{Down}{Down}{Down}{Down}{Down}{Enter}", [] { RunMenuLoop(); });
+  EXPECT_EQ(Shell.MenuChoice, 15);
+  EXPECT_EQ(con.Beeps(), 0);
+}
+
+}  // namespace
