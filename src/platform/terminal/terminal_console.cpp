@@ -80,6 +80,7 @@ bool TerminalConsole::Open(std::string& error) {
   }
   ChooseUtf8Characters();
   GuardTerminal();
+  use_tioctl(TRUE);  // the window's real size wins over LINES and COLUMNS
   curses_ = newterm(nullptr, stdout, stdin);
   const char* type = getenv("TERM");
   std::string typeName = std::string("\"") + (type ? type : "") + "\"";
