@@ -111,9 +111,9 @@ bool SegmentPlan(float length, bool& needsLonger) {
   if (segmentation.Refused) {
     const std::string element =
         "Major element " + std::to_string(segmentation.Element) + " in " + PathOf(Plan.FileName);
-    ReportFileFault(segmentation.Degenerate
-                        ? element + " has coincident nodes or spans no plane."
-                        : element + " does not fit even at a nominal segment length of 90 m.");
+    ReportFileFault(segmentation.Reason.empty()
+                        ? element + " does not fit even at a nominal segment length of 90 m."
+                        : element + " cannot be segmented: " + segmentation.Reason + ".");
     return false;
   }
   needsLonger = segmentation.NeedsLonger;

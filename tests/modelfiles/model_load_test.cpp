@@ -240,7 +240,7 @@ TEST_F(LoadTest, BadFilesChangeNothing) {
       {"older file without a length", Wires(2), nullptr, "", "NEW.sl", noLength, "n{Enter}",
        "# DIR/NEW.sl holds no segment length."},
       {"degenerate plate", Wires(1) + coincident, "NEW.seg", SegmentLengthBytes(0.2f), nullptr, "", "n{Enter}",
-       "# Major element 1 in DIR/NEW.he has coincident nodes or spans no plane."},
+       "# Major element 1 in DIR/NEW.he cannot be segmented: nodes 1 and 2 coincide."},
       {"too long at any length", huge, "NEW.seg", SegmentLengthBytes(0.2f), nullptr, "", "n{Enter}",
        "# Major element 0 in DIR/NEW.he does not fit even at a nominal segment length of 90 m."},
   };
