@@ -136,6 +136,27 @@ TEST_F(LoadTest, AnOlderModelIsConvertedOnDisc) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
 }
 
+TEST_F(LoadTest, AnOlderModelTheDiscWillNotTakeLoadsUnsaved) {
+  const std::string he = WireRecord({0, 0, 0}, {0, 0, 1}, 7, 7);
+  Write("ANT.he", he);
+  std::string sl(252, '\0');
+  PutReal(sl, 146, 0.25f);
+  Write("ANT.sl", sl);
+  // A directory in the way of the new length file.
+  std::filesystem::create_directory(dir.File("ANT.seg.korvanex-new"));
+  Load("{Enter}");
+  EXPECT_NE(Shown().find("# The older model " + dir.Path() + "/ANT.he could not be brought to the current form: "
+                         "Is a directory."),
+            std::string::npos)
+      << Screen();
+  EXPECT_EQ(Read("ANT.he"), he);
+  EXPECT_EQ(Read("ANT.sl"), sl);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("ANT.seg")));
+  EXPECT_EQ(Model.ElementCount, 1);
+  EXPECT_FLOAT_EQ(Model.NominalSegmentLength, 0.25f);
+  EXPECT_FALSE(Model.ModelSaved);
+}
+
 TEST_F(LoadTest, ReplaceOrMerge) {
   const struct {
     const char* what;
