@@ -194,7 +194,9 @@ TEST_F(LoadTest, ReplaceOrMerge) {
     EXPECT_EQ(Model.ModelSaved, !c.merged) << c.what;
     EXPECT_EQ(Shell.ModelName, "NEW") << c.what;
     const int first = c.merged ? c.inMemory : 0;
-    if (c.merged) EXPECT_FLOAT_EQ(Model.Elements[first - 1].Nodes[1].z, 2) << c.what;
+    if (c.merged) {
+      EXPECT_FLOAT_EQ(Model.Elements[first - 1].Nodes[1].z, 2) << c.what;
+    }
     for (int i = 0; i < c.inFile; ++i) {
       EXPECT_FLOAT_EQ(Model.Elements[first + i].Nodes[0].x, static_cast<float>(i)) << c.what;
     }
