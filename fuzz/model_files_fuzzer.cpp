@@ -1,16 +1,20 @@
 // Arbitrary bytes as the files of a model: the first byte says how many of
 // the following bytes form the segment-length file; the rest is the element
-// file, and the whole input is also read as an older ".sl" file.
+// file, and the whole input is also read as an older ".sl" file. Records
+// that pass the checks are segmented as a load segments them.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "model/store.h"
+#include "modelfiles/loaded_segmentation.h"
 #include "modelfiles/model_file_format.h"
 
 namespace {
 MajorElement Records[MaxElements];
+ChordTable ChordsA[MaxElements];
+ChordTable ChordsB[MaxElements];
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -32,5 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = 0; i < count; ++i) {
     if (Records[i].NodeCount < 2 || Records[i].NodeCount > MaxNodes) __builtin_trap();
   }
+  if (!lengthOk) length = 0.3f;
+  LoadedSegmentation segmentation = SegmentLoadedElements(Records, ChordsA, ChordsB, count, length);
+  if (segmentation.Refused && (segmentation.Element < 0 || segmentation.Element >= count)) __builtin_trap();
   return 0;
 }
