@@ -203,6 +203,31 @@ TEST_F(FileChooserTest, SeventySixFilesScrollOneRowAtATime) {
   EXPECT_EQ(Cells(16, 2, 16), "        F070.HE");
 }
 
+// Scrolling moves the rows that stay and draws only the new one: one more
+// Down that scrolls costs about one row of screen work, not a list.
+TEST_F(FileChooserTest, ScrollingDrawsOnlyTheNewRow) {
+  MakeFiles(100);
+  directory = dir.Path();
+  std::string name;
+  auto work = [&](int downs) {
+    std::string keys = "{Enter}";
+    for (int i = 0; i < downs; ++i) keys += "{Down}";
+    con.Type(keys);
+    uint64_t start = ConScreen().Generation();
+    EXPECT_THROW(ChooseFile(directory, "he", name), KeyScriptExhausted);
+    return ConScreen().Generation() - start;
+  };
+  const uint64_t down13 = work(13);
+  const uint64_t down14 = work(14);
+  const uint64_t down15 = work(15);
+  const uint64_t moveInArea = down14 - down13;
+  const uint64_t scroll = down15 - down14;
+  const uint64_t oneRow = ListColumns * (ListColumnWidth + 1);
+  EXPECT_LT(scroll, moveInArea + 2 * oneRow) << moveInArea << " " << scroll;  // a redraw: 15 rows
+  EXPECT_GT(scroll, moveInArea);
+  EXPECT_EQ(Cells(16, 2, 16), "        F075.HE");
+}
+
 TEST_F(FileChooserTest, EscAndEmptyDirectories) {
   std::string name = "untouched";
   MakeFiles(3, ".txt");
