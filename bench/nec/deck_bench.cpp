@@ -14,7 +14,7 @@
 
 namespace {
 
-void BuildFullModel() {
+bool BuildFullModel() {
   ResetModelStore();
   Model.NominalSegmentLength = 0.25f;
   for (int i = 0; i < MaxElements; ++i) {
@@ -36,8 +36,9 @@ void BuildFullModel() {
       e.Wire.RadiusStart = 0.004f;
       e.Wire.RadiusEnd = 0.002f;
     }
-    SegmentElement(e, Model.ChordsA[n], Model.ChordsB[n], true);
+    if (!SegmentElement(e, Model.ChordsA[n], Model.ChordsB[n], true)) return false;
   }
+  return true;
 }
 
 // What "Create input file for NEC." writes: the span list the segment
@@ -62,7 +63,10 @@ void WriteWholeDeck(Deck& deck) {
 }
 
 void WholeDeckOfAFullModel(benchmark::State& state) {
-  BuildFullModel();
+  if (!BuildFullModel()) {
+    state.SkipWithError("the full model could not be segmented");
+    return;
+  }
   const bool commas = state.range(0) != 0;
   size_t bytes = 0;
   for (auto _ : state) {
