@@ -15,9 +15,13 @@ void WriteField(Deck& deck, const std::string& number, int width, bool movable) 
   const bool touches = deck.Layout.Separator.empty() && static_cast<int>(number.size()) >= width &&
                        deck.LastFieldStart >= 0 && !deck.Text.empty() && deck.Text.back() != ' ';
   if (touches) {
-    if (deck.LastFieldMovable && deck.Text[static_cast<size_t>(deck.LastFieldStart)] == ' ') {
-      deck.Text.erase(static_cast<size_t>(deck.LastFieldStart), 1);
-    }
+    // The field before gives up its first blank only if it stays apart
+    // from the text before it.
+    const size_t start = static_cast<size_t>(deck.LastFieldStart);
+    const std::string& text = deck.Text;
+    const bool room = text[start] == ' ' &&
+                      (text[start + 1] == ' ' || (start > 0 && text[start - 1] == ' '));
+    if (deck.LastFieldMovable && room) deck.Text.erase(start, 1);
     deck.Text += ' ';
   }
   deck.LastFieldStart = static_cast<int>(deck.Text.size());

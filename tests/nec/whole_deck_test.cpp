@@ -110,6 +110,23 @@ TEST_F(WholeDeckTest, DipoleInTheColumnLayout) {
   EXPECT_EQ(segment, 4);
 }
 
+// Numbers that fill their ten columns (-100.00000, 1000.00000, a frequency
+// of 100 MHz or more) still reach nec2c as numbers of their own.
+TEST_F(WholeDeckTest, WideNumbersInTheColumnLayout) {
+  Model.NominalSegmentLength = 1.0f;
+  AddWire({-100, 1000, -10}, {-100, 1000, 10}, 0.01f, 0.01f);
+  SaveAsFiles("SC");
+  Run(AcceptDefaults + "{Enter}{Enter}{Enter}" + "{Enter}{Enter}R{Ins}-100{Enter}{Enter}{Esc}" +
+      "{Enter}{Enter}NN");
+  EngineRun run = ExpectEngineAccepts(Deck(), "wide");
+  EXPECT_EQ(run.TotalSegments, 20);
+  EXPECT_NE(run.Output.find(" -100.00000 1000.00000  -10.00000 -100.00000 1000.00000   10.00000"),
+            std::string::npos)
+      << run.Output;
+  EXPECT_NE(run.Output.find("2.99792E+02"), std::string::npos);
+  EXPECT_NE(run.Output.find("-1.0000E+02"), std::string::npos);
+}
+
 TEST_F(WholeDeckTest, TaperedWireOverGroundInTheCommaLayout) {
   Model.NominalSegmentLength = 1.0f;
   AddWire({0, 0, 0}, {0, 0, 5}, 0.002f, 0.001f);
