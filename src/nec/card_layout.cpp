@@ -2,20 +2,56 @@
 
 #include "console/number_format.h"
 
+namespace {
+
+// Without a separator a number that fills its field would touch the number
+// before it, and a reader that splits cards at blanks (nec2c does) would
+// take the two for one. The blank is taken from the front of the field
+// before when that keeps its value for every reader of NEC's columns (a
+// real, or the integer 0, moved one column left stays inside its field);
+// otherwise a blank is put in and the rest of the card moves right, as it
+// does after a number too wide for its field.
+void WriteField(Deck& deck, const std::string& number, int width, bool movable) {
+  const bool touches = deck.Layout.Separator.empty() && static_cast<int>(number.size()) >= width &&
+                       deck.LastFieldStart >= 0 && !deck.Text.empty() && deck.Text.back() != ' ';
+  if (touches) {
+    // The field before gives up its first blank only if it stays apart
+    // from the text before it.
+    const size_t start = static_cast<size_t>(deck.LastFieldStart);
+    const std::string& text = deck.Text;
+    const bool room = text[start] == ' ' &&
+                      (text[start + 1] == ' ' || (start > 0 && text[start - 1] == ' '));
+    if (deck.LastFieldMovable && room) deck.Text.erase(start, 1);
+    deck.Text += ' ';
+  }
+  deck.LastFieldStart = static_cast<int>(deck.Text.size());
+  deck.LastFieldMovable = movable;
+  deck.Text += PadLeft(number, width);
+}
+
+}  // namespace
+
 CardLayout CommaLayout() { return {",", 1, 1, 1}; }
 
 CardLayout ColumnLayout() { return {"", 3, 5, 10}; }
 
-void WriteMnemonic(Deck& deck, const char* mnemonic) { deck.Text += mnemonic; }
+void WriteMnemonic(Deck& deck, const char* mnemonic) {
+  deck.Text += mnemonic;
+  deck.LastFieldStart = -1;
+}
 
 void WriteSeparator(Deck& deck) { deck.Text += deck.Layout.Separator; }
 
 void WriteFirstInteger(Deck& deck, long value) {
-  deck.Text += PadLeft(std::to_string(value), deck.Layout.FirstIntegerWidth);
+  WriteField(deck, std::to_string(value), deck.Layout.FirstIntegerWidth, value == 0);
 }
 
 void WriteInteger(Deck& deck, long value) {
-  deck.Text += PadLeft(std::to_string(value), deck.Layout.IntegerWidth);
+  WriteField(deck, std::to_string(value), deck.Layout.IntegerWidth, value == 0);
+}
+
+void WriteIntegerDigits(Deck& deck, const std::string& digits) {
+  WriteField(deck, digits, deck.Layout.IntegerWidth, false);
 }
 
 void WriteReal(Deck& deck, long double value, int decimals) {
@@ -23,7 +59,10 @@ void WriteReal(Deck& deck, long double value, int decimals) {
 }
 
 void WriteRealInWidth(Deck& deck, long double value, int width, int decimals) {
-  deck.Text += PadLeft(FormatFixed(value, decimals), width);
+  WriteField(deck, FormatFixed(value, decimals), width, true);
 }
 
-void EndCard(Deck& deck) { deck.Text += "\r\n"; }
+void EndCard(Deck& deck) {
+  deck.Text += "\r\n";
+  deck.LastFieldStart = -1;
+}

@@ -24,6 +24,10 @@ struct Deck {
   CardLayout Layout;
   int Tag = 0;
   float PlateRadius = 0;
+  // Where the last number field of the open card begins, and whether its
+  // text may move one column left inside its field (see WriteField).
+  int LastFieldStart = -1;
+  bool LastFieldMovable = false;
 };
 
 // Card text in the notation of the card tables: I1(v), I(v), R(v, d), sep.
@@ -31,6 +35,8 @@ void WriteMnemonic(Deck& deck, const char* mnemonic);
 void WriteSeparator(Deck& deck);
 void WriteFirstInteger(Deck& deck, long value);
 void WriteInteger(Deck& deck, long value);
+// Digits written as they are, right-aligned in the other integer width.
+void WriteIntegerDigits(Deck& deck, const std::string& digits);
 void WriteReal(Deck& deck, long double value, int decimals);
 void WriteRealInWidth(Deck& deck, long double value, int width, int decimals);
 // Every card ends with CR LF.

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "console/entry.h"
-#include "console/number_format.h"
 #include "console/prompts.h"
 #include "console/screen.h"
 #include "nec/source_segments.h"
@@ -104,7 +103,7 @@ void WriteExcitationCard(Deck& deck, const ExcitationList& list, int k) {
   WriteSegment(deck, entry, false);
   WriteSeparator(deck);
   // Columns 19 and 20: no asymmetry print, impedance print on.
-  deck.Text += PadLeft("0", deck.Layout.IntegerWidth - 1) + "1";
+  WriteIntegerDigits(deck, "01");
   WriteSeparator(deck);
   WriteReal(deck, entry.Real, 5);
   WriteSeparator(deck);

@@ -6,7 +6,7 @@
 #include "nec/excitation_selection.h"
 
 // Runs the whole dialog and writes its cards, EN last.
-// Precondition: the model holds a wire element; the deck's geometry
+// Precondition: ModelHasSelectableWire(); the deck's geometry
 // section has been written from the current distinct span list.
 void WriteControlStatements(Deck& deck);
 

@@ -8,6 +8,7 @@
 #include "console/screen.h"
 #include "nec/card_layout.h"
 #include "nec/control_statements.h"
+#include "nec/excitation_selection.h"
 #include "nec/geometry_cards.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -74,13 +75,6 @@ void AskDeckName(std::string& name) {
   }
 }
 
-bool ModelHasWire() {
-  for (int i = 0; i < Model.ElementCount; ++i) {
-    if (Model.Elements[i].IsWire()) return true;
-  }
-  return false;
-}
-
 void DiscardWaitingKeys() {
   while (ConKeyPressed()) ConReadKey();
 }
@@ -130,7 +124,7 @@ void CreateNecFile() {
   deck.Text += "CEModel parameters are stored in " + Shell.ModelName + ".he and -.seg\r\n";
   WriteGeometryCards(deck);
 
-  if (ModelHasWire()) {
+  if (ModelHasSelectableWire()) {
     ConWrite("(E)nter control statements manually in NEC file, or (P)roceed with");
     ConNewLine();
     ConWrite("  generation of coupling and radiation pattern statements");

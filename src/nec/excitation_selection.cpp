@@ -128,6 +128,17 @@ TerminatingKey ReadDismissingKey() {
 
 }  // namespace
 
+bool IsSelectableWire(const MajorElement& element) {
+  return element.IsWire() && element.Subdivisions[0] > 0;
+}
+
+bool ModelHasSelectableWire() {
+  for (int i = 0; i < Model.ElementCount; ++i) {
+    if (IsSelectableWire(Model.Elements[i])) return true;
+  }
+  return false;
+}
+
 int FindSelected(const ExcitationList& list, int element, int segment) {
   for (int i = list.Count - 1; i >= 0; --i) {
     if (list.Entries[i].Element == element && list.Entries[i].Segment == segment) return i;
@@ -159,7 +170,7 @@ void SelectExcitations(ExcitationList& list, int limit, int topRow, bool& change
   TerminatingKey key;
   for (;;) {
     NormalColours();
-    while (!Model.Elements[element].IsWire()) {
+    while (!IsSelectableWire(Model.Elements[element])) {
       element = (element + step + elementCount) % elementCount;
     }
     const int segments = Model.Elements[element].Subdivisions[0];

@@ -26,11 +26,17 @@ struct SelectionScreen {
   int Highlighted = -1;
 };
 
+struct MajorElement;
+// A wire element with at least one segment: what the screen offers.
+bool IsSelectableWire(const MajorElement& element);
+// Whether the model holds a selectable wire (the screen's precondition).
+bool ModelHasSelectableWire();
+
 // Index of the entry for (element, segment), searched from the last; -1.
 int FindSelected(const ExcitationList& list, int element, int segment);
 // Draws cell `index` of the selection row, highlighted or normal.
 void DrawSelectionCell(SelectionScreen& screen, bool highlighted, int index);
 // Runs the screen on rows topRow..topRow+13 until Esc. `limit` is how many
 // segments may be selected; `changed` is set by every (un)selection.
-// Precondition: the model holds a wire element.
+// Precondition: ModelHasSelectableWire().
 void SelectExcitations(ExcitationList& list, int limit, int topRow, bool& changed);

@@ -1,30 +1,10 @@
 #include "nec/source_segments.h"
 
-#include <cmath>
-
 #include "model/store.h"
 #include "segmentation/count.h"
 #include "segmentation/geometry.h"
 
 namespace {
-
-// The distinct span list's test of whether span `span` of `listed` stands
-// for the single span of `wire`; `reversed` when it runs the other way.
-bool StandsFor(const MajorElement& listed, int span, const MajorElement& wire, bool& reversed) {
-  Real difference = Length(listed.Spans[span]) - Length(wire.Spans[0]);
-  if (std::fabs(difference) >= 0.001L * Model.NominalSegmentLength) return false;
-  const Vector3& p = listed.Nodes[span];
-  const Vector3& q = listed.Nodes[(span + 1) % listed.NodeCount];
-  if (SamePoint(wire.Nodes[0], p)) {
-    reversed = false;
-    return SamePoint(wire.Nodes[1], q);
-  }
-  if (SamePoint(wire.Nodes[0], q)) {
-    reversed = true;
-    return SamePoint(wire.Nodes[1], p);
-  }
-  return false;
-}
 
 int StandingEntry(int element, bool& reversed) {
   reversed = false;
@@ -34,7 +14,9 @@ int StandingEntry(int element, bool& reversed) {
   const MajorElement& wire = Model.Elements[element];
   for (int k = 0; k < DistinctSpanCount && DistinctSpans[k].Element < element; ++k) {
     const SpanRef& ref = DistinctSpans[k];
-    if (StandsFor(Model.Elements[ref.Element], ref.Span, wire, reversed)) return k;
+    if (!SameSpan(element, 0, ref)) continue;
+    reversed = !SamePoint(wire.Nodes[0], Model.Elements[ref.Element].Nodes[ref.Span]);
+    return k;
   }
   return -1;
 }
