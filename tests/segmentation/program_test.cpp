@@ -50,19 +50,7 @@ class EditorProgramTest : public ConsoleTest {
     con.Type(keys);
     EXPECT_THROW(RunMenuLoop(), KeyScriptExhausted);
   }
-  // Puts segmented elements into the store, as a finished run would leave them.
-  void Prepare(std::initializer_list<MajorElement> elements) {
-    Model.NominalSegmentLength = 0.3f;
-    Model.SegmentLengthGiven = true;
-    for (const MajorElement& e : elements) {
-      const int i = AddToModel(e);
-      if (!e.IsWire()) {
-        ASSERT_TRUE(OrderPlateNodes(Model.Elements[i]));
-      }
-      ASSERT_TRUE(SegmentElement(Model.Elements[i], Model.ChordsA[i], Model.ChordsB[i], true));
-    }
-    Model.CurrentElement = static_cast<int16_t>(Model.ElementCount - 1);
-  }
+  void Prepare(std::initializer_list<MajorElement> elements) { ASSERT_TRUE(PrepareModel(elements)); }
   // A new run on the same console: the screen and the key script start afresh.
   void Again() {
     ConInstall(&con);
