@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/number_format.h"
 #include "model/store.h"
 #include "segmentation/segment.h"
 #include "shell/program.h"
@@ -142,6 +143,47 @@ TEST_F(EditorProgramTest, RaisingAndLoweringTheNodeCount) {
   EXPECT_EQ(Row(12).substr(0, 5), "Use <");
   // The dropped node stays in the record, unseen.
   EXPECT_EQ(Model.Elements[0].Nodes[3].x, 1);
+}
+
+TEST_F(EditorProgramTest, EscInTheNumberFieldsChangesNothing) {
+  struct Case {
+    int item;
+    const char* keys;
+  } cases[] = {
+      {4, "{Esc}"},                // the element number
+      {4, "{Enter}{Esc}"},         // the node count of an element being edited
+      {4, "0{Enter}7{Esc}"},       // a typed count is not stored
+      {3, "{Esc}"},                // the node count of a new element
+  };
+  for (const Case& c : cases) {
+    Again();
+    ResetModelStore();
+    Prepare({Rectangle(1, 2), MakeElement({{0, 0, 0}, {0, 0, 1}})});
+    Shell.MenuChoice = static_cast<int16_t>(c.item);
+    MenuUntilDry(std::string("{Enter}") + c.keys);
+    EXPECT_EQ(Model.ElementCount, 2) << c.keys;
+    EXPECT_EQ(Model.CurrentElement, 1) << c.keys;
+    EXPECT_EQ(Model.Elements[0].NodeCount, 4) << c.keys;
+    EXPECT_EQ(Shell.MenuChoice, c.item) << c.keys;
+    EXPECT_TRUE(Model.ModelSaved) << c.keys;
+    EXPECT_EQ(Cell(25, 4 + c.item).Background, Blue) << c.keys << "\n" << Screen();  // back on the menu
+  }
+}
+
+TEST_F(EditorProgramTest, PlateLoweredToAWireOffersWhatTheRadiusPlacesHold) {
+  Prepare({Rectangle(1, 2)});
+  const float axisX = Model.Elements[0].Plate.AxisU.x;  // from the centroid towards node 0: negative
+  ASSERT_LT(axisX, 0);
+  Shell.MenuChoice = 4;
+  MenuUntilDry("{Enter}{Enter}2{Enter}{Esc}");
+  EXPECT_EQ(Cells(13, 27, 36), PadLeft(FormatFixed(axisX, 6), 10));
+  Again();
+  ResetModelStore();
+  Prepare({Rectangle(1, 2)});
+  Shell.MenuChoice = 4;
+  // Nodes 0 and 1 are now 2 m apart: at most 1 m.
+  MenuUntilDry("{Enter}{Enter}2{Enter}{Esc}{Enter}");
+  ExpectRowStarts(24, "# It should be at least 0.000001 and at most 1.000000 .  Try again. ");
 }
 
 TEST_F(EditorProgramTest, TableNavigation) {
