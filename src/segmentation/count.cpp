@@ -23,7 +23,7 @@ SpanEnds EndsOf(int element, int span) {
 }
 
 // Two spans of equal length whose ends coincide, in either direction.
-bool SameSpan(const SpanEnds& a, const SpanEnds& listed) {
+bool SameEnds(const SpanEnds& a, const SpanEnds& listed) {
   if (std::fabs(a.Length - listed.Length) >= 0.001L * Model.NominalSegmentLength) return false;
   if (SamePoint(a.From, listed.From)) return SamePoint(a.To, listed.To);
   if (SamePoint(a.From, listed.To)) return SamePoint(a.To, listed.From);
@@ -31,6 +31,10 @@ bool SameSpan(const SpanEnds& a, const SpanEnds& listed) {
 }
 
 }  // namespace
+
+bool SameSpan(int i, int j, const SpanRef& listed) {
+  return SameEnds(EndsOf(i, j), EndsOf(listed.Element, listed.Span));
+}
 
 void BuildSpanList() {
   static SpanEnds listed[MaxDistinctSpans];
@@ -45,7 +49,7 @@ void BuildSpanList() {
     for (int j = 0; j <= LastSpanIndex(Model.Elements[i].NodeCount); ++j) {
       const SpanEnds ends = EndsOf(i, j);
       bool found = false;
-      for (int k = 0; k < earlier && !found; ++k) found = SameSpan(ends, listed[k]);
+      for (int k = 0; k < earlier && !found; ++k) found = SameEnds(ends, listed[k]);
       if (!found) append(i, j, ends);
     }
   }

@@ -8,6 +8,8 @@
 
 #include "console/number_format.h"
 #include "model/store.h"
+#include "platform/graphics.h"
+#include "platform/graphics_memory_presenter.h"
 #include "segmentation/segment.h"
 #include "shell/program.h"
 #include "tests/segmentation/plate_fixtures.h"
@@ -43,6 +45,15 @@ const std::string FirstAdd = Choose(1, 3) + "{Enter}";
 
 class EditorProgramTest : public ConsoleTest {
  protected:
+  // The title screen needs graphics; without them the program would end.
+  void SetUp() override {
+    ConsoleTest::SetUp();
+    presenter.Install();
+  }
+  void TearDown() override {
+    SetPresenterOpener(nullptr);
+    ConsoleTest::TearDown();
+  }
   void RunUntilDry(const std::string& menuKeys) {
     con.Type(AfterTitle(menuKeys));
     EXPECT_THROW(RunProgram(dir.File("korvanex")), KeyScriptExhausted);
@@ -66,6 +77,7 @@ class EditorProgramTest : public ConsoleTest {
   }
 
   TempDir dir;
+  MemoryPresenter presenter;
 };
 
 TEST_F(EditorProgramTest, AddingTheFirstElement) {
