@@ -260,7 +260,6 @@ bool ComputePlateAxes(MajorElement& e) {
   Subtract(e.Nodes[0], NodeCentroid, axisU);
   if (Length(axisU) == 0 || NodesOnOneLine(e)) return false;
   Normalise(axisU);
-  e.Plate.AxisU = axisU;
 
   int chosen = -1;
   float chosenAlong = 0;
@@ -291,6 +290,7 @@ bool ComputePlateAxes(MajorElement& e) {
   Vector3 axisV;
   PointAlong(d, axisU, -static_cast<long double>(chosenAlong), axisV);
   Normalise(axisV);
+  e.Plate.AxisU = axisU;
   e.Plate.AxisV = axisV;
   return true;
 }

@@ -45,10 +45,11 @@ void ComputeSpans(MajorElement& e);
 // The subdivisions ComputeSubdivisions gives a span of this length; above
 // 255 the span does not fit the 8-bit count.
 int SubdivisionsFor(Real length);
-// False when a span would need more than 255 subdivisions.
+// False when a span would need more than 255 subdivisions; its count is
+// then stored as 255, never wrapped.
 bool ComputeSubdivisions(MajorElement& e);
-// True when all nodes of the element lie on one line (within the rounding
-// of their coordinates).
+// True when all nodes of the element lie on one line (closer to it than
+// 0.00001 of the element's extent).
 bool NodesOnOneLine(const MajorElement& e);
 // False when the nodes span no plane (all on one line) or node 0 is their
 // centroid; the axes are then left unchanged.
