@@ -26,6 +26,18 @@ void PointAlong(const Vector3& base, const Vector3& dir, double t, Vector3& out)
 Real AngleAt(const Vector3& a, const Vector3& b, const Vector3& c);
 Real DistanceToLine(const Vector3& p, const Vector3& a, const Vector3& b);
 bool SegmentsCross(const Vector3& p1, const Vector3& p2, const Vector3& q1, const Vector3& q2);
+// SegmentsCross in two steps, for tests of many pairs: the segment from
+// `from` to `to` is prepared once.
+struct CrossingLine {
+  Vector3 From;
+  Vector3 Direction;
+  Real LengthSquared = 0;
+};
+CrossingLine MakeCrossingLine(const Vector3& from, const Vector3& to);
+bool LinesCross(const CrossingLine& p, const CrossingLine& q);
+// LinesCross computed throughout in extended precision; LinesCross gives
+// its answer for every pair, faster.
+bool LinesCrossExtended(const CrossingLine& p, const CrossingLine& q);
 bool SamePoint(const Vector3& a, const Vector3& b);
 Real PlaneCoordinate(const Vector3& p, const Vector3& axis);
 
@@ -33,10 +45,11 @@ void ComputeSpans(MajorElement& e);
 // The subdivisions ComputeSubdivisions gives a span of this length; above
 // 255 the span does not fit the 8-bit count.
 int SubdivisionsFor(Real length);
-// False when a span would need more than 255 subdivisions.
+// False when a span would need more than 255 subdivisions; its count is
+// then stored as 255, never wrapped.
 bool ComputeSubdivisions(MajorElement& e);
-// True when all nodes of the element lie on one line (within the rounding
-// of their coordinates).
+// True when all nodes of the element lie on one line (closer to it than
+// 0.00001 of the element's extent).
 bool NodesOnOneLine(const MajorElement& e);
 // False when the nodes span no plane (all on one line) or node 0 is their
 // centroid; the axes are then left unchanged.

@@ -10,15 +10,8 @@ namespace {
 
 class LengthDialogTest : public ConsoleTest {
  protected:
-  // Elements segmented at 0.3 m, as the editor leaves them.
-  void Prepare(std::initializer_list<MajorElement> elements) {
-    Model.NominalSegmentLength = 0.3f;
-    Model.SegmentLengthGiven = true;
-    for (const MajorElement& e : elements) {
-      const int i = AddToModel(e);
-      SegmentElement(Model.Elements[i], Model.ChordsA[i], Model.ChordsB[i], true);
-    }
-  }
+  // Some of these elements do not segment: what the dialog is for.
+  void Prepare(std::initializer_list<MajorElement> elements) { PrepareModel(elements); }
   bool Shows(const std::string& text) const { return Screen().find(text) != std::string::npos; }
 };
 

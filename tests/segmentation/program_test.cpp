@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "console/number_format.h"
 #include "model/store.h"
+#include "platform/graphics.h"
+#include "platform/graphics_memory_presenter.h"
 #include "segmentation/segment.h"
 #include "shell/program.h"
 #include "tests/segmentation/plate_fixtures.h"
@@ -42,6 +45,15 @@ const std::string FirstAdd = Choose(1, 3) + "{Enter}";
 
 class EditorProgramTest : public ConsoleTest {
  protected:
+  // The title screen needs graphics; without them the program would end.
+  void SetUp() override {
+    ConsoleTest::SetUp();
+    presenter.Install();
+  }
+  void TearDown() override {
+    SetPresenterOpener(nullptr);
+    ConsoleTest::TearDown();
+  }
   void RunUntilDry(const std::string& menuKeys) {
     con.Type(AfterTitle(menuKeys));
     EXPECT_THROW(RunProgram(dir.File("korvanex")), KeyScriptExhausted);
@@ -50,19 +62,7 @@ class EditorProgramTest : public ConsoleTest {
     con.Type(keys);
     EXPECT_THROW(RunMenuLoop(), KeyScriptExhausted);
   }
-  // Puts segmented elements into the store, as a finished run would leave them.
-  void Prepare(std::initializer_list<MajorElement> elements) {
-    Model.NominalSegmentLength = 0.3f;
-    Model.SegmentLengthGiven = true;
-    for (const MajorElement& e : elements) {
-      const int i = AddToModel(e);
-      if (!e.IsWire()) {
-        ASSERT_TRUE(OrderPlateNodes(Model.Elements[i]));
-      }
-      ASSERT_TRUE(SegmentElement(Model.Elements[i], Model.ChordsA[i], Model.ChordsB[i], true));
-    }
-    Model.CurrentElement = static_cast<int16_t>(Model.ElementCount - 1);
-  }
+  void Prepare(std::initializer_list<MajorElement> elements) { ASSERT_TRUE(PrepareModel(elements)); }
   // A new run on the same console: the screen and the key script start afresh.
   void Again() {
     ConInstall(&con);
@@ -77,6 +77,7 @@ class EditorProgramTest : public ConsoleTest {
   }
 
   TempDir dir;
+  MemoryPresenter presenter;
 };
 
 TEST_F(EditorProgramTest, AddingTheFirstElement) {
@@ -154,6 +155,47 @@ TEST_F(EditorProgramTest, RaisingAndLoweringTheNodeCount) {
   EXPECT_EQ(Row(12).substr(0, 5), "Use <");
   // The dropped node stays in the record, unseen.
   EXPECT_EQ(Model.Elements[0].Nodes[3].x, 1);
+}
+
+TEST_F(EditorProgramTest, EscInTheNumberFieldsChangesNothing) {
+  struct Case {
+    int item;
+    const char* keys;
+  } cases[] = {
+      {4, "{Esc}"},                // the element number
+      {4, "{Enter}{Esc}"},         // the node count of an element being edited
+      {4, "0{Enter}7{Esc}"},       // a typed count is not stored
+      {3, "{Esc}"},                // the node count of a new element
+  };
+  for (const Case& c : cases) {
+    Again();
+    ResetModelStore();
+    Prepare({Rectangle(1, 2), MakeElement({{0, 0, 0}, {0, 0, 1}})});
+    Shell.MenuChoice = static_cast<int16_t>(c.item);
+    MenuUntilDry(std::string("{Enter}") + c.keys);
+    EXPECT_EQ(Model.ElementCount, 2) << c.keys;
+    EXPECT_EQ(Model.CurrentElement, 1) << c.keys;
+    EXPECT_EQ(Model.Elements[0].NodeCount, 4) << c.keys;
+    EXPECT_EQ(Shell.MenuChoice, c.item) << c.keys;
+    EXPECT_TRUE(Model.ModelSaved) << c.keys;
+    EXPECT_EQ(Cell(25, 4 + c.item).Background, Blue) << c.keys << "\n" << Screen();  // back on the menu
+  }
+}
+
+TEST_F(EditorProgramTest, PlateLoweredToAWireOffersWhatTheRadiusPlacesHold) {
+  Prepare({Rectangle(1, 2)});
+  const float axisX = Model.Elements[0].Plate.AxisU.x;  // from the centroid towards node 0: negative
+  ASSERT_LT(axisX, 0);
+  Shell.MenuChoice = 4;
+  MenuUntilDry("{Enter}{Enter}2{Enter}{Esc}");
+  EXPECT_EQ(Cells(13, 27, 36), PadLeft(FormatFixed(axisX, 6), 10));
+  Again();
+  ResetModelStore();
+  Prepare({Rectangle(1, 2)});
+  Shell.MenuChoice = 4;
+  // Nodes 0 and 1 are now 2 m apart: at most 1 m.
+  MenuUntilDry("{Enter}{Enter}2{Enter}{Esc}{Enter}");
+  ExpectRowStarts(24, "# It should be at least 0.000001 and at most 1.000000 .  Try again. ");
 }
 
 TEST_F(EditorProgramTest, TableNavigation) {
