@@ -8,7 +8,6 @@
 #include "platform/files.h"
 #include "platform/framebuffer_png.h"
 #include "platform/graphics.h"
-#include "platform/graphics_memory_presenter.h"
 #include "platform/graphics_settings.h"
 #include "tests/support/console_fixture.h"
 #include "tests/viewer/framebuffer_probe.h"
@@ -19,17 +18,13 @@ class FramebufferTest : public ConsoleTest {
  protected:
   void SetUp() override {
     ConsoleTest::SetUp();
-    presenter.Install();
     ASSERT_TRUE(GraphOpen(""));
   }
   void TearDown() override {
-    GraphClose();
-    SetPresenterOpener(nullptr);
     GraphicsConfig().SnapshotDirectory.clear();
     ConsoleTest::TearDown();
   }
   const Framebuffer& Frame() const { return GraphFramebuffer(); }
-  MemoryPresenter presenter;
 };
 
 TEST_F(FramebufferTest, OpensBlackWithTheWholeScreenToDrawOn) {
@@ -161,10 +156,10 @@ TEST_F(FramebufferTest, FramesAreShownOnlyWhenChangedAndSnapshotsArePalettePngs)
   GraphLineTo(639, 0);
   GraphPresent();
   GraphPresent();
-  EXPECT_EQ(presenter.FrameCount(), 1u);
+  EXPECT_EQ(graphics.FrameCount(), 1u);
   GraphText(0, 0, "x");
   GraphPresent();
-  EXPECT_EQ(presenter.FrameCount(), 2u);
+  EXPECT_EQ(graphics.FrameCount(), 2u);
 
   std::string png;
   ASSERT_TRUE(ReadWholeFile(dir.Path() + "/shots/frame-000001.png", png));
@@ -192,7 +187,7 @@ TEST_F(FramebufferTest, FramesAreShownOnlyWhenChangedAndSnapshotsArePalettePngs)
                        reinterpret_cast<const Bytef*>(idat.data()), idat.size()),
             Z_OK);
   ASSERT_EQ(rawSize, raw.size());
-  const Framebuffer& first = presenter.Frame(0);
+  const Framebuffer& first = graphics.Frame(0);
   for (int y = 0; y < GraphicsHeight; ++y) {
     ASSERT_EQ(raw[y * (GraphicsWidth + 1)], 0);
     for (int x = 0; x < GraphicsWidth; ++x)
@@ -203,7 +198,7 @@ TEST_F(FramebufferTest, FramesAreShownOnlyWhenChangedAndSnapshotsArePalettePngs)
 
 TEST_F(FramebufferTest, OpeningFailsWhenNoPresenterCanShowGraphics) {
   GraphClose();
-  presenter.SetUnavailable(true);
+  graphics.SetUnavailable(true);
   EXPECT_FALSE(GraphOpen(""));
   EXPECT_FALSE(GraphIsOpen());
   SetPresenterOpener(nullptr);

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/graphics.h"
-#include "platform/graphics_memory_presenter.h"
 #include "tests/support/console_fixture.h"
 #include "tests/viewer/framebuffer_probe.h"
 #include "viewer/graphics_start.h"
@@ -23,14 +22,8 @@ class ViewModelTest : public ConsoleTest {
  protected:
   void SetUp() override {
     ConsoleTest::SetUp();
-    presenter.Install();
     Model.NominalSegmentLength = 1;
     Model.SegmentLengthGiven = true;
-  }
-  void TearDown() override {
-    if (GraphIsOpen()) GraphClose();
-    SetPresenterOpener(nullptr);
-    ConsoleTest::TearDown();
   }
 
   static void AddWire(Vector3 from, Vector3 to, int subdivisions = 4) {
@@ -49,7 +42,7 @@ class ViewModelTest : public ConsoleTest {
   const Framebuffer& View(const std::string& keys) {
     Drive(keys + "{Esc}", ViewModel);
     EXPECT_FALSE(GraphIsOpen());
-    return presenter.LastFrame();
+    return graphics.LastFrame();
   }
 
   static PixelBox Drawing(const Framebuffer& frame, int colour) {
@@ -69,7 +62,6 @@ class ViewModelTest : public ConsoleTest {
     return longest == up ? Up : Down;
   }
 
-  MemoryPresenter presenter;
 };
 
 TEST_F(ViewModelTest, AWireAlongZSeenWithXIsAVerticalYellowLineThroughTheCentre) {
@@ -184,9 +176,9 @@ TEST_F(ViewModelTest, TheNumberFieldKeepsTheLastThreeDigits) {
   Drive("S1234{Enter}{Esc}{Esc}", ViewModel);
   EXPECT_EQ(con.Beeps(), 1);
   // The picture while the field waited after the beep, and after its Esc.
-  const Framebuffer& typed = presenter.Frame(presenter.FrameCount() - 2);
-  EXPECT_TRUE(FindColour(presenter.LastFrame(), 11, 256, HelpTop + 26, 281, HelpTop + 34).Empty());
-  EXPECT_TRUE(FindColour(presenter.LastFrame(), 14, 250, HelpTop + 20, 290, 479).Empty());
+  const Framebuffer& typed = graphics.Frame(graphics.FrameCount() - 2);
+  EXPECT_TRUE(FindColour(graphics.LastFrame(), 11, 256, HelpTop + 26, 281, HelpTop + 34).Empty());
+  EXPECT_TRUE(FindColour(graphics.LastFrame(), 14, 250, HelpTop + 20, 290, 479).Empty());
   PixelBox field = FindColour(typed, 11, 256, HelpTop + 26, 281, HelpTop + 34);
   PixelBox frame = FindColour(typed, 14, 250, HelpTop + 20, 290, 479);
   EXPECT_EQ(frame.Left, 254);
@@ -246,7 +238,7 @@ TEST_F(ViewModelTest, KeysTurnShiftZoomAndIgnoreTheRest) {
 
 TEST_F(ViewModelTest, WithoutGraphicsTheCommandReturnsToTheMenuWithTheModelKept) {
   AddWire({0, 0, 0}, {0, 0, 1});
-  presenter.SetUnavailable(true);
+  graphics.SetUnavailable(true);
   Drive("", ViewModel);
   EXPECT_NE(Row(24).find(GraphicsFailureMessage), std::string::npos) << Screen();
   EXPECT_EQ(Model.ElementCount, 1);
