@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/graphics.h"
+#include "segmentation/segment.h"
 #include "tests/support/console_fixture.h"
 #include "tests/viewer/framebuffer_probe.h"
 #include "viewer/graphics_start.h"
@@ -234,6 +235,38 @@ TEST_F(ViewModelTest, KeysTurnShiftZoomAndIgnoreTheRest) {
   EXPECT_GT(turned.Left, 240);
   EXPECT_LT(turned.Right, 400);
   EXPECT_EQ(Drawing(View("X{Up}"), 14).Top, CentreY);
+}
+
+TEST_F(ViewModelTest, APlateIsItsTwoChordFamiliesInsideAYellowOutline) {
+  MajorElement& plate = Model.Elements[Model.ElementCount++];
+  plate.NodeCount = 4;
+  const Vector3 corners[4] = {{0, 0, 0}, {1, 0, 0}, {1, 2, 0}, {0, 2, 0}};
+  for (int k = 0; k < 4; ++k) plate.Nodes[k] = corners[k];
+  Model.NominalSegmentLength = 0.25f;
+  ASSERT_TRUE(SegmentElement(plate, Model.ChordsA[0], Model.ChordsB[0], true));
+  ASSERT_GT(Model.ChordsA[0].ChordCount, 0);
+  ASSERT_GT(Model.ChordsB[0].ChordCount, 0);
+  for (const char* keys : {"", "Z", "z", "X{Up}{Up}"}) {
+    SCOPED_TRACE(keys);
+    const Framebuffer& frame = View(keys);
+    PixelBox outline = Drawing(frame, 14), red = Drawing(frame, 12), blue = Drawing(frame, 9);
+    ASSERT_FALSE(outline.Empty());
+    ASSERT_FALSE(red.Empty());
+    ASSERT_FALSE(blue.Empty());
+    for (const PixelBox& family : {red, blue}) {
+      EXPECT_GE(family.Left, outline.Left);
+      EXPECT_LE(family.Right, outline.Right);
+      EXPECT_GE(family.Top, outline.Top);
+      EXPECT_LE(family.Bottom, outline.Bottom);
+    }
+  }
+  // Face-on, the 2 m side runs across the screen and the mesh fills the outline.
+  const Framebuffer& face = View("Z");
+  PixelBox outline = Drawing(face, 14);
+  EXPECT_GT(outline.Width(), outline.Height());
+  EXPECT_GT(Drawing(face, 12).Width() + Drawing(face, 9).Width(), outline.Width());
+  const Framebuffer& white = View("ZC");
+  for (int c : {9, 12, 14}) EXPECT_TRUE(Drawing(white, c).Empty()) << c;
 }
 
 TEST_F(ViewModelTest, WithoutGraphicsTheCommandReturnsToTheMenuWithTheModelKept) {
