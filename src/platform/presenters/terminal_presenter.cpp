@@ -58,6 +58,13 @@ bool TerminalPresenter::Open() {
       kind_ = TerminalGraphics::Symbols;
     }
   }
+  if (wanted_ == TerminalGraphics::Sixel || wanted_ == TerminalGraphics::Kitty) {
+    // Asked for by name: the image sequences are taken as known even where
+    // the terminal's entry lacks them.
+    ChafaTermInfo* fallback = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
+    chafa_term_info_supplement(termInfo_, fallback);
+    chafa_term_info_unref(fallback);
+  }
   Forget();
   ConDevice()->SuspendText();
   ConDevice()->WriteRaw("\x1b[0m\x1b[?25l\x1b[2J");
