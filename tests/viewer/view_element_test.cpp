@@ -5,6 +5,7 @@
 #include "platform/graphics.h"
 #include "tests/support/console_fixture.h"
 #include "tests/viewer/framebuffer_probe.h"
+#include "tests/viewer/wire_model.h"
 #include "viewer/graphics_start.h"
 #include "viewer/projection.h"
 #include "viewer/view_random.h"
@@ -20,16 +21,6 @@ class ViewElementTest : public ConsoleTest {
     ConsoleTest::SetUp();
     Model.NominalSegmentLength = 0.25f;
     Model.SegmentLengthGiven = true;
-  }
-
-  static void AddWire(Vector3 from, Vector3 to) {
-    MajorElement& e = Model.Elements[Model.ElementCount++];
-    e.NodeCount = 2;
-    e.Nodes[0] = from;
-    e.Nodes[1] = to;
-    e.Spans[0] = {to.x - from.x, to.y - from.y, to.z - from.z};
-    e.Wire.RadiusStart = e.Wire.RadiusEnd = 0.001f;
-    e.Subdivisions[0] = 4;
   }
 
   // A triangle in the x-y plane whose normal AxisU x AxisV is +z or -z.
@@ -123,15 +114,6 @@ TEST_F(ViewElementTest, ElementsAddedWithSAreAllShownByAnAxisView) {
   // Centred on the mean of all four nodes: the two wires lie symmetrically.
   EXPECT_EQ(CentreX - first.Left, highlighted.Right - CentreX);
   EXPECT_GT(highlighted.Left, CentreX);
-}
-
-TEST_F(ViewElementTest, WithoutGraphicsTheCommandReturnsToTheMenu) {
-  AddWire({0, 0, -1}, {0, 0, 1});
-  graphics.SetUnavailable(true);
-  Drive("{Enter}", ViewElement);
-  EXPECT_NE(Row(24).find(GraphicsFailureMessage), std::string::npos) << Screen();
-  EXPECT_EQ(Shell.MenuChoice, 4);
-  EXPECT_EQ(Model.ElementCount, 1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "segmentation/segment.h"
 #include "tests/support/console_fixture.h"
 #include "tests/viewer/framebuffer_probe.h"
+#include "tests/viewer/wire_model.h"
 #include "viewer/graphics_start.h"
 #include "viewer/projection.h"
 #include "viewer/view_state.h"
@@ -25,17 +26,6 @@ class ViewModelTest : public ConsoleTest {
     ConsoleTest::SetUp();
     Model.NominalSegmentLength = 1;
     Model.SegmentLengthGiven = true;
-  }
-
-  static void AddWire(Vector3 from, Vector3 to, int subdivisions = 4) {
-    MajorElement& e = Model.Elements[Model.ElementCount++];
-    e.NodeCount = 2;
-    e.Nodes[0] = from;
-    e.Nodes[1] = to;
-    e.Spans[0] = {to.x - from.x, to.y - from.y, to.z - from.z};
-    e.Wire.RadiusStart = e.Wire.RadiusEnd = 0.001f;
-    e.Wire.WireVector = {from.x - to.x, from.y - to.y, from.z - to.z};
-    e.Subdivisions[0] = static_cast<uint8_t>(subdivisions);
   }
 
   // Runs "View model." with `keys` (Esc is added) and returns the picture
@@ -269,13 +259,23 @@ TEST_F(ViewModelTest, APlateIsItsTwoChordFamiliesInsideAYellowOutline) {
   for (int c : {9, 12, 14}) EXPECT_TRUE(Drawing(white, c).Empty()) << c;
 }
 
-TEST_F(ViewModelTest, WithoutGraphicsTheCommandReturnsToTheMenuWithTheModelKept) {
-  AddWire({0, 0, 0}, {0, 0, 1});
-  graphics.SetUnavailable(true);
-  Drive("", ViewModel);
-  EXPECT_NE(Row(24).find(GraphicsFailureMessage), std::string::npos) << Screen();
-  EXPECT_EQ(Model.ElementCount, 1);
-  EXPECT_EQ(Shell.MenuChoice, 3);
+TEST_F(ViewModelTest, WithoutGraphicsTheViewCommandsReturnToTheMenuWithTheModelKept) {
+  struct Case {
+    void (*Command)();
+    const char* Keys;
+    int MenuChoice;
+  };
+  for (Case c : {Case{ViewModel, "", 3}, Case{ViewElement, "{Enter}", 4}}) {
+    ResetModelStore();
+    AddWire({0, 0, 0}, {0, 0, 1});
+    graphics.SetUnavailable(true);
+    ConClearScreen();
+    Drive(c.Keys, c.Command);
+    EXPECT_NE(Row(24).find(GraphicsFailureMessage), std::string::npos) << Screen();
+    EXPECT_EQ(Model.ElementCount, 1);
+    EXPECT_EQ(Shell.MenuChoice, c.MenuChoice);
+    EXPECT_FALSE(GraphIsOpen());
+  }
 }
 
 }  // namespace
