@@ -106,16 +106,19 @@ TEST_F(TitleTest, WithoutAKeyItStaysTwoAndAHalfSecondsAndLeavesTheTextScreenAsIt
   EXPECT_EQ(graphics.Closes(), 1);
 }
 
-void PrintScreenAtExit() { std::fprintf(stderr, "%s", ConScreen().Dump().c_str()); }
+void ReportTextScreenAtExit() {
+  if (ConScreen().Dump().find(GraphicsFailureMessage) != std::string::npos)
+    std::fprintf(stderr, "the text screen shows it\n");
+}
 
 TEST_F(TitleTest, NoGraphicsAtStartUpEndsTheProgramWithTheMessage) {
   graphics.SetUnavailable(true);
   EXPECT_EXIT(
       {
-        std::atexit(PrintScreenAtExit);
+        std::atexit(ReportTextScreenAtExit);
         ShowTitle();
       },
-      ::testing::ExitedWithCode(0), "# Graphics initialization failure!");
+      ::testing::ExitedWithCode(0), "# Graphics initialization failure!\nthe text screen shows it");
 }
 
 }  // namespace
