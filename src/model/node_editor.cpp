@@ -1,0 +1,125 @@
+#include "console/prompts.h"
+#include "console/screen.h"
+#include "model/commands.h"
+#include "model/element_editor.h"
+#include "model/range_placement.h"
+#include "model/rigid_transforms.h"
+#include "platform/console.h"
+#include "segmentation/geometry.h"
+#include "segmentation/length_dialog.h"
+#include "segmentation/segment.h"
+
+namespace {
+
+// The elements as they were before the move, for undoing a move that would
+// spoil one of them.
+struct NodeMoveBackup {
+  bool Changed[MaxElements];
+  MajorElement Elements[MaxElements];
+  ChordTable ChordsA[MaxElements];
+  ChordTable ChordsB[MaxElements];
+};
+NodeMoveBackup Backup;
+
+void Restore(int upTo) {
+  for (int e = 0; e <= upTo; ++e) {
+    if (!Backup.Changed[e]) continue;
+    Model.Elements[e] = Backup.Elements[e];
+    Model.ChordsA[e] = Backup.ChordsA[e];
+    Model.ChordsB[e] = Backup.ChordsB[e];
+  }
+}
+
+// Moves the matching nodes of element e; true when any matched.
+bool MoveNodesOf(int e, const Vector3& from, const Vector3& to) {
+  MajorElement& element = Model.Elements[e];
+  bool any = false;
+  for (int j = 0; j < element.NodeCount; ++j) {
+    if (!SamePoint(element.Nodes[j], from)) continue;
+    if (!any) {
+      Backup.Changed[e] = true;
+      Backup.Elements[e] = element;
+      Backup.ChordsA[e] = Model.ChordsA[e];
+      Backup.ChordsB[e] = Model.ChordsB[e];
+    }
+    element.Nodes[j] = to;
+    any = true;
+  }
+  return any;
+}
+
+TerminatingKey EditCoordinatesRow(const char* label, Vector3& point, int& column) {
+  ConTextColour(LightGreen);
+  ConWrite(label);
+  WriteVectorRow(point);
+  TerminatingKey key;
+  EditVectorRow(point, 10, 4, 19, 11, ConWhereY(), column, key);
+  ConNewLine();
+  return key;
+}
+
+void ReportSpoiledElement(int e) {
+  ConTextColour(LightRed);
+  ConWrite("# Major element " + IntToText(e) +
+           " would become degenerate; no node was moved.");
+  ConNewLine();
+  Beep();
+  ConTextColour(LightGreen);
+  ConWrite("Press any key...");
+  ConNewLine();
+  ConReadKey();
+}
+
+}  // namespace
+
+NodeMoveResult MoveMajorNode(const Vector3& from, const Vector3& to, int& spoiledElement) {
+  bool anyMoved = false, allFit = true;
+  for (int e = 0; e < Model.ElementCount; ++e) {
+    Backup.Changed[e] = false;
+    if (!MoveNodesOf(e, from, to)) continue;
+    anyMoved = true;
+    MajorElement& element = Model.Elements[e];
+    SegmentFailure failure = SegmentFailure::None;
+    bool ok = element.IsWire() || OrderPlateNodes(element);
+    if (!ok) {
+      failure = SegmentFailure::Degenerate;
+    } else {
+      ok = SegmentElement(element, Model.ChordsA[e], Model.ChordsB[e], true, &failure);
+    }
+    if (!ok && failure == SegmentFailure::Degenerate) {
+      Restore(e);
+      spoiledElement = e;
+      return NodeMoveResult::Degenerate;
+    }
+    allFit = allFit && ok;
+  }
+  if (!anyMoved) return NodeMoveResult::NoMatch;
+  return allFit ? NodeMoveResult::Moved : NodeMoveResult::DoesNotFit;
+}
+
+void EditMajorNode() {
+  ConTextColour(LightGreen);
+  ConWrite("Edit the (x,y,z) coordinates of the node to be modified.  All");
+  ConNewLine();
+  ConWrite("major elements containing this node will be modified.");
+  ConNewLine();
+  ConNewLine();
+  Vector3 from{0, 0, 0};
+  int column = 0;
+  if (EditCoordinatesRow("Old coordinates: ", from, column).IsEsc()) return;
+  Vector3 to = from;
+  if (EditCoordinatesRow("New coordinates: ", to, column).IsEsc()) return;
+
+  int spoiled = 0;
+  switch (MoveMajorNode(from, to, spoiled)) {
+    case NodeMoveResult::DoesNotFit:
+      SetNominalSegmentLength(false);
+      break;
+    case NodeMoveResult::Degenerate:
+      ReportSpoiledElement(spoiled);
+      break;
+    case NodeMoveResult::Moved:
+    case NodeMoveResult::NoMatch:
+      break;
+  }
+}

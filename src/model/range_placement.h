@@ -1,0 +1,37 @@
+// The frame shared by the rigid transforms: the element range, the choice
+// between new elements and writing over the old ones, and the rules by which
+// a transformed element takes over its source's segmentation.
+#pragma once
+
+#include <string>
+
+#include "model/store.h"
+
+// Asks for the first and last element of the range; false after Esc.
+bool AskElementRange(const std::string& title, int& first, int& last);
+// Asks where the transformed elements go: `placementOffset` is added to a
+// source's number to give its result's. Choosing new elements raises
+// ElementCount when they fit; false when the user cancels.
+bool AskPlacement(int first, int last, int& placementOffset);
+
+// How much of the source record a transformed new element takes over.
+enum class CarriedFields {
+  ThroughSpans,         // NodeCount, StartCorner, the variant, Subdivisions, Spans
+  ThroughSubdivisions,  // NodeCount, StartCorner, the variant, Subdivisions
+};
+
+// Gives element `target` the leading fields of element `source` and both its
+// chord tables; the nodes are left as they are.
+void CarrySegmentation(int source, int target, CarriedFields fields);
+
+// Finishes element `target`, the image of element `source` under a rotation
+// or reflection whose nodes are already stored: a new element takes over the
+// source's subdivisions and chords, which a rigid motion keeps valid; the
+// plate axes and spans are computed from the moved nodes.
+void ReorientAfterMotion(int source, int target);
+
+// Writes `v` in light cyan as "(x,y,z)", each a fixed number of width 10 with
+// 4 decimals.
+void WriteVectorRow(const Vector3& v);
+// One coordinate as the transform rows show it: width 10, 4 decimals.
+std::string TransformNumber(float value);

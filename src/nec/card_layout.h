@@ -1,0 +1,37 @@
+// The card layout of a NEC deck (field separator and minimum field widths)
+// and the deck text that every card of one deck is written into.
+#pragma once
+
+#include <string>
+
+struct CardLayout {
+  std::string Separator;
+  int FirstIntegerWidth = 1;
+  int IntegerWidth = 1;
+  int RealWidth = 1;
+};
+
+// Fields separated by commas, each number as short as it can be.
+CardLayout CommaLayout();
+// No separator; numbers right-aligned on NEC's fixed columns.
+CardLayout ColumnLayout();
+
+// The deck being written: its text, its layout, and the context the
+// geometry cards share (the tag of the cards being written, the radius of
+// every wire that belongs to a plate).
+struct Deck {
+  std::string Text;
+  CardLayout Layout;
+  int Tag = 0;
+  float PlateRadius = 0;
+};
+
+// Card text in the notation of the card tables: I1(v), I(v), R(v, d), sep.
+void WriteMnemonic(Deck& deck, const char* mnemonic);
+void WriteSeparator(Deck& deck);
+void WriteFirstInteger(Deck& deck, long value);
+void WriteInteger(Deck& deck, long value);
+void WriteReal(Deck& deck, long double value, int decimals);
+void WriteRealInWidth(Deck& deck, long double value, int width, int decimals);
+// Every card ends with CR LF.
+void EndCard(Deck& deck);
