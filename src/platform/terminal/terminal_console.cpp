@@ -60,34 +60,31 @@ void ChooseUtf8Characters() {
   if (strcmp(nl_langinfo(CODESET), "UTF-8") != 0) setlocale(LC_CTYPE, "C.UTF-8");
 }
 
-void WriteAll(int fd, const char* bytes, size_t length) {
-  while (length > 0) {
-    ssize_t n = write(fd, bytes, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    bytes += n;
-    length -= static_cast<size_t>(n);
-  }
-}
-
 }  // namespace
 
 bool TerminalConsole::Open(std::string& error) {
   if (curses_ != nullptr) return true;
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    error = "KORVANEX runs in a terminal; its input and output are not one.";
+    error = "its input and output must be a terminal.";
     return false;
   }
   ChooseUtf8Characters();
   GuardTerminal();
+  use_tioctl(TRUE);  // the window's real size wins over LINES and COLUMNS
   curses_ = newterm(nullptr, stdout, stdin);
+  const char* type = getenv("TERM");
+  std::string typeName = std::string("\"") + (type ? type : "") + "\"";
   if (curses_ == nullptr) {
     ReleaseTerminal();
-    const char* type = getenv("TERM");
-    error = std::string("the terminal type \"") + (type ? type : "") + "\" is not known here.";
+    error = "the terminal type " + typeName + " is not known here.";
     return false;
   }
   set_term(curses_);
+  if (!TerminalPlacesCursor()) {
+    Close();
+    error = "a terminal of type " + typeName + " cannot show a full screen.";
+    return false;
+  }
   raw();  // Ctrl+C, Ctrl+Z and Ctrl+S are keys, not signals or flow control
   noecho();
   nonl();

@@ -34,16 +34,6 @@ struct sigaction earlierCrash[std::size(CrashSignals)];
 struct sigaction earlierResize;
 alignas(16) char alternateStack[64 * 1024];  // so a stack overflow can still restore
 
-void WriteAll(int fd, const char* bytes, size_t length) {
-  while (length > 0) {
-    ssize_t n = write(fd, bytes, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    bytes += n;
-    length -= static_cast<size_t>(n);
-  }
-}
-
 // Standard error goes back to the terminal, followed by what was held.
 void ReleaseStderr() {
   if (heldStderr < 0) return;
@@ -97,6 +87,16 @@ void OnResize(int) { resized = 1; }
 void RestoreAtExit() { RestoreAtOnce(); }
 
 }  // namespace
+
+void WriteAll(int fd, const char* bytes, size_t length) {
+  while (length > 0) {
+    ssize_t n = write(fd, bytes, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes += n;
+    length -= static_cast<size_t>(n);
+  }
+}
 
 void GuardTerminal() {
   terminalFd = isatty(STDOUT_FILENO) ? STDOUT_FILENO : STDIN_FILENO;

@@ -6,6 +6,7 @@
 
 #include <poll.h>
 
+#include <cstddef>
 #include <string>
 
 // Records the terminal's modes and installs the signal handlers; call before
@@ -25,3 +26,6 @@ void ReleaseTerminal();
 int WaitForTerminal(pollfd* fds, int count, int timeoutMs);
 // True once the window size changed since the last call.
 bool TakeResizeSignal();
+
+// Writes every byte, going on after interruptions; safe in a signal handler.
+void WriteAll(int fd, const char* bytes, size_t length);
