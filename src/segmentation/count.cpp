@@ -11,39 +11,46 @@ int16_t DistinctSpanCount = 0;
 
 namespace {
 
-// Span j of element i lies on span s of element e, in either direction.
-bool SameSpan(int i, int j, const SpanRef& listed) {
-  const MajorElement& a = Model.Elements[i];
-  const MajorElement& b = Model.Elements[listed.Element];
-  const int s = listed.Span;
-  if (std::fabs(Length(a.Spans[j]) - Length(b.Spans[s])) >= 0.001L * Model.NominalSegmentLength) {
-    return false;
-  }
-  const Vector3& p = b.Nodes[s];
-  const Vector3& q = b.Nodes[(s + 1) % b.NodeCount];
-  const Vector3& start = a.Nodes[j];
-  const Vector3& end = a.Nodes[(j + 1) % a.NodeCount];
-  if (SamePoint(start, p)) return SamePoint(end, q);
-  if (SamePoint(start, q)) return SamePoint(end, p);
-  return false;
+// Span s of element e from its first node to its second.
+struct SpanEnds {
+  Vector3 From, To;
+  Real Length;
+};
+
+SpanEnds EndsOf(int element, int span) {
+  const MajorElement& e = Model.Elements[element];
+  return {e.Nodes[span], e.Nodes[(span + 1) % e.NodeCount], Length(e.Spans[span])};
 }
 
-void Append(int element, int span) {
-  DistinctSpans[DistinctSpanCount++] = {static_cast<uint8_t>(element), static_cast<uint8_t>(span)};
+// Two spans of equal length whose ends coincide, in either direction.
+bool SameEnds(const SpanEnds& a, const SpanEnds& listed) {
+  if (std::fabs(a.Length - listed.Length) >= 0.001L * Model.NominalSegmentLength) return false;
+  if (SamePoint(a.From, listed.From)) return SamePoint(a.To, listed.To);
+  if (SamePoint(a.From, listed.To)) return SamePoint(a.To, listed.From);
+  return false;
 }
 
 }  // namespace
 
+bool SameSpan(int i, int j, const SpanRef& listed) {
+  return SameEnds(EndsOf(i, j), EndsOf(listed.Element, listed.Span));
+}
+
 void BuildSpanList() {
+  static SpanEnds listed[MaxDistinctSpans];
   DistinctSpanCount = 0;
-  if (Model.ElementCount == 0) return;
-  for (int s = 0; s <= LastSpanIndex(Model.Elements[0].NodeCount); ++s) Append(0, s);
-  for (int i = 1; i < Model.ElementCount; ++i) {
+  auto append = [](int element, int span, const SpanEnds& ends) {
+    listed[DistinctSpanCount] = ends;
+    DistinctSpans[DistinctSpanCount++] = {static_cast<uint8_t>(element), static_cast<uint8_t>(span)};
+  };
+  for (int i = 0; i < Model.ElementCount; ++i) {
+    // Spans are compared with those of earlier elements only.
     const int earlier = DistinctSpanCount;
     for (int j = 0; j <= LastSpanIndex(Model.Elements[i].NodeCount); ++j) {
-      bool listed = false;
-      for (int k = 0; k < earlier && !listed; ++k) listed = SameSpan(i, j, DistinctSpans[k]);
-      if (!listed) Append(i, j);
+      const SpanEnds ends = EndsOf(i, j);
+      bool found = false;
+      for (int k = 0; k < earlier && !found; ++k) found = SameEnds(ends, listed[k]);
+      if (!found) append(i, j, ends);
     }
   }
 }

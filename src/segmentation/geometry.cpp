@@ -88,14 +88,22 @@ Real DistanceToLine(const Vector3& p, const Vector3& a, const Vector3& b) {
   return std::sqrt(std::fabs(Square(Length(u)) - Square(along)));
 }
 
+CrossingLine MakeCrossingLine(const Vector3& from, const Vector3& to) {
+  CrossingLine line;
+  line.From = from;
+  Subtract(to, from, line.Direction);
+  line.LengthSquared = Dot(line.Direction, line.Direction);
+  return line;
+}
+
 // Parallel segments and segments of zero length never cross.
-bool SegmentsCross(const Vector3& p1, const Vector3& p2, const Vector3& q1, const Vector3& q2) {
-  Vector3 u, v, w;
-  Subtract(p2, p1, u);
-  Subtract(q2, q1, v);
-  Subtract(p1, q1, w);
-  const Real uu = Dot(u, u);
-  const Real vv = Dot(v, v);
+bool LinesCrossExtended(const CrossingLine& p, const CrossingLine& q) {
+  const Vector3& u = p.Direction;
+  const Vector3& v = q.Direction;
+  Vector3 w;
+  Subtract(p.From, q.From, w);
+  const Real uu = p.LengthSquared;
+  const Real vv = q.LengthSquared;
   const Real uv = Dot(u, v);
   const Real denominator = uu * vv - uv * uv;
   if (uu == 0 || vv == 0 || denominator <= ParallelSineSquared * uu * vv) return false;
@@ -105,6 +113,62 @@ bool SegmentsCross(const Vector3& p1, const Vector3& p2, const Vector3& q1, cons
   PointAlong(w, u, s, x);
   const Real t = Dot(x, v) / vv;
   return std::fabs(t - 0.5L) < CrossingMargin;
+}
+
+namespace {
+
+double DotDouble(const Vector3& a, const Vector3& b) {
+  return static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y + static_cast<double>(a.z) * b.z;
+}
+
+}  // namespace
+
+// The same test estimated in double precision together with a bound on the
+// estimate's error (products of 32-bit values are exact in double; every
+// further operation adds at most one unit of 2^-53 of its magnitude, and the
+// bounds below allow several times that). A pair whose parameters lie
+// farther from the margins than that bound gets the answer the extended
+// computation would give; the few closer pairs are settled by it.
+bool LinesCross(const CrossingLine& p, const CrossingLine& q) {
+  constexpr double E = 1.2e-16;
+  const Vector3& u = p.Direction;
+  const Vector3& v = q.Direction;
+  const double uu = static_cast<double>(p.LengthSquared);
+  const double vv = static_cast<double>(q.LengthSquared);
+  if (uu == 0 || vv == 0) return false;
+  Vector3 w;
+  Subtract(p.From, q.From, w);
+  const double uv = DotDouble(u, v);
+  const double denominator = uu * vv - uv * uv;
+  const double denominatorError = 16 * E * uu * vv;
+  const double parallel = static_cast<double>(ParallelSineSquared) * uu * vv;
+  if (denominator - denominatorError <= parallel) {
+    if (denominator + denominatorError < parallel) return false;
+    return LinesCrossExtended(p, q);
+  }
+  const double lu = std::sqrt(uu), lv = std::sqrt(vv), lw = std::sqrt(DotDouble(w, w));
+  const double numerator = uv * DotDouble(v, w) - vv * DotDouble(w, u);
+  const double numeratorError = 16 * E * lu * lv * lv * lw;
+  const double s = numerator / denominator;
+  const double sError =
+      2.2 * (numeratorError + std::fabs(s) * denominatorError) / (denominator - denominatorError) + 4 * E * std::fabs(s);
+  const double sEdge = std::fabs(s - 0.5) - static_cast<double>(CrossingMargin);
+  if (sEdge > sError) return false;
+  if (sEdge > -sError) return LinesCrossExtended(p, q);
+  // The extended computation rounds its nearest point to 32 bits before
+  // projecting it; 1.2e-7 of its length covers that rounding.
+  const double x[3] = {w.x + s * u.x, w.y + s * u.y, w.z + s * u.z};
+  const double lx = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);
+  const double t = (x[0] * v.x + x[1] * v.y + x[2] * v.z) / vv;
+  const double tError = 2 * (1.2e-7 * lx * lv + 2 * sError * lu * lv + 8 * E * lx * lv + 1e-44 * lv) / vv;
+  const double tEdge = std::fabs(t - 0.5) - static_cast<double>(CrossingMargin);
+  if (tEdge < -tError) return true;
+  if (tEdge > tError) return false;
+  return LinesCrossExtended(p, q);
+}
+
+bool SegmentsCross(const Vector3& p1, const Vector3& p2, const Vector3& q1, const Vector3& q2) {
+  return LinesCross(MakeCrossingLine(p1, p2), MakeCrossingLine(q1, q2));
 }
 
 bool SamePoint(const Vector3& a, const Vector3& b) {

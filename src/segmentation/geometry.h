@@ -26,6 +26,18 @@ void PointAlong(const Vector3& base, const Vector3& dir, double t, Vector3& out)
 Real AngleAt(const Vector3& a, const Vector3& b, const Vector3& c);
 Real DistanceToLine(const Vector3& p, const Vector3& a, const Vector3& b);
 bool SegmentsCross(const Vector3& p1, const Vector3& p2, const Vector3& q1, const Vector3& q2);
+// SegmentsCross in two steps, for tests of many pairs: the segment from
+// `from` to `to` is prepared once.
+struct CrossingLine {
+  Vector3 From;
+  Vector3 Direction;
+  Real LengthSquared = 0;
+};
+CrossingLine MakeCrossingLine(const Vector3& from, const Vector3& to);
+bool LinesCross(const CrossingLine& p, const CrossingLine& q);
+// LinesCross computed throughout in extended precision; LinesCross gives
+// its answer for every pair, faster.
+bool LinesCrossExtended(const CrossingLine& p, const CrossingLine& q);
 bool SamePoint(const Vector3& a, const Vector3& b);
 Real PlaneCoordinate(const Vector3& p, const Vector3& axis);
 

@@ -141,13 +141,16 @@ void ChooseStartCorner(MajorElement& e) {
 }
 
 void CountCrossings(ChordTable& a, ChordTable& b) {
-  for (int i = 1; i <= a.ChordCount; ++i) a.ChordSegments[i] = 1;
-  for (int j = 1; j <= b.ChordCount; ++j) b.ChordSegments[j] = 1;
+  CrossingLine lines[MaxChords + 1];
+  for (int j = 1; j <= b.ChordCount; ++j) {
+    b.ChordSegments[j] = 1;
+    lines[j] = MakeCrossingLine(BoundaryPosition(b.ChordStart[j]), BoundaryPosition(b.ChordEnd[j]));
+  }
   for (int i = 1; i <= a.ChordCount; ++i) {
-    const Vector3 p1 = BoundaryPosition(a.ChordStart[i]);
-    const Vector3 p2 = BoundaryPosition(a.ChordEnd[i]);
+    a.ChordSegments[i] = 1;
+    const CrossingLine chord = MakeCrossingLine(BoundaryPosition(a.ChordStart[i]), BoundaryPosition(a.ChordEnd[i]));
     for (int j = 1; j <= b.ChordCount; ++j) {
-      if (SegmentsCross(p1, p2, BoundaryPosition(b.ChordStart[j]), BoundaryPosition(b.ChordEnd[j]))) {
+      if (LinesCross(chord, lines[j])) {
         ++a.ChordSegments[i];
         ++b.ChordSegments[j];
       }

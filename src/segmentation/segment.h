@@ -25,8 +25,9 @@ enum class SegmentFailure {
 };
 
 // True, with the reason ("nodes 1 and 3 coincide", "its nodes lie on one
-// line"), when no nominal segment length can segment the element. Two
-// nodes coincide when the span between them would get no subdivision.
+// line"), when the element cannot be segmented whatever its mesh limits.
+// Two nodes coincide when a span between them would get no subdivision
+// (closer than 0.00001 of the nominal segment length, or equal).
 bool FindDegenerate(const MajorElement& e, std::string& reason);
 // The reason for a failed OrderPlateNodes or a Degenerate SegmentElement.
 std::string DegenerateReason(const MajorElement& e);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include "tests/segmentation/plate_fixtures.h"
 
@@ -57,6 +59,57 @@ TEST_F(GeometryTest, SegmentsCross) {
       {"skew lines, common perpendicular inside", {0, 0, 0}, {1, 0, 0}, {0.5f, -1, 1}, {0.5f, 1, 1}, true},
   };
   for (const Case& c : cases) EXPECT_EQ(SegmentsCross(c.p1, c.p2, c.q1, c.q2), c.cross) << c.what;
+}
+
+// The quick crossing test must answer exactly as the extended one, also for
+// pairs that meet right at the end margins or are nearly parallel.
+TEST_F(GeometryTest, QuickCrossingTestAgreesWithTheExtendedOne) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> unit(-1, 1);
+  auto point = [&] { return Vector3{unit(random), unit(random), unit(random)}; };
+  auto along = [](const Vector3& a, const Vector3& b, long double t) {
+    Vector3 d, out;
+    Subtract(b, a, d);
+    PointAlong(a, d, t, out);
+    return out;
+  };
+  const long double offsets[] = {0, 1e-12L, -1e-12L, 1e-9L, -1e-9L, 1e-7L, -1e-7L, 1e-5L, -1e-5L, 0.3L};
+  int pairs = 0, crossing = 0;
+  for (int round = 0; round < 20000; ++round) {
+    const Vector3 p1 = point(), p2 = point();
+    std::vector<std::pair<Vector3, Vector3>> partners;
+    partners.push_back({point(), point()});
+    // Through the point at parameter 0.0001 + offset (or 0.9999 - offset) of p.
+    for (long double offset : offsets) {
+      const long double at = round % 2 ? 0.0001L + offset : 0.9999L - offset;
+      const Vector3 meet = along(p1, p2, at);
+      const Vector3 d = point();
+      Vector3 q1, q2;
+      PointAlong(meet, d, -0.5L, q1);
+      PointAlong(meet, d, 0.5L, q2);
+      partners.push_back({q1, q2});
+      // The same point met at the margin of q instead.
+      PointAlong(meet, d, -at, q1);
+      PointAlong(meet, d, 1 - at, q2);
+      partners.push_back({q1, q2});
+    }
+    // Nearly parallel, around the parallel threshold.
+    for (float tilt : {1e-7f, 1e-6f, 1.0001e-6f, 1e-5f}) {
+      partners.push_back({along(p1, p2, 0.3L), {along(p1, p2, 0.7L).x + tilt, along(p1, p2, 0.7L).y, along(p1, p2, 0.7L).z}});
+    }
+    partners.push_back({p2, point()});  // a shared end
+    const CrossingLine p = MakeCrossingLine(p1, p2);
+    for (const auto& [q1, q2] : partners) {
+      const CrossingLine q = MakeCrossingLine(q1, q2);
+      const bool quick = LinesCross(p, q);
+      ASSERT_EQ(quick, LinesCrossExtended(p, q)) << round;
+      ASSERT_EQ(quick, SegmentsCross(p1, p2, q1, q2));
+      ++pairs;
+      crossing += quick;
+    }
+  }
+  EXPECT_GT(crossing, pairs / 10);
+  EXPECT_LT(crossing, pairs * 9 / 10);
 }
 
 TEST_F(GeometryTest, ComputeSubdivisionsAtPointThreeMetres) {
