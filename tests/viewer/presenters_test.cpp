@@ -197,7 +197,7 @@ TEST_F(TerminalPresenterTest, SixelAndKittyTerminalsGetImages) {
     TerminalGraphics Kind;
     const char* Begins;
   };
-  for (Case c : {Case{TerminalGraphics::Sixel, "\x1bP"}, Case{TerminalGraphics::Kitty, "\x1b_G"}}) {
+  for (Case c : {Case{TerminalGraphics::Sixel, "\x1bP"}, Case{TerminalGraphics::Kitty, "\x1b_Ga=T"}}) {
     TerminalPresenter presenter(c.Kind);
     ASSERT_TRUE(presenter.Open());
     std::string bytes = presenter.Render(GraphFramebuffer(), 80, 25);

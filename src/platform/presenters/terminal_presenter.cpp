@@ -78,7 +78,8 @@ std::string TerminalPresenter::Render(const Framebuffer& frame, int columns, int
     Forget();
     int cellWidth = 1, cellHeight = 2;
     if (kind_ != TerminalGraphics::Symbols) CellPixels(columns, rows, cellWidth, cellHeight);
-    int width = columns, height = rows;
+    // An image that reaches the last row would scroll the terminal.
+    int width = columns, height = kind_ == TerminalGraphics::Symbols ? rows : std::max(rows - 1, 1);
     chafa_calc_canvas_geometry(GraphicsWidth, GraphicsHeight, &width, &height,
                                static_cast<gfloat>(cellWidth) / cellHeight, TRUE, FALSE);
     ChafaCanvasConfig* config = chafa_canvas_config_new();
@@ -129,6 +130,8 @@ std::string TerminalPresenter::Render(const Framebuffer& frame, int columns, int
       }
     }
   } else {
+    // A kitty terminal keeps every image sent; the last frame goes first.
+    if (kind_ == TerminalGraphics::Kitty) bytes += "\x1b_Ga=d\x1b\\";
     bytes += "\x1b[1;1H";
     bytes.append(printed->str, printed->len);
   }
