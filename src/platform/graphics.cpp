@@ -27,7 +27,6 @@ struct Viewport {
 };
 
 struct GraphicsState {
-  Framebuffer Frame;
   Viewport View;
   uint8_t Colour = 15;
   uint8_t FillColour = 15;
@@ -42,6 +41,7 @@ struct GraphicsState {
 };
 
 GraphicsState state;
+Framebuffer frame;
 PresenterOpener opener;
 
 // Fonts are read on first use after the font directory changes.
@@ -86,7 +86,7 @@ inline void Touch() { ++state.Generation; }
 inline void PlotClipped(int64_t x, int64_t y, uint8_t colour) {
   int64_t ax = x + state.View.X1, ay = y + state.View.Y1;
   if (ax < state.View.X1 || ax > state.View.X2 || ay < state.View.Y1 || ay > state.View.Y2) return;
-  state.Frame.Pixels[ay][ax] = colour;
+  frame.Pixels[ay][ax] = colour;
 }
 
 // Bresenham between two screen points already inside the viewport.
@@ -95,7 +95,7 @@ void DrawInside(int x0, int y0, int x1, int y1, uint8_t colour) {
   int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
   int error = dx + dy;
   for (;;) {
-    state.Frame.Pixels[y0][x0] = colour;
+    frame.Pixels[y0][x0] = colour;
     if (x0 == x1 && y0 == y1) return;
     int twice = 2 * error;
     if (twice >= dy) {
@@ -157,7 +157,7 @@ void FillRelative(int x1, int y1, int x2, int y2, uint8_t colour) {
   int left = std::max(x1 + v.X1, v.X1), right = std::min(x2 + v.X1, v.X2);
   int top = std::max(y1 + v.Y1, v.Y1), bottom = std::min(y2 + v.Y1, v.Y2);
   for (int y = top; y <= bottom && left <= right; ++y)
-    std::memset(&state.Frame.Pixels[y][left], colour, static_cast<size_t>(right - left + 1));
+    std::memset(&frame.Pixels[y][left], colour, static_cast<size_t>(right - left + 1));
   Touch();
 }
 
@@ -216,6 +216,7 @@ bool GraphOpen(const std::string& fontDirectory) {
   uint64_t generation = state.Generation;
   state = GraphicsState();
   state.Generation = generation + 1;
+  std::memset(frame.Pixels, 0, sizeof frame.Pixels);
   state.Presenter = presenter;
   UseFontDirectory(fontDirectory);
   state.Open = true;
@@ -295,9 +296,9 @@ void GraphText(int x, int y, std::string_view utf8) {
 void GraphPresent() {
   if (!state.Open || state.ShownGeneration == state.Generation) return;
   state.ShownGeneration = state.Generation;
-  state.Presenter->Show(state.Frame);
+  state.Presenter->Show(frame);
   const std::string& directory = GraphicsConfig().SnapshotDirectory;
-  if (!directory.empty()) WriteSnapshot(state.Frame, directory);
+  if (!directory.empty()) WriteSnapshot(frame, directory);
 }
 
 int GraphReadKey() {
@@ -310,5 +311,5 @@ bool GraphKeyPressed() {
   return ConKeyPressed();
 }
 
-const Framebuffer& GraphFramebuffer() { return state.Frame; }
+const Framebuffer& GraphFramebuffer() { return frame; }
 uint64_t GraphGeneration() { return state.Generation; }

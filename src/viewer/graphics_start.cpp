@@ -1,5 +1,6 @@
 #include "viewer/graphics_start.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "console/screen.h"
@@ -19,6 +20,8 @@ void EndProgramForGraphicsFailure() {
   ConWrite(GraphicsFailureMessage);
   ConNewLine();
   ConPresent();
+  // Standard error still shows the line once the terminal is given back.
+  std::fprintf(stderr, "%s\n", GraphicsFailureMessage.c_str());
   std::exit(0);
 }
 

@@ -21,6 +21,15 @@ constexpr Real FarestPixel = 0x1.0p60L;
 // (divisor zero); the next line then only moves.
 bool cursorLost = false;
 
+// Rounds half away from zero; false for a point that cannot be placed
+// (zero divisor). Points farther than FarestPixel are held there.
+inline bool ToPixel(Real value, int64_t& pixel) {
+  if (std::isnan(value) || std::isinf(value)) return false;
+  value = value > FarestPixel ? FarestPixel : value < -FarestPixel ? -FarestPixel : value;
+  pixel = static_cast<int64_t>(value >= 0 ? value + 0.5L : value - 0.5L);
+  return true;
+}
+
 void DrawEntry(int i) {
   uint8_t kind = Display.Kind[i];
   if (kind == EntryColour) {
@@ -33,14 +42,16 @@ void DrawEntry(int i) {
   }
   const ViewProjection& p = Projection;
   Real divisor = p.Perspective ? p.ViewDistance - Display.Depth[i] : p.ViewDistance;
-  Real x = p.CentreX + std::round(p.ScaleAcross * Display.Across[i] / divisor);
-  Real y = p.CentreY + std::round(p.ScaleUp * Display.Up[i] / divisor);
-  if (!std::isfinite(x) || !std::isfinite(y)) {
+  Real scale = 1 / divisor;
+  Real across = p.ScaleAcross * Display.Across[i] * scale;
+  Real up = p.ScaleUp * Display.Up[i] * scale;
+  int64_t sx, sy;
+  if (!ToPixel(across, sx) || !ToPixel(up, sy)) {
     cursorLost = true;
     return;
   }
-  int64_t sx = std::llround(std::fmax(-FarestPixel, std::fmin(FarestPixel, x)));
-  int64_t sy = std::llround(std::fmax(-FarestPixel, std::fmin(FarestPixel, y)));
+  sx += p.CentreX;
+  sy += p.CentreY;
   if (kind == EntryMove || cursorLost) {
     GraphMoveTo(sx, sy);
     cursorLost = false;

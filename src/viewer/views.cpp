@@ -16,7 +16,7 @@ void ShowOnly(int element) {
   Viewer.Shown[element] = true;
 }
 
-// The direction from which element `e` is seen: a plate face-on, a wire
+// The direction from which `element` is seen: a plate face-on, a wire
 // across itself from a random side. A normal of zero length (a wire whose
 // nodes coincide, or a random direction along the wire) gives the axis view
 // that looks most across the wire.

@@ -1,17 +1,18 @@
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <fstream>
 #include <string>
 
 #include "platform/files.h"
 #include "platform/framebuffer_png.h"
 #include "platform/graphics.h"
-#include "platform/graphics_memory_presenter.h"
 #include "platform/graphics_settings.h"
 #include "tests/support/console_fixture.h"
 #include "tests/viewer/framebuffer_probe.h"
+#include "tests/viewer/png_probe.h"
 
 namespace {
 
@@ -19,17 +20,13 @@ class FramebufferTest : public ConsoleTest {
  protected:
   void SetUp() override {
     ConsoleTest::SetUp();
-    presenter.Install();
     ASSERT_TRUE(GraphOpen(""));
   }
   void TearDown() override {
-    GraphClose();
-    SetPresenterOpener(nullptr);
     GraphicsConfig().SnapshotDirectory.clear();
     ConsoleTest::TearDown();
   }
   const Framebuffer& Frame() const { return GraphFramebuffer(); }
-  MemoryPresenter presenter;
 };
 
 TEST_F(FramebufferTest, OpensBlackWithTheWholeScreenToDrawOn) {
@@ -161,49 +158,25 @@ TEST_F(FramebufferTest, FramesAreShownOnlyWhenChangedAndSnapshotsArePalettePngs)
   GraphLineTo(639, 0);
   GraphPresent();
   GraphPresent();
-  EXPECT_EQ(presenter.FrameCount(), 1u);
+  EXPECT_EQ(graphics.FrameCount(), 1u);
   GraphText(0, 0, "x");
   GraphPresent();
-  EXPECT_EQ(presenter.FrameCount(), 2u);
+  EXPECT_EQ(graphics.FrameCount(), 2u);
 
-  std::string png;
+  std::string png, palette;
   ASSERT_TRUE(ReadWholeFile(dir.Path() + "/shots/frame-000001.png", png));
   EXPECT_TRUE(RegularFileExists(dir.Path() + "/shots/frame-000002.png"));
   EXPECT_FALSE(RegularFileExists(dir.Path() + "/shots/frame-000003.png"));
-  ASSERT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n"));
-  std::string idat, palette;
-  for (size_t at = 8; at + 12 <= png.size();) {
-    uint32_t length = 0;
-    for (int k = 0; k < 4; ++k) length = (length << 8) | static_cast<uint8_t>(png[at + k]);
-    std::string type = png.substr(at + 4, 4), data = png.substr(at + 8, length);
-    uint32_t crc = 0;
-    for (int k = 0; k < 4; ++k) crc = (crc << 8) | static_cast<uint8_t>(png[at + 8 + length + k]);
-    std::string body = type + data;
-    EXPECT_EQ(crc, crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size())) << type;
-    if (type == "IDAT") idat += data;
-    if (type == "PLTE") palette = data;
-    at += 12 + length;
-  }
+  auto decoded = std::make_unique<Framebuffer>();
+  ASSERT_TRUE(DecodeSnapshot(png, *decoded, &palette));
   ASSERT_EQ(palette.size(), 48u);
   EXPECT_EQ(palette.substr(12 * 3, 3), std::string("\xFF\x55\x55"));  // light red
-  std::string raw(static_cast<size_t>(GraphicsHeight) * (GraphicsWidth + 1), '\0');
-  uLongf rawSize = raw.size();
-  ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(raw.data()), &rawSize,
-                       reinterpret_cast<const Bytef*>(idat.data()), idat.size()),
-            Z_OK);
-  ASSERT_EQ(rawSize, raw.size());
-  const Framebuffer& first = presenter.Frame(0);
-  for (int y = 0; y < GraphicsHeight; ++y) {
-    ASSERT_EQ(raw[y * (GraphicsWidth + 1)], 0);
-    for (int x = 0; x < GraphicsWidth; ++x)
-      ASSERT_EQ(static_cast<uint8_t>(raw[y * (GraphicsWidth + 1) + 1 + x]), first.Pixels[y][x])
-          << x << "," << y;
-  }
+  EXPECT_EQ(std::memcmp(decoded.get(), &graphics.Frame(0), sizeof(Framebuffer)), 0);
 }
 
 TEST_F(FramebufferTest, OpeningFailsWhenNoPresenterCanShowGraphics) {
   GraphClose();
-  presenter.SetUnavailable(true);
+  graphics.SetUnavailable(true);
   EXPECT_FALSE(GraphOpen(""));
   EXPECT_FALSE(GraphIsOpen());
   SetPresenterOpener(nullptr);

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "platform/graphics.h"
-#include "platform/graphics_memory_presenter.h"
 #include "tests/support/console_fixture.h"
 #include "tests/viewer/framebuffer_probe.h"
 #include "viewer/graphics_start.h"
@@ -17,19 +16,9 @@ constexpr int CentreX = 320, CentreY = 222;  // of a view with the 36-row key he
 
 class ProjectionTest : public ConsoleTest {
  protected:
-  void SetUp() override {
-    ConsoleTest::SetUp();
-    presenter.Install();
-  }
-  void TearDown() override {
-    if (GraphIsOpen()) GraphClose();
-    SetPresenterOpener(nullptr);
-    ConsoleTest::TearDown();
-  }
   // A view from +x: y to the right, z up; 1 m of Across is 64 pixels.
   void OpenFront(Real distance = 20) { ASSERT_TRUE(OpenView(36, 0, 0, 0, 0, distance, false)); }
   const Framebuffer& Frame() const { return GraphFramebuffer(); }
-  MemoryPresenter presenter;
 };
 
 TEST_F(ProjectionTest, OpeningSetsTheAspectAndAnEmptyFramedList) {
@@ -195,7 +184,7 @@ TEST_F(ProjectionTest, ClosingGivesBackTheTextScreenAsItWas) {
 }
 
 TEST_F(ProjectionTest, AViewThatCannotOpenGraphicsSaysSoOnTheTextScreen) {
-  presenter.SetUnavailable(true);
+  graphics.SetUnavailable(true);
   ConTextColour(11);
   EXPECT_FALSE(OpenView(36, 30, -30, 0, 0, 1, false));
   EXPECT_NE(Row(24).find(GraphicsFailureMessage), std::string::npos) << Screen();

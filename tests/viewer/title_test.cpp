@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/graphics.h"
-#include "platform/graphics_memory_presenter.h"
 #include "shell/title.h"
 #include "tests/support/console_fixture.h"
 #include "tests/viewer/framebuffer_probe.h"
@@ -16,14 +15,6 @@ namespace {
 
 class TitleTest : public ConsoleTest {
  protected:
-  void SetUp() override {
-    ConsoleTest::SetUp();
-    presenter.Install();
-  }
-  void TearDown() override {
-    SetPresenterOpener(nullptr);
-    ConsoleTest::TearDown();
-  }
   // `text` in the stroked font at `times` its size, centred at the top of a
   // fresh screen: the yardstick for the title's scale factors.
   static PixelBox Yardstick(const std::string& text, int times) {
@@ -37,14 +28,13 @@ class TitleTest : public ConsoleTest {
     GraphClose();
     return box;
   }
-  MemoryPresenter presenter;
 };
 
 TEST_F(TitleTest, NameVersionAndCreditsArePlacedAndScaledForTheScreen) {
   con.PushKey('q');
   ShowTitle();
-  ASSERT_EQ(presenter.FrameCount(), 1u);
-  const Framebuffer& title = presenter.LastFrame();
+  ASSERT_EQ(graphics.FrameCount(), 1u);
+  const Framebuffer& title = graphics.LastFrame();
 
   struct Line {
     std::string Text;
@@ -113,19 +103,22 @@ TEST_F(TitleTest, WithoutAKeyItStaysTwoAndAHalfSecondsAndLeavesTheTextScreenAsIt
   EXPECT_EQ(ConColours().Background, 2);
   EXPECT_EQ(ConWhereX(), 9);
   EXPECT_EQ(ConWhereY(), 4);
-  EXPECT_EQ(presenter.Closes(), 1);
+  EXPECT_EQ(graphics.Closes(), 1);
 }
 
-void PrintScreenAtExit() { std::fprintf(stderr, "%s", ConScreen().Dump().c_str()); }
+void ReportTextScreenAtExit() {
+  if (ConScreen().Dump().find(GraphicsFailureMessage) != std::string::npos)
+    std::fprintf(stderr, "the text screen shows it\n");
+}
 
 TEST_F(TitleTest, NoGraphicsAtStartUpEndsTheProgramWithTheMessage) {
-  presenter.SetUnavailable(true);
+  graphics.SetUnavailable(true);
   EXPECT_EXIT(
       {
-        std::atexit(PrintScreenAtExit);
+        std::atexit(ReportTextScreenAtExit);
         ShowTitle();
       },
-      ::testing::ExitedWithCode(0), "# Graphics initialization failure!");
+      ::testing::ExitedWithCode(0), "# Graphics initialization failure!\nthe text screen shows it");
 }
 
 }  // namespace

@@ -5,9 +5,10 @@
 #include <string>
 
 #include "platform/graphics.h"
-#include "platform/graphics_memory_presenter.h"
+#include "segmentation/segment.h"
 #include "tests/support/console_fixture.h"
 #include "tests/viewer/framebuffer_probe.h"
+#include "tests/viewer/wire_model.h"
 #include "viewer/graphics_start.h"
 #include "viewer/projection.h"
 #include "viewer/view_state.h"
@@ -23,25 +24,8 @@ class ViewModelTest : public ConsoleTest {
  protected:
   void SetUp() override {
     ConsoleTest::SetUp();
-    presenter.Install();
     Model.NominalSegmentLength = 1;
     Model.SegmentLengthGiven = true;
-  }
-  void TearDown() override {
-    if (GraphIsOpen()) GraphClose();
-    SetPresenterOpener(nullptr);
-    ConsoleTest::TearDown();
-  }
-
-  static void AddWire(Vector3 from, Vector3 to, int subdivisions = 4) {
-    MajorElement& e = Model.Elements[Model.ElementCount++];
-    e.NodeCount = 2;
-    e.Nodes[0] = from;
-    e.Nodes[1] = to;
-    e.Spans[0] = {to.x - from.x, to.y - from.y, to.z - from.z};
-    e.Wire.RadiusStart = e.Wire.RadiusEnd = 0.001f;
-    e.Wire.WireVector = {from.x - to.x, from.y - to.y, from.z - to.z};
-    e.Subdivisions[0] = static_cast<uint8_t>(subdivisions);
   }
 
   // Runs "View model." with `keys` (Esc is added) and returns the picture
@@ -49,7 +33,7 @@ class ViewModelTest : public ConsoleTest {
   const Framebuffer& View(const std::string& keys) {
     Drive(keys + "{Esc}", ViewModel);
     EXPECT_FALSE(GraphIsOpen());
-    return presenter.LastFrame();
+    return graphics.LastFrame();
   }
 
   static PixelBox Drawing(const Framebuffer& frame, int colour) {
@@ -69,7 +53,6 @@ class ViewModelTest : public ConsoleTest {
     return longest == up ? Up : Down;
   }
 
-  MemoryPresenter presenter;
 };
 
 TEST_F(ViewModelTest, AWireAlongZSeenWithXIsAVerticalYellowLineThroughTheCentre) {
@@ -184,9 +167,9 @@ TEST_F(ViewModelTest, TheNumberFieldKeepsTheLastThreeDigits) {
   Drive("S1234{Enter}{Esc}{Esc}", ViewModel);
   EXPECT_EQ(con.Beeps(), 1);
   // The picture while the field waited after the beep, and after its Esc.
-  const Framebuffer& typed = presenter.Frame(presenter.FrameCount() - 2);
-  EXPECT_TRUE(FindColour(presenter.LastFrame(), 11, 256, HelpTop + 26, 281, HelpTop + 34).Empty());
-  EXPECT_TRUE(FindColour(presenter.LastFrame(), 14, 250, HelpTop + 20, 290, 479).Empty());
+  const Framebuffer& typed = graphics.Frame(graphics.FrameCount() - 2);
+  EXPECT_TRUE(FindColour(graphics.LastFrame(), 11, 256, HelpTop + 26, 281, HelpTop + 34).Empty());
+  EXPECT_TRUE(FindColour(graphics.LastFrame(), 14, 250, HelpTop + 20, 290, 479).Empty());
   PixelBox field = FindColour(typed, 11, 256, HelpTop + 26, 281, HelpTop + 34);
   PixelBox frame = FindColour(typed, 14, 250, HelpTop + 20, 290, 479);
   EXPECT_EQ(frame.Left, 254);
@@ -244,13 +227,55 @@ TEST_F(ViewModelTest, KeysTurnShiftZoomAndIgnoreTheRest) {
   EXPECT_EQ(Drawing(View("X{Up}"), 14).Top, CentreY);
 }
 
-TEST_F(ViewModelTest, WithoutGraphicsTheCommandReturnsToTheMenuWithTheModelKept) {
-  AddWire({0, 0, 0}, {0, 0, 1});
-  presenter.SetUnavailable(true);
-  Drive("", ViewModel);
-  EXPECT_NE(Row(24).find(GraphicsFailureMessage), std::string::npos) << Screen();
-  EXPECT_EQ(Model.ElementCount, 1);
-  EXPECT_EQ(Shell.MenuChoice, 3);
+TEST_F(ViewModelTest, APlateIsItsTwoChordFamiliesInsideAYellowOutline) {
+  MajorElement& plate = Model.Elements[Model.ElementCount++];
+  plate.NodeCount = 4;
+  const Vector3 corners[4] = {{0, 0, 0}, {1, 0, 0}, {1, 2, 0}, {0, 2, 0}};
+  for (int k = 0; k < 4; ++k) plate.Nodes[k] = corners[k];
+  Model.NominalSegmentLength = 0.25f;
+  ASSERT_TRUE(SegmentElement(plate, Model.ChordsA[0], Model.ChordsB[0], true));
+  ASSERT_GT(Model.ChordsA[0].ChordCount, 0);
+  ASSERT_GT(Model.ChordsB[0].ChordCount, 0);
+  for (const char* keys : {"", "Z", "z", "X{Up}{Up}"}) {
+    SCOPED_TRACE(keys);
+    const Framebuffer& frame = View(keys);
+    PixelBox outline = Drawing(frame, 14), red = Drawing(frame, 12), blue = Drawing(frame, 9);
+    ASSERT_FALSE(outline.Empty());
+    ASSERT_FALSE(red.Empty());
+    ASSERT_FALSE(blue.Empty());
+    for (const PixelBox& family : {red, blue}) {
+      EXPECT_GE(family.Left, outline.Left);
+      EXPECT_LE(family.Right, outline.Right);
+      EXPECT_GE(family.Top, outline.Top);
+      EXPECT_LE(family.Bottom, outline.Bottom);
+    }
+  }
+  // Face-on, the 2 m side runs across the screen and the mesh fills the outline.
+  const Framebuffer& face = View("Z");
+  PixelBox outline = Drawing(face, 14);
+  EXPECT_GT(outline.Width(), outline.Height());
+  EXPECT_GT(Drawing(face, 12).Width() + Drawing(face, 9).Width(), outline.Width());
+  const Framebuffer& white = View("ZC");
+  for (int c : {9, 12, 14}) EXPECT_TRUE(Drawing(white, c).Empty()) << c;
+}
+
+TEST_F(ViewModelTest, WithoutGraphicsTheViewCommandsReturnToTheMenuWithTheModelKept) {
+  struct Case {
+    void (*Command)();
+    const char* Keys;
+    int MenuChoice;
+  };
+  for (Case c : {Case{ViewModel, "", 3}, Case{ViewElement, "{Enter}", 4}}) {
+    ResetModelStore();
+    AddWire({0, 0, 0}, {0, 0, 1});
+    graphics.SetUnavailable(true);
+    ConClearScreen();
+    Drive(c.Keys, c.Command);
+    EXPECT_NE(Row(24).find(GraphicsFailureMessage), std::string::npos) << Screen();
+    EXPECT_EQ(Model.ElementCount, 1);
+    EXPECT_EQ(Shell.MenuChoice, c.MenuChoice);
+    EXPECT_FALSE(GraphIsOpen());
+  }
 }
 
 }  // namespace

@@ -58,6 +58,13 @@ bool TerminalPresenter::Open() {
       kind_ = TerminalGraphics::Symbols;
     }
   }
+  if (wanted_ == TerminalGraphics::Sixel || wanted_ == TerminalGraphics::Kitty) {
+    // Asked for by name: the image sequences are taken as known even where
+    // the terminal's entry lacks them.
+    ChafaTermInfo* fallback = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
+    chafa_term_info_supplement(termInfo_, fallback);
+    chafa_term_info_unref(fallback);
+  }
   Forget();
   ConDevice()->SuspendText();
   ConDevice()->WriteRaw("\x1b[0m\x1b[?25l\x1b[2J");
@@ -71,7 +78,8 @@ std::string TerminalPresenter::Render(const Framebuffer& frame, int columns, int
     Forget();
     int cellWidth = 1, cellHeight = 2;
     if (kind_ != TerminalGraphics::Symbols) CellPixels(columns, rows, cellWidth, cellHeight);
-    int width = columns, height = rows;
+    // An image that reaches the last row would scroll the terminal.
+    int width = columns, height = kind_ == TerminalGraphics::Symbols ? rows : std::max(rows - 1, 1);
     chafa_calc_canvas_geometry(GraphicsWidth, GraphicsHeight, &width, &height,
                                static_cast<gfloat>(cellWidth) / cellHeight, TRUE, FALSE);
     ChafaCanvasConfig* config = chafa_canvas_config_new();
@@ -122,6 +130,8 @@ std::string TerminalPresenter::Render(const Framebuffer& frame, int columns, int
       }
     }
   } else {
+    // A kitty terminal keeps every image sent; the last frame goes first.
+    if (kind_ == TerminalGraphics::Kitty) bytes += "\x1b_Ga=d\x1b\\";
     bytes += "\x1b[1;1H";
     bytes.append(printed->str, printed->len);
   }
