@@ -54,7 +54,9 @@ void ChooseOption(int count, std::string options[], int16_t& choice, const std::
   layout.Left = 38 - layout.Width / 2;
   layout.Right = layout.Left + layout.Width + 3;
 
-  if (layout.Top > 2) WriteAt(40 - Length(title) / 2, layout.Top - 2, Yellow, Black, title);
+  if (layout.Top > 2) {
+    WriteAt(std::max(1, 40 - Length(title) / 2), layout.Top - 2, Yellow, Black, title);
+  }
   WriteAt(22, layout.Bottom + 2, LightGreen, Black,
           "Use <" + CP(24) + "> and <" + CP(25) + "> to choose an option.");
   WriteAt(22, layout.Bottom + 4, LightGreen, Black, "Press <ENTER> to execute the option.");

@@ -60,29 +60,65 @@ void WriteCells(const std::u32string& text, int x, int y) {
 
 void PlaceFieldCursor(int column, int y) { ConGotoXY(std::clamp(column, 1, ScreenColumns), y); }
 
-}  // namespace
+// A field on one screen row: the text stands from X to at most the right
+// limit. A text too long for the whole row left of the limit is shown in
+// part, the part around the cursor, from `Offset` on.
+struct Field {
+  std::u32string Text;
+  int X = 1, Limit = ScreenColumns, Y = 1;
+  size_t Offset = 0;
 
-int FieldRightEdge(int y) { return y >= ScreenRows ? ScreenColumns - 1 : ScreenColumns; }
+  size_t Room() const { return static_cast<size_t>(Limit - X + 1); }
+  bool Scrolls() const { return Text.size() > Room(); }
+  // The shown part keeps the cursor on one of the field's cells.
+  void Follow(size_t position) {
+    if (!Scrolls()) {
+      Offset = 0;
+      return;
+    }
+    if (position < Offset) Offset = position;
+    if (position >= Offset + Room()) Offset = position - Room() + 1;
+    Offset = std::min(Offset, Text.size() + 1 - Room());
+  }
+  void Draw(TextColours text, TextColours cleared) const {
+    ConSetColours(text);
+    if (!Scrolls()) {
+      WriteCells(Text, X, Y);
+      return;
+    }
+    std::u32string shown = Text.substr(Offset, Room());
+    WriteCells(shown, X, Y);
+    ConSetColours(cleared);
+    for (size_t i = shown.size(); i < Room(); ++i) ConWriteChar(U' ');
+  }
+  void Blank(TextColours cleared) const {
+    ConSetColours(cleared);
+    WriteCells(std::u32string(std::min(Text.size(), Room()), U' '), X, Y);
+  }
+  void PlaceCursor(size_t position) const {
+    PlaceFieldCursor(X + static_cast<int>(position - Offset), Y);
+  }
+};
 
-TerminatingKey EditLine(std::string& text, int& x, int rightLimit, int y, int textColour,
-                        int backgroundColour, int clearedBackground, CharacterSet allowed) {
-  rightLimit = std::clamp(rightLimit, 1, FieldRightEdge(y));
-  x = std::clamp(x, 1, rightLimit);
-  std::u32string field = DecodeUtf8(text);
-  // The field is one screen row: it holds no more characters than fit
-  // between column 1 and the right limit.
-  size_t capacity = std::min(MaxFieldLength, static_cast<size_t>(rightLimit));
-  if (field.size() > capacity) field.resize(capacity);
-  int needed = rightLimit - static_cast<int>(field.size()) + 1;
-  if (x > needed) x = needed;
+Field OpenField(const std::string& text, int x, int rightLimit, int y) {
+  Field field;
+  field.Text = DecodeUtf8(text);
+  if (field.Text.size() > MaxFieldLength) field.Text.resize(MaxFieldLength);
+  field.Limit = std::clamp(rightLimit, 1, FieldRightEdge(y));
+  field.Y = y;
+  // As far left as the text needs, but not off the row.
+  int needed = field.Limit - static_cast<int>(field.Text.size()) + 1;
+  field.X = std::clamp(std::min(x, needed), 1, field.Limit);
+  field.Follow(field.Text.size());
+  return field;
+}
 
-  const TextColours editing{textColour, backgroundColour};
-  const TextColours cleared{textColour, clearedBackground};
+TerminatingKey EditField(Field& field, TextColours editing, TextColours cleared,
+                         CharacterSet allowed) {
   bool insert = true;
-  ConSetColours(editing);
-  WriteCells(field, x, y);
-  size_t position = field.size();
-  PlaceFieldCursor(x + static_cast<int>(position), y);
+  field.Draw(editing, cleared);
+  size_t position = field.Text.size();
+  field.PlaceCursor(position);
 
   bool first = true;
   TerminatingKey key;
@@ -91,82 +127,101 @@ TerminatingKey EditLine(std::string& text, int& x, int rightLimit, int y, int te
     bool character = key.Char != 0 && key.Char != KeyBackspace && InSet(key.Char, allowed);
     if (!character && !IsEditKey(key)) break;
     if (first && character) {
-      ConSetColours(cleared);
-      WriteCells(std::u32string(field.size(), U' '), x, y);
-      field.clear();
+      field.Blank(cleared);
+      field.Text.clear();
+      field.Offset = 0;
       position = 0;
     }
     first = false;
 
     bool deleted = false;
+    bool moved = false;
     if (character) {
-      bool grows = !(position < field.size() && !insert);
-      if (grows && (field.size() >= capacity ||
-                    (x + static_cast<int>(field.size()) > rightLimit && x == 1))) {
+      bool grows = !(position < field.Text.size() && !insert);
+      if (grows && field.Text.size() >= MaxFieldLength) {
         Beep();  // the field is full
       } else {
         if (grows) {
-          field.insert(position, 1, static_cast<char32_t>(key.Char));
+          field.Text.insert(position, 1, static_cast<char32_t>(key.Char));
         } else {
-          field[position] = static_cast<char32_t>(key.Char);
+          field.Text[position] = static_cast<char32_t>(key.Char);
         }
-        if (x + static_cast<int>(field.size()) - 1 > rightLimit) --x;
-        ConSetColours(editing);
-        WriteCells(field, x, y);
+        // The field grows to the left while the row has room for it.
+        if (field.X + static_cast<int>(field.Text.size()) - 1 > field.Limit && field.X > 1) {
+          --field.X;
+        }
         ++position;
+        moved = true;
       }
     } else if (key.Char == KeyBackspace) {
       if (position > 0) {
-        field.erase(--position, 1);
+        field.Text.erase(--position, 1);
         deleted = true;
       }
     } else {
+      moved = true;
       switch (key.Code) {
         case ExtLeft:
           if (position > 0) --position;
           break;
         case ExtRight:
-          if (position < field.size()) ++position;
+          if (position < field.Text.size()) ++position;
           break;
         case ExtCtrlLeft:
           position = 0;
           break;
         case ExtCtrlRight:
-          position = field.size();
+          position = field.Text.size();
           break;
         case ExtIns:
           insert = !insert;
           break;
         case ExtDel:
-          if (position < field.size()) {
-            field.erase(position, 1);
+          if (position < field.Text.size()) {
+            field.Text.erase(position, 1);
             deleted = true;
           }
           break;
       }
     }
-    if (deleted) {
-      ConSetColours(editing);
-      WriteCells(field, x, y);
-      ConSetColours(cleared);
-      if (x + static_cast<int>(field.size()) <= rightLimit) ConWriteChar(U' ');
+    if (deleted || moved) {
+      size_t offset = field.Offset;
+      field.Follow(position);
+      if (deleted || character || offset != field.Offset) field.Draw(editing, cleared);
+    }
+    if (deleted && !field.Scrolls() &&
+        field.X + static_cast<int>(field.Text.size()) <= field.Limit) {
+      ConSetColours(cleared);  // the vacated cell turns into background
+      ConWriteChar(U' ');
     }
     ConSetColours(editing);
-    PlaceFieldCursor(x + static_cast<int>(position), y);
+    field.PlaceCursor(position);
   }
-  text = EncodeUtf8(field);
+  return key;
+}
+
+}  // namespace
+
+int FieldRightEdge(int y) { return y >= ScreenRows ? ScreenColumns - 1 : ScreenColumns; }
+
+TerminatingKey EditLine(std::string& text, int& x, int rightLimit, int y, int textColour,
+                        int backgroundColour, int clearedBackground, CharacterSet allowed) {
+  Field field = OpenField(text, x, rightLimit, y);
+  TerminatingKey key = EditField(field, {textColour, backgroundColour},
+                                 {textColour, clearedBackground}, allowed);
+  text = EncodeUtf8(field.Text);
+  x = field.X;
   return key;
 }
 
 TerminatingKey ReadText(std::string& text) {
   TextColours saved = ConColours();
-  int x = ConWhereX();
-  int y = ConWhereY();
-  TerminatingKey key = EditLine(text, x, ScreenColumns, y, White, Blue, Black, CharacterSet::Text);
-  ConTextColour(LightCyan);
-  ConTextBackground(Black);
-  ConGotoXY(x, y);
-  ConWrite(text);
+  Field field = OpenField(text, ConWhereX(), ScreenColumns, ConWhereY());
+  TerminatingKey key = EditField(field, {White, Blue}, {White, Black}, CharacterSet::Text);
+  text = EncodeUtf8(field.Text);
+  // Cell by cell: a typed control character (10 among them) is a character
+  // of the text here, not a line end.
+  field.Draw({LightCyan, Black}, {LightCyan, Black});
   ConSetColours(saved);
   return key;
 }

@@ -12,6 +12,10 @@ enum class NumberKind { Real, Integer };
 // The last column a field on row y may use: writing the bottom right cell
 // would scroll the screen, so fields on the last row stop one short.
 int FieldRightEdge(int y);
+// The field holds at most 255 characters (a 256th beeps). It grows to the
+// left while the row has room; a text longer than the row left of the limit
+// is shown in part, the part around the cursor. Text is UTF-8, edited by
+// code points, one screen cell each.
 TerminatingKey EditLine(std::string& text, int& x, int rightLimit, int y, int textColour,
                         int backgroundColour, int clearedBackground, CharacterSet allowed);
 TerminatingKey ReadText(std::string& text);

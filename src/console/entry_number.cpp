@@ -82,6 +82,7 @@ std::string FormatShortest(long double value, int fixedWidth, int exponentWidth,
 TerminatingKey EditNumber(NumberKind kind, long double& value, int width, int decimals, int x,
                           int y) {
   TextColours saved = ConColours();
+  x = std::clamp(x, 1, FieldRightEdge(y));
   const std::string shown = FormatShortest(value, 1, width, decimals);
   int length = static_cast<int>(DecodeUtf8(shown).size());
   int limit = length > width ? x + length - 1 : x + width - 1;

@@ -9,6 +9,8 @@ using Real = long double;
 constexpr Real TwoPi = 6.283185307179586476925286766559L;
 constexpr Real HalfPi = 1.5707963267948966192313216916398L;
 constexpr Real DegreesToRadians = 0.017453292519943295L;
+// Subdivision and chord segment counts are 8-bit fields.
+constexpr int MaxSubdivisions = 255;
 
 // Centroid of the nodes of the plate whose axes were computed last.
 extern Vector3 NodeCentroid;
@@ -28,8 +30,15 @@ bool SamePoint(const Vector3& a, const Vector3& b);
 Real PlaneCoordinate(const Vector3& p, const Vector3& axis);
 
 void ComputeSpans(MajorElement& e);
+// The subdivisions ComputeSubdivisions gives a span of this length; above
+// 255 the span does not fit the 8-bit count.
+int SubdivisionsFor(Real length);
 // False when a span would need more than 255 subdivisions.
 bool ComputeSubdivisions(MajorElement& e);
-// False when the nodes span no plane (no node off the AxisU line).
+// True when all nodes of the element lie on one line (within the rounding
+// of their coordinates).
+bool NodesOnOneLine(const MajorElement& e);
+// False when the nodes span no plane (all on one line) or node 0 is their
+// centroid; the axes are then left unchanged.
 bool ComputePlateAxes(MajorElement& e);
 Real PolarAngle(const MajorElement& e, const Vector3& p);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "model/store.h"
 
@@ -20,8 +21,15 @@ extern int16_t SpanFirstPoint[MaxNodes];
 enum class SegmentFailure {
   None,
   TooManySubdivisions,  // beyond 300 boundary points, 50 chords or 255 segments
-  Degenerate,           // coincident nodes, zero-length span, no plane
+  Degenerate,           // coincident nodes, zero-length span, no plane, a chord of no length
 };
+
+// True, with the reason ("nodes 1 and 3 coincide", "its nodes lie on one
+// line"), when no nominal segment length can segment the element. Two
+// nodes coincide when the span between them would get no subdivision.
+bool FindDegenerate(const MajorElement& e, std::string& reason);
+// The reason for a failed OrderPlateNodes or a Degenerate SegmentElement.
+std::string DegenerateReason(const MajorElement& e);
 
 // Orders a plate's nodes by angle around their centroid; false when the
 // plate is degenerate (its nodes span no plane).

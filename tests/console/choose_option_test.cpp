@@ -204,3 +204,34 @@ TEST_F(ChooseOptionTest, NoTitleWhenTheListIsTooLong) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ChooseOptionTest, OddKeysAlwaysEndOnAnOption) {
+  uint32_t seed = 7;
+  for (int i = 0; i < 3000; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    int r = static_cast<int>(seed >> 8);
+    if (r % 4 == 0) {
+      con.PushExtended(r / 4 % 256);
+    } else {
+      con.PushKey(r % 3 == 0 ? -r : r % 300);
+    }
+  }
+  int chosen = 0;
+  try {
+    for (;;) {
+      SetOptions(15, FullMenu);
+      ChooseOption(15, options.data(), choice, "KORVANEX MODELLING FOR NEC");
+      ASSERT_GE(choice, 1);
+      ASSERT_LE(choice, 15);
+      ++chosen;
+    }
+  } catch (const KeyScriptExhausted&) {
+  }
+  EXPECT_GT(chosen, 0);
+  EXPECT_EQ(Cells(2, 27, 52), "KORVANEX MODELLING FOR NEC");  // still the menu's screen
+  EXPECT_EQ(Row(25), std::string(80, ' '));
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "console/entry.h"
 #include "console/screen.h"
 #include "platform/memory_console.h"
@@ -272,20 +274,102 @@ TEST_F(EntryTest, TextSetTakesControlCharactersButNotTheEditingOnes) {
   }
 }
 
-TEST_F(EntryTest, VeryLongInputStopsAtTheScreenEdge) {
+TEST_F(EntryTest, LongTextsScrollInsideTheRow) {
   std::string text;
   PlaceCursor(1, 25, Yellow, Black);
-  Drive(std::string(300, 'a') + "{Left}{Left}bb{Enter}", [&] { ReadText(text); });
-  // The last row keeps its bottom right cell free, so nothing scrolls.
-  EXPECT_EQ(text, std::string(79, 'a'));
-  EXPECT_EQ(con.Beeps(), 223);
-  EXPECT_EQ(Cells(25, 1, 79), std::string(79, 'a'));
-  EXPECT_EQ(Cells(24, 1, 80), std::string(80, ' '));
+  Drive(std::string(300, 'a') + "{Enter}", [&] { ReadText(text); });
+  EXPECT_EQ(text, std::string(255, 'a'));  // the field holds 255 characters
+  EXPECT_EQ(con.Beeps(), 45);
+  // The last row keeps its bottom right cell free, so nothing scrolls; the
+  // end of the text is shown with the cell for the cursor after it.
+  EXPECT_EQ(Cells(25, 1, 80), std::string(78, 'a') + "  ");
+  EXPECT_EQ(Row(24), std::string(80, ' '));
 
-  std::string long_text(400, 'z');  // a given text longer than the row is cut to fit
-  PlaceCursor(30, 3, Yellow, Black);
-  Drive("{Enter}", [&] { ReadText(long_text); });
-  EXPECT_EQ(long_text.size(), 80u);
+  // A given text longer than the row is kept whole.
+  const std::string path = "/" + std::string(99, 'p');
+  const struct {
+    const char* script;
+    std::string expected, shown;
+  } cases[] = {
+      {"{Enter}", path, std::string(79, 'p') + " "},
+      {"{CtrlLeft}{Del}x{Enter}", "x" + path.substr(1), "x" + std::string(79, 'p')},
+      {"{CtrlLeft}{Right}{BS}{Enter}", path.substr(1), std::string(80, 'p')},
+      {"z{Enter}", "z", "z" + std::string(79, ' ')},
+  };
+  for (const auto& c : cases) {
+    std::string long_text = path;
+    ConClearScreen();
+    PlaceCursor(30, 3, Yellow, Black);
+    Drive(c.script, [&] { ReadText(long_text); });
+    EXPECT_EQ(long_text, c.expected) << c.script;
+    EXPECT_EQ(Row(3), c.shown) << c.script;
+    EXPECT_EQ(Row(4), std::string(80, ' ')) << c.script;
+  }
+}
+
+TEST_F(EntryTest, ScrollingFieldFollowsTheCursor) {
+  std::string text = std::string(40, 'a') + std::string(60, 'b');
+  PlaceCursor(1, 3, Yellow, Black);
+  con.Type("{CtrlLeft}");
+  EXPECT_THROW(ReadText(text), KeyScriptExhausted);
+  EXPECT_EQ(Row(3), std::string(40, 'a') + std::string(40, 'b'));
+  EXPECT_EQ(ConWhereX(), 1);
+  ConInstall(&con);
+  PlaceCursor(1, 3, Yellow, Black);
+  con.Type("{CtrlLeft}{CtrlRight}");
+  EXPECT_THROW(ReadText(text), KeyScriptExhausted);
+  EXPECT_EQ(Row(3), std::string(19, 'a') + std::string(60, 'b') + " ");
+  EXPECT_EQ(ConWhereX(), 80);
+}
+
+}  // namespace
+
+namespace {
+
+// Keys of every kind: printable and control characters, odd code points,
+// and extended keys with any code.
+std::vector<int> OddKeys(uint32_t seed, int count) {
+  std::vector<int> keys;
+  const int odd[] = {-1, -200, 0x110000, 0xD800, 0x10FFFF, 127, 255, 7, 0x1F600};
+  for (int i = 0; i < count; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    uint32_t r = seed >> 8;
+    switch (r % 6) {
+      case 0: keys.push_back(0); keys.push_back(static_cast<int>(r / 6 % 256)); break;
+      case 1: keys.push_back(odd[r / 6 % 9]); break;
+      case 2: keys.push_back(static_cast<int>(r / 6 % 32)); break;
+      default: keys.push_back(static_cast<int>(32 + r / 6 % 96)); break;
+    }
+  }
+  return keys;
+}
+
+class OddKeysTest : public EntryTest {};
+
+TEST_F(OddKeysTest, FieldsStayOnTheirRow) {
+  for (uint32_t seed : {1u, 2u, 3u, 42u, 2026u}) {
+    std::vector<int> keys = OddKeys(seed, 2000);
+    ConInstall(&con);
+    con.ClearKeys();
+    for (int key : keys) con.PushKey(key);
+    std::string text = "start";
+    // Each edit ends on some key; keep editing until the keys run out.
+    PlaceCursor(40, 10, Yellow, Black);
+    try {
+      for (;;) {
+        ConGotoXY(40, 10);
+        ReadText(text);
+        ASSERT_LE(DecodeUtf8(text).size(), 255u);
+        long double value = 1;
+        ReadRealInRange(value, 8, 3, 20, 12, 24, -1e6L, 1e6L);
+        ASSERT_TRUE(value >= -1e6L && value <= 1e6L);
+      }
+    } catch (const KeyScriptExhausted&) {
+    }
+    for (int row : {1, 9, 11, 13, 23, 25}) {
+      EXPECT_EQ(Row(row), std::string(80, ' ')) << "seed " << seed << " row " << row << "\n" << Screen();
+    }
+  }
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST_F(ProgramTest, EmptyModelMenuHasFourItems) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(Row(11 + i), MenuRow(items[i])) << 11 + i;
   EXPECT_EQ(Cells(17, 22, 57), "Use <\u2191> and <\u2193> to choose an option.");
   EXPECT_EQ(Cells(19, 22, 57), "Press <ENTER> to execute the option.");
-  for (int row : {9, 15 + 1, 20, 21, 22, 25}) EXPECT_EQ(Row(row), std::string(80, ' ')) << row;
+  for (int row : {1, 7, 9, 16, 18, 20, 25}) EXPECT_EQ(Row(row), std::string(80, ' ')) << row;
   ExpectBarOn(11);
 }
 
@@ -178,6 +178,13 @@ TEST_F(MenuLoopTest, QuitWithASavedModelAsksNothing) {
     EXPECT_EQ(con.Beeps(), c.beeps) << c.keys;
     EXPECT_EQ(Model.ElementCount, 2);
   }
+}
+
+TEST_F(MenuLoopTest, QuitOfTheEmptyMenuNeverAsksToSave) {
+  Model.ModelSaved = false;  // for instance after the last element was deleted
+  Drive("{Up}{Enter}", [] { RunMenuLoop(); });
+  EXPECT_EQ(Shell.MenuChoice, 4);
+  EXPECT_EQ(Screen().find("Save"), std::string::npos);
 }
 
 TEST_F(MenuLoopTest, DeletingTheOnlyElementFallsBackToFourItems) {

@@ -1,0 +1,240 @@
+#include "segmentation/geometry.h"
+
+#include <cmath>
+
+Vector3 NodeCentroid;
+
+namespace {
+
+// The shrink factor that keeps AngleAt's cosine strictly inside -1 .. 1.
+constexpr Real CosineShrink = 0.99999L;
+// Margin, in parts of a segment, that SegmentsCross keeps from both ends.
+constexpr Real CrossingMargin = 0.4999L;
+// A span this much longer than a whole number of nominal lengths still
+// gets that number of subdivisions.
+constexpr Real SubdivisionSlack = 0.99999L;
+// Below this sine squared two segments count as parallel: their crossing
+// parameters would only be rounding noise.
+constexpr Real ParallelSineSquared = 1e-12L;
+// Nodes closer to a common line than this part of the plate's size span no
+// plane; well above the rounding of 32-bit coordinates.
+constexpr Real OnLineTolerance = 1e-5L;
+
+Real Square(Real x) { return x * x; }
+
+}  // namespace
+
+void Cross(const Vector3& a, const Vector3& b, Vector3& out) {
+  const Real z = static_cast<Real>(a.x) * b.y - static_cast<Real>(a.y) * b.x;
+  const Real y = static_cast<Real>(a.z) * b.x - static_cast<Real>(a.x) * b.z;
+  const Real x = static_cast<Real>(a.y) * b.z - static_cast<Real>(a.z) * b.y;
+  out.z = static_cast<float>(z);
+  out.y = static_cast<float>(y);
+  out.x = static_cast<float>(x);
+}
+
+Real Dot(const Vector3& a, const Vector3& b) {
+  return static_cast<Real>(a.x) * b.x + static_cast<Real>(a.y) * b.y +
+         static_cast<Real>(a.z) * b.z;
+}
+
+Real Length(const Vector3& v) { return std::sqrt(Dot(v, v)); }
+
+void Subtract(const Vector3& a, const Vector3& b, Vector3& out) {
+  out.x = static_cast<float>(static_cast<Real>(a.x) - b.x);
+  out.y = static_cast<float>(static_cast<Real>(a.y) - b.y);
+  out.z = static_cast<float>(static_cast<Real>(a.z) - b.z);
+}
+
+// The zero vector has no direction; it is left as it is, so that callers
+// meet a neutral zero instead of a division by zero.
+void Normalise(Vector3& v) {
+  const Real length = Length(v);
+  if (length == 0) return;
+  v.x = static_cast<float>(v.x / length);
+  v.y = static_cast<float>(v.y / length);
+  v.z = static_cast<float>(v.z / length);
+}
+
+void PointAlong(const Vector3& base, const Vector3& dir, long double t, Vector3& out) {
+  out.x = static_cast<float>(base.x + t * dir.x);
+  out.y = static_cast<float>(base.y + t * dir.y);
+  out.z = static_cast<float>(base.z + t * dir.z);
+}
+
+void PointAlong(const Vector3& base, const Vector3& dir, double t, Vector3& out) {
+  PointAlong(base, dir, static_cast<long double>(t), out);
+}
+
+// A zero arm (coincident points) gives a right angle.
+Real AngleAt(const Vector3& a, const Vector3& b, const Vector3& c) {
+  Vector3 u, w;
+  Subtract(a, b, u);
+  Normalise(u);
+  Subtract(c, b, w);
+  Normalise(w);
+  const Real k = CosineShrink * Dot(w, u);
+  const Real sine = std::sqrt(std::fabs(1 - k * k));
+  return std::atan2(sine, k);
+}
+
+// With a = b there is no line; the distance from a is returned.
+Real DistanceToLine(const Vector3& p, const Vector3& a, const Vector3& b) {
+  Vector3 u, w;
+  Subtract(p, a, u);
+  Subtract(b, a, w);
+  Normalise(w);
+  const Real along = Dot(u, w);
+  return std::sqrt(std::fabs(Square(Length(u)) - Square(along)));
+}
+
+// Parallel segments and segments of zero length never cross.
+bool SegmentsCross(const Vector3& p1, const Vector3& p2, const Vector3& q1, const Vector3& q2) {
+  Vector3 u, v, w;
+  Subtract(p2, p1, u);
+  Subtract(q2, q1, v);
+  Subtract(p1, q1, w);
+  const Real uu = Dot(u, u);
+  const Real vv = Dot(v, v);
+  const Real uv = Dot(u, v);
+  const Real denominator = uu * vv - uv * uv;
+  if (uu == 0 || vv == 0 || denominator <= ParallelSineSquared * uu * vv) return false;
+  const Real s = (uv * Dot(v, w) - vv * Dot(w, u)) / denominator;
+  if (std::fabs(s - 0.5L) >= CrossingMargin) return false;
+  Vector3 x;
+  PointAlong(w, u, s, x);
+  const Real t = Dot(x, v) / vv;
+  return std::fabs(t - 0.5L) < CrossingMargin;
+}
+
+bool SamePoint(const Vector3& a, const Vector3& b) {
+  Vector3 d;
+  Subtract(a, b, d);
+  return Length(d) < 0.001L * Model.NominalSegmentLength;
+}
+
+Real PlaneCoordinate(const Vector3& p, const Vector3& axis) {
+  Vector3 d;
+  Subtract(p, NodeCentroid, d);
+  return Dot(d, axis);
+}
+
+void ComputeSpans(MajorElement& e) {
+  const int n = e.NodeCount;
+  for (int s = 0; s <= LastSpanIndex(n); ++s) Subtract(e.Nodes[(s + 1) % n], e.Nodes[s], e.Spans[s]);
+}
+
+int SubdivisionsFor(Real length) {
+  const Real nominal = Model.NominalSegmentLength;
+  if (length == 0) return 0;
+  if (!(nominal > 0)) return MaxSubdivisions + 1;
+  const Real count = std::trunc(length / nominal + SubdivisionSlack);
+  return count > MaxSubdivisions ? MaxSubdivisions + 1 : static_cast<int>(count);
+}
+
+// A span needing more than the 8-bit field holds is stored at the field's
+// maximum and reported; it never wraps round to a small count.
+bool ComputeSubdivisions(MajorElement& e) {
+  bool ok = true;
+  for (int s = 0; s <= LastSpanIndex(e.NodeCount); ++s) {
+    const int count = SubdivisionsFor(Length(e.Spans[s]));
+    if (count > MaxSubdivisions) ok = false;
+    e.Subdivisions[s] = static_cast<uint8_t>(count > MaxSubdivisions ? MaxSubdivisions : count);
+  }
+  return ok;
+}
+
+// Distances from the line are taken from the cross product in extended
+// precision: DistanceToLine, working through a normalised 32-bit direction,
+// leaves a rounding residue far above the tolerance.
+bool NodesOnOneLine(const MajorElement& e) {
+  const int n = e.NodeCount;
+  auto from0 = [&](int i, Real d[3]) {
+    d[0] = static_cast<Real>(e.Nodes[i].x) - e.Nodes[0].x;
+    d[1] = static_cast<Real>(e.Nodes[i].y) - e.Nodes[0].y;
+    d[2] = static_cast<Real>(e.Nodes[i].z) - e.Nodes[0].z;
+  };
+  int far = 0;
+  Real farthest = 0;
+  for (int i = 1; i < n; ++i) {
+    Real d[3];
+    from0(i, d);
+    const Real length = std::sqrt(Square(d[0]) + Square(d[1]) + Square(d[2]));
+    if (length > farthest) {
+      farthest = length;
+      far = i;
+    }
+  }
+  if (farthest == 0) return true;
+  Real v[3];
+  from0(far, v);
+  for (int i = 1; i < n; ++i) {
+    Real u[3];
+    from0(i, u);
+    const Real cross = std::sqrt(Square(u[1] * v[2] - u[2] * v[1]) + Square(u[2] * v[0] - u[0] * v[2]) +
+                                 Square(u[0] * v[1] - u[1] * v[0]));
+    if (cross / farthest > OnLineTolerance * farthest) return false;
+  }
+  return true;
+}
+
+// The first node more than about 5.7 degrees off the AxisU line sets AxisV.
+// A plate too slender for that test (all nodes within that angle) takes the
+// node farthest from the line instead; a plate whose nodes lie on one line,
+// or whose node 0 is the centroid, has no axes.
+bool ComputePlateAxes(MajorElement& e) {
+  const int n = e.NodeCount;
+  Real sum[3] = {0, 0, 0};
+  for (int i = 0; i < n; ++i) {
+    sum[0] += e.Nodes[i].x;
+    sum[1] += e.Nodes[i].y;
+    sum[2] += e.Nodes[i].z;
+  }
+  NodeCentroid = {static_cast<float>(sum[0] / n), static_cast<float>(sum[1] / n),
+                  static_cast<float>(sum[2] / n)};
+  Vector3 axisU;
+  Subtract(e.Nodes[0], NodeCentroid, axisU);
+  if (Length(axisU) == 0 || NodesOnOneLine(e)) return false;
+  Normalise(axisU);
+  e.Plate.AxisU = axisU;
+
+  int chosen = -1;
+  float chosenAlong = 0;
+  Real widest = 0;
+  int widestNode = -1;
+  float widestAlong = 0;
+  for (int j = 1; j < n && chosen < 0; ++j) {
+    Vector3 d;
+    Subtract(e.Nodes[j], NodeCentroid, d);
+    const float s = static_cast<float>(Dot(axisU, d));
+    const Real across = Square(Length(d)) - Square(s);
+    if (Square(s) < 0.99L * Square(Length(d))) {
+      chosen = j;
+      chosenAlong = s;
+    } else if (across > widest) {
+      widest = across;
+      widestNode = j;
+      widestAlong = s;
+    }
+  }
+  if (chosen < 0) {
+    chosen = widestNode;
+    chosenAlong = widestAlong;
+  }
+  if (chosen < 0) return false;
+  Vector3 d;
+  Subtract(e.Nodes[chosen], NodeCentroid, d);
+  Vector3 axisV;
+  PointAlong(d, axisU, -static_cast<long double>(chosenAlong), axisV);
+  Normalise(axisV);
+  e.Plate.AxisV = axisV;
+  return true;
+}
+
+Real PolarAngle(const MajorElement& e, const Vector3& p) {
+  const Real x = PlaneCoordinate(p, e.Plate.AxisU);
+  const Real y = PlaneCoordinate(p, e.Plate.AxisV);
+  Real a = std::atan2(y, x);
+  if (a < -0.0001L) a += TwoPi;
+  return a;
+}

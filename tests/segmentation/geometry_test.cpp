@@ -1,0 +1,179 @@
+#include "segmentation/geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/segmentation/plate_fixtures.h"
+
+namespace {
+
+class GeometryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetModelStore();
+    Model.NominalSegmentLength = 0.3f;
+  }
+};
+
+const Real Pi = std::acos(-1.0L);
+// acos(0.99999): the shrunk cosine of a straight line.
+const Real StraightShrink = std::acos(0.99999L);
+
+TEST_F(GeometryTest, AngleAtKeepsTheCosineInsideTheOpenRange) {
+  struct Case {
+    Vector3 a, b, c;
+    Real expected;
+  } cases[] = {
+      {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, Pi - StraightShrink},  // b between a and c
+      {{0, 0, 0}, {1, 0, 0}, {0.5f, 0, 0}, StraightShrink},    // c on a's side
+      {{1, 0, 0}, {0, 0, 0}, {0, 3, 0}, HalfPi},
+      {{1, 1, 0}, {0, 0, 0}, {0, 2, 0}, std::acos(0.99999L * std::sqrt(0.5L))},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(AngleAt(c.a, c.b, c.c), c.expected, 1e-6L);
+  EXPECT_NEAR(StraightShrink, 0.004472L, 5e-7L);
+}
+
+TEST_F(GeometryTest, AngleAtWithACoincidentPairIsFinite) {
+  const Real a = AngleAt({1, 0, 0}, {1, 0, 0}, {2, 5, 0});
+  EXPECT_TRUE(std::isfinite(a));
+}
+
+TEST_F(GeometryTest, SegmentsCross) {
+  struct Case {
+    const char* what;
+    Vector3 p1, p2, q1, q2;
+    bool cross;
+  } cases[] = {
+      {"diagonals of a unit square", {0, 0, 0}, {1, 1, 0}, {1, 0, 0}, {0, 1, 0}, true},
+      {"T-junction at the midpoint", {0, 0, 0}, {1, 0, 0}, {0.5f, 0, 0}, {0.5f, 1, 0}, false},
+      {"shared end point", {0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 1, 0}, false},
+      {"crossing beyond the second's end", {0, 0, 0}, {1, 0, 0}, {0.5f, 0.1f, 0}, {0.5f, 1, 0}, false},
+      {"crossing beyond the first's end", {0, 0, 0}, {1, 0, 0}, {1.5f, -1, 0}, {1.5f, 1, 0}, false},
+      {"inside the end margin", {0, 0, 0}, {1, 0, 0}, {0.00005f, -1, 0}, {0.00005f, 1, 0}, false},
+      {"just beyond the end margin", {0, 0, 0}, {1, 0, 0}, {0.0002f, -1, 0}, {0.0002f, 1, 0}, true},
+      {"parallel", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, false},
+      {"zero-length second segment", {0, 0, 0}, {1, 0, 0}, {0.5f, 0, 0}, {0.5f, 0, 0}, false},
+      {"skew lines, common perpendicular inside", {0, 0, 0}, {1, 0, 0}, {0.5f, -1, 1}, {0.5f, 1, 1}, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SegmentsCross(c.p1, c.p2, c.q1, c.q2), c.cross) << c.what;
+}
+
+TEST_F(GeometryTest, ComputeSubdivisionsAtPointThreeMetres) {
+  struct Case {
+    float length;
+    int subdivisions;
+  } cases[] = {
+      {1.0f, 4}, {0.9f, 3}, {0.90001f, 4}, {0.900002f, 3}, {0.31f, 2}, {0.0f, 0}, {76.5f, 255},
+  };
+  for (const Case& c : cases) {
+    MajorElement e = MakeElement({{0, 0, 0}, {0, 0, c.length}});
+    ComputeSpans(e);
+    EXPECT_TRUE(ComputeSubdivisions(e)) << c.length;
+    EXPECT_EQ(e.Subdivisions[0], c.subdivisions) << c.length;
+  }
+}
+
+TEST_F(GeometryTest, ComputeSubdivisionsNeverWrapsTheEightBitCount) {
+  // 100 m needs 334 subdivisions, 76.6 m needs 256.
+  for (float length : {100.0f, 76.6f}) {
+    MajorElement e = MakeElement({{0, 0, 0}, {length, 0, 0}});
+    ComputeSpans(e);
+    EXPECT_FALSE(ComputeSubdivisions(e)) << length;
+    EXPECT_EQ(e.Subdivisions[0], MaxSubdivisions) << length;
+  }
+}
+
+TEST_F(GeometryTest, ComputeSubdivisionsWithoutANominalLengthDividesNothing) {
+  Model.NominalSegmentLength = 0;
+  MajorElement e = MakeElement({{0, 0, 0}, {1, 0, 0}, {1, 0, 0}});
+  ComputeSpans(e);
+  EXPECT_FALSE(ComputeSubdivisions(e));
+  EXPECT_EQ(e.Subdivisions[1], 0);
+  EXPECT_EQ(e.Subdivisions[0], MaxSubdivisions);
+}
+
+TEST_F(GeometryTest, SamePointScalesWithTheNominalLength) {
+  struct Case {
+    float nominal, apart;
+    bool same;
+  } cases[] = {{0.3f, 0.0002f, true}, {0.3f, 0.0003f, false}, {3.0f, 0.002f, true}, {3.0f, 0.004f, false}};
+  for (const Case& c : cases) {
+    Model.NominalSegmentLength = c.nominal;
+    EXPECT_EQ(SamePoint({1, 2, 0}, {1, 2, c.apart}), c.same) << c.nominal << " " << c.apart;
+  }
+}
+
+TEST_F(GeometryTest, DistanceToLine) {
+  struct Case {
+    Vector3 p, a, b;
+    Real distance, tolerance;
+  } cases[] = {
+      {{5, 0, 0}, {0, 0, 0}, {1, 0, 0}, 0, 1e-6L},
+      {{-3, 2, 0}, {0, 0, 0}, {1, 0, 0}, 2, 1e-6L},
+      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, std::sqrt(1.5L), 1e-6L},
+      // On a slanted line only the rounding of the 32-bit direction is left,
+      // magnified by the square root.
+      {{1, 1, 0}, {0, 0, 0}, {2, 2, 0}, 0, 1e-3L},
+      {{3, 4, 0}, {0, 0, 0}, {0, 0, 0}, 5, 1e-6L},  // no line: the distance from a
+  };
+  for (const Case& c : cases) EXPECT_NEAR(DistanceToLine(c.p, c.a, c.b), c.distance, c.tolerance);
+}
+
+TEST_F(GeometryTest, PolarAngleStaysJustBelowTheAxis) {
+  MajorElement e = MakeElement({{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}});
+  ASSERT_TRUE(ComputePlateAxes(e));
+  struct Case {
+    Real angle, expected;
+  } cases[] = {{-0.00005L, -0.00005L}, {-0.001L, TwoPi - 0.001L}, {0, 0}, {HalfPi, HalfPi}, {3, 3}};
+  for (const Case& c : cases) {
+    const Vector3 p{static_cast<float>(2 * std::cos(c.angle)), static_cast<float>(2 * std::sin(c.angle)), 0};
+    EXPECT_NEAR(PolarAngle(e, p), c.expected, 1e-6L) << c.angle;
+  }
+}
+
+TEST_F(GeometryTest, ComputePlateAxes) {
+  struct Case {
+    const char* what;
+    MajorElement e;
+    bool ok;
+  } cases[] = {
+      {"square", MakeElement({{2, 0, 5}, {0, 2, 5}, {-2, 0, 5}, {0, -2, 5}}), true},
+      {"slender rectangle, every corner within 5.7 degrees of the AxisU line",
+       MakeElement({{-5, -0.25f, 0}, {5, -0.25f, 0}, {5, 0.25f, 0}, {-5, 0.25f, 0}}), true},
+      {"tilted triangle", MakeElement({{0, 0, 0}, {1, 0, 1}, {0, 1, 1}}), true},
+      {"nodes on one line", MakeElement({{0, 0, 0}, {1, 1, 1}, {3, 3, 3}, {2, 2, 2}}), false},
+      {"node 0 at the centroid", MakeElement({{0, 0, 0}, {1, 1, 0}, {-1, 1, 0}, {-1, -1, 0}, {1, -1, 0}}),
+       false},
+  };
+  for (Case& c : cases) {
+    ASSERT_EQ(ComputePlateAxes(c.e), c.ok) << c.what;
+    if (!c.ok) continue;
+    const MajorElement& e = c.e;
+    Vector3 towardsNode0;
+    Subtract(e.Nodes[0], NodeCentroid, towardsNode0);
+    EXPECT_NEAR(Length(e.Plate.AxisU), 1, 1e-6L) << c.what;
+    EXPECT_NEAR(Length(e.Plate.AxisV), 1, 1e-6L) << c.what;
+    EXPECT_NEAR(Dot(e.Plate.AxisU, e.Plate.AxisV), 0, 1e-6L) << c.what;
+    EXPECT_NEAR(Dot(e.Plate.AxisU, towardsNode0), Length(towardsNode0), 1e-6L) << c.what;
+    // Every node lies in the plane of the two axes through the centroid.
+    Vector3 normal;
+    Cross(e.Plate.AxisU, e.Plate.AxisV, normal);
+    for (int i = 0; i < e.NodeCount; ++i) EXPECT_NEAR(PlaneCoordinate(e.Nodes[i], normal), 0, 1e-5L) << c.what;
+  }
+}
+
+TEST_F(GeometryTest, ComputeSpansClosesThePolygonAndWireHasOneSpan) {
+  MajorElement plate = MakeElement({{0, 0, 0}, {1, 0, 0}, {1, 2, 0}});
+  ComputeSpans(plate);
+  const Vector3 closing = plate.Spans[2];
+  EXPECT_EQ(closing.x, -1);
+  EXPECT_EQ(closing.y, -2);
+  MajorElement wire = MakeElement({{0, 0, 0}, {0, 3, 0}});
+  wire.Spans[1] = {7, 7, 7};
+  ComputeSpans(wire);
+  EXPECT_EQ(wire.Spans[0].y, 3);
+  EXPECT_EQ(wire.Spans[1].x, 7);
+}
+
+}  // namespace
