@@ -1,6 +1,8 @@
-// Directory and file-name prompts with the questions that keep them safe.
+// Directory and file-name prompts with the questions that keep them safe,
+// the readability check of a directory and the free space of its disc.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "console/screen.h"
@@ -8,3 +10,19 @@
 TerminatingKey AskDirectory(std::string& directory);
 TerminatingKey AskFileName(const std::string& directory, std::string& name,
                            const std::string& extension);
+
+// True when the directory can be read. When it cannot and `ask` is set, the
+// fitting disc message, a beep and " - Try again" follow; Y checks again.
+bool CheckDrive(const std::string& directory, bool ask);
+// Free space of the disc holding the directory in thousands of bytes,
+// rounded (0 when the system cannot tell).
+int64_t FreeDiskSpace(const std::string& directory);
+
+// The disc message for a system error number (errno) of a failed read; ""
+// when none of the three messages fits.
+std::string DiscMessage(int systemError);
+
+// A failed file operation: "# " + message in light magenta with a beep,
+// then "Press any key to proceed..." until a key. The caller's colours come
+// back afterwards.
+void ReportFileFault(const std::string& message);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <strings.h>
 
@@ -87,8 +88,9 @@ bool ReadWholeFile(const std::string& path, std::string& contents) {
   return true;
 }
 
-bool WriteFileReplacing(const std::string& path, const std::string& contents, std::string& error) {
-  std::string temporary = path + ".korvanex-new";
+bool WriteFileBeside(const std::string& path, const std::string& contents, std::string& temporary,
+                     std::string& error) {
+  temporary = path + ".korvanex-new";
   int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
   if (fd < 0) {
     error = std::strerror(errno);
@@ -117,12 +119,24 @@ bool WriteFileReplacing(const std::string& path, const std::string& contents, st
     unlink(temporary.c_str());
     return false;
   }
+  return true;
+}
+
+bool PutFileInPlace(const std::string& temporary, const std::string& path, std::string& error) {
   if (rename(temporary.c_str(), path.c_str()) != 0) {
     error = std::strerror(errno);
     unlink(temporary.c_str());
     return false;
   }
   return true;
+}
+
+void DiscardFile(const std::string& temporary) { unlink(temporary.c_str()); }
+
+bool WriteFileReplacing(const std::string& path, const std::string& contents, std::string& error) {
+  std::string temporary;
+  return WriteFileBeside(path, contents, temporary, error) &&
+         PutFileInPlace(temporary, path, error);
 }
 
 bool RemoveFile(const std::string& path) { return unlink(path.c_str()) == 0; }
@@ -173,6 +187,16 @@ std::string FindCompanionFile(const std::string& directory, const std::string& b
   }
   closedir(d);
   return found;
+}
+
+int DirectoryReadError(const std::string& directory) {
+  DIR* d = opendir(directory.empty() ? "/" : directory.c_str());
+  if (!d) return errno;
+  errno = 0;
+  readdir(d);
+  int error = errno;
+  closedir(d);
+  return error;
 }
 
 int64_t FreeSpaceBytes(const std::string& directory) {

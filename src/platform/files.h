@@ -23,6 +23,15 @@ bool ReadWholeFile(const std::string& path, std::string& contents);
 // Writes the whole file beside its target and then puts it in place, so a
 // failure never leaves a damaged file behind; `error` says why it failed.
 bool WriteFileReplacing(const std::string& path, const std::string& contents, std::string& error);
+// The two halves of WriteFileReplacing, for writing several files before
+// any of them replaces its target: WriteFileBeside writes the whole file
+// under a temporary name beside `path` (returned in `temporary`) and leaves
+// `path` alone; PutFileInPlace renames it over the target; DiscardFile
+// removes a temporary that is no longer wanted.
+bool WriteFileBeside(const std::string& path, const std::string& contents, std::string& temporary,
+                     std::string& error);
+bool PutFileInPlace(const std::string& temporary, const std::string& path, std::string& error);
+void DiscardFile(const std::string& temporary);
 bool RemoveFile(const std::string& path);
 
 // Names of the ordinary, visible files of a directory whose extension
@@ -35,5 +44,8 @@ std::vector<std::string> ListFilesWithExtension(const std::string& directory,
 // Empty when there is none.
 std::string FindCompanionFile(const std::string& directory, const std::string& base,
                               const std::string& extension);
+// 0 when the directory can be opened and listed, otherwise the system's
+// error number (errno) of the failed attempt.
+int DirectoryReadError(const std::string& directory);
 // Free space of the file system holding `directory`, in bytes (-1 on error).
 int64_t FreeSpaceBytes(const std::string& directory);

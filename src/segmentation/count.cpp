@@ -9,8 +9,6 @@
 SpanRef DistinctSpans[MaxDistinctSpans];
 int16_t DistinctSpanCount = 0;
 
-namespace {
-
 // Span j of element i lies on span s of element e, in either direction.
 bool SameSpan(int i, int j, const SpanRef& listed) {
   const MajorElement& a = Model.Elements[i];
@@ -27,6 +25,8 @@ bool SameSpan(int i, int j, const SpanRef& listed) {
   if (SamePoint(start, q)) return SamePoint(end, p);
   return false;
 }
+
+namespace {
 
 void Append(int element, int span) {
   DistinctSpans[DistinctSpanCount++] = {static_cast<uint8_t>(element), static_cast<uint8_t>(span)};

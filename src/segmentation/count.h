@@ -17,6 +17,9 @@ extern SpanRef DistinctSpans[MaxDistinctSpans];
 extern int16_t DistinctSpanCount;
 
 void BuildSpanList();
+// Whether span j of element i lies on the listed span, in either direction
+// (the test by which BuildSpanList leaves a span out).
+bool SameSpan(int i, int j, const SpanRef& listed);
 // Builds the list and returns the total number of NEC segments.
 int32_t SegmentTotal();
 // Writes "The total number of segments is " and the total in `colour`.

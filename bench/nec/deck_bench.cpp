@@ -1,0 +1,86 @@
+// The whole deck of a full model: 160 elements, half of them ten-cornered
+// plates meshed with chords, half tapered wires between the plates.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "model/store.h"
+#include "nec/card_layout.h"
+#include "nec/control_statements.h"
+#include "nec/geometry_cards.h"
+#include "segmentation/count.h"
+#include "segmentation/geometry.h"
+#include "segmentation/segment.h"
+
+namespace {
+
+bool BuildFullModel() {
+  ResetModelStore();
+  Model.NominalSegmentLength = 0.25f;
+  for (int i = 0; i < MaxElements; ++i) {
+    const int n = Model.ElementCount++;
+    MajorElement& e = Model.Elements[n];
+    const float x = static_cast<float>((i / 2) % 10) * 3;
+    const float y = static_cast<float>((i / 2) / 10) * 3;
+    if (i % 2 == 0) {
+      e.NodeCount = 10;
+      for (int k = 0; k < 10; ++k) {
+        const long double a = TwoPi * k / 10;
+        e.Nodes[k] = {x + static_cast<float>(std::cos(a)), y + static_cast<float>(std::sin(a)), 0};
+      }
+      OrderPlateNodes(e);
+    } else {
+      e.NodeCount = 2;
+      e.Nodes[0] = {x + 1, y, 0};
+      e.Nodes[1] = {x + 1, y, 2.5f};
+      e.Wire.RadiusStart = 0.004f;
+      e.Wire.RadiusEnd = 0.002f;
+    }
+    if (!SegmentElement(e, Model.ChordsA[n], Model.ChordsB[n], true)) return false;
+  }
+  return true;
+}
+
+// What "Create input file for NEC." writes: the span list the segment
+// count builds, the comment cards, the geometry and a pattern computation.
+void WriteWholeDeck(Deck& deck) {
+  BuildSpanList();
+  deck.Text += "CMfull model\r\nCEModel parameters are stored in FULL.he and -.seg\r\n";
+  deck.PlateRadius = static_cast<float>(Model.NominalSegmentLength / TwoPi);
+  WriteGeometryCards(deck);
+  WriteFlagCard(deck, "GE", 0);
+  WriteFlagCard(deck, "PT", -1);
+  WriteFrequencyCard(deck, 299.792458L);
+  ExcitationList sources;
+  for (int k = 0; k < MaxExcitations; ++k) {
+    sources.Entries[sources.Count++] = {static_cast<uint8_t>(2 * k + 1), 5, 1.0, 0.0};
+  }
+  for (int k = 0; k < sources.Count; ++k) WriteExcitationCard(deck, sources, k);
+  WritePhiCutCard(deck, 180, 0.0L);
+  WriteThetaCutCard(deck, 90.0L);
+  WriteMnemonic(deck, "EN");
+  EndCard(deck);
+}
+
+void WholeDeckOfAFullModel(benchmark::State& state) {
+  if (!BuildFullModel()) {
+    state.SkipWithError("the full model could not be segmented");
+    return;
+  }
+  const bool commas = state.range(0) != 0;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    Deck deck;
+    deck.Layout = commas ? CommaLayout() : ColumnLayout();
+    WriteWholeDeck(deck);
+    bytes = deck.Text.size();
+    benchmark::DoNotOptimize(deck.Text.data());
+  }
+  state.counters["segments"] = SegmentTotal();
+  state.counters["deck_bytes"] = static_cast<double>(bytes);
+  state.SetLabel(commas ? "comma layout" : "column layout");
+}
+
+}  // namespace
+
+BENCHMARK(WholeDeckOfAFullModel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

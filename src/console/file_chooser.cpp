@@ -1,0 +1,173 @@
+#include "console/file_chooser.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "console/file_prompts.h"
+#include "console/prompts.h"
+#include "console/screen.h"
+#include "platform/codepage.h"
+#include "platform/console.h"
+#include "platform/files.h"
+
+namespace {
+
+constexpr int FrameRight = 78;
+constexpr int FrameBlock = 219;
+
+// Asks for the directory until it holds files of the extension; false when
+// the user gives up.
+bool FindFiles(std::string& directory, const std::string& extension, std::string& pattern,
+               std::vector<std::string>& names) {
+  for (;;) {
+    ConClearScreen();
+    ConTextColour(White);
+    ConWrite("The directory where the file is situated: ");
+    if (AskDirectory(directory).IsEsc()) return false;
+    if (CheckDrive(directory, true)) {
+      std::string upper = extension;
+      for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      pattern = directory + "/*." + upper;
+      names = ListFilesWithExtension(directory, extension);
+      if (!names.empty()) return true;
+      ConTextColour(LightMagenta);
+      ConWrite("# There are no files in " + pattern + ".");
+      ConNewLine();
+      ConTextColour(White);
+    }
+    Beep();
+    ConWrite("Do you want to specify another directory");
+    char answer = AskKey("YN");
+    ConNewLine();
+    if (answer != 'Y') return false;
+  }
+}
+
+// The name in its 15 columns, right-aligned; a longer name shows its first
+// characters and an ellipsis.
+std::u32string CellText(const std::string& name) {
+  std::u32string text = DecodeUtf8(name);
+  if (text.size() > ListColumnWidth) {
+    text.resize(ListColumnWidth - 1);
+    text += U'\u2026';
+  }
+  return std::u32string(ListColumnWidth - text.size(), U' ') + text;
+}
+
+class Listing {
+ public:
+  Listing(const std::vector<std::string>& names) : names_(names), geometry_(ListGeometry(static_cast<int>(names.size()))) {}
+
+  const FileListGeometry& Geometry() const { return geometry_; }
+  const std::string& Name(const FileSelection& s) const { return names_[Position(s.Row, s.Column) - 1]; }
+
+  void DrawFrame(const std::string& pattern, int64_t freeSpace) const {
+    const int bottom = geometry_.VisibleRows + 2;
+    ConTextColour(Red);
+    ConTextBackground(Black);
+    FillRow(1, FrameRight, 1, CodePageToUnicode(FrameBlock));
+    for (int y = 2; y < bottom; ++y) {
+      ConGotoXY(1, y);
+      ConWrite(CP(FrameBlock));
+      ConGotoXY(FrameRight, y);
+      ConWrite(CP(FrameBlock));
+    }
+    FillRow(1, FrameRight, bottom, CodePageToUnicode(FrameBlock));
+    PlaceCursor(5, 1, Yellow, Red);
+    ConWrite(pattern);
+    PlaceCursor(4, bottom, Yellow, Red);
+    ConWrite("Number of files : " + IntToText(geometry_.FileCount) +
+             "     Space available on disk : " + std::to_string(freeSpace) + "k");
+    PlaceCursor(1, geometry_.VisibleRows + 4, LightGreen, Black);
+    ConWrite("  Use <" + CP(24) + "> <" + CP(25) + "> <" + CP(26) + "> <" + CP(27) +
+             "> to choose a file.");
+    ConNewLine();
+    ConWrite("  Press <ENTER> to commence reading the file.");
+    ConNewLine();
+    ConNewLine();
+    ConWrite("  Press <ESC> to cancel this command.");
+  }
+
+  // Writes the names of list row `row` on row `areaRow` of the list area.
+  void DrawRow(int row, int areaRow) const {
+    ConTextColour(LightCyan);
+    ConTextBackground(Black);
+    for (int column = 1; column <= ListColumns; ++column) {
+      if (Position(row, column) > geometry_.FileCount) break;
+      DrawCell(row, column, areaRow);
+    }
+  }
+
+  void DrawCell(int row, int column, int areaRow) const {
+    ConGotoXY((column - 1) * ListColumnWidth + 1, areaRow);
+    for (char32_t ch : CellText(names_[Position(row, column) - 1])) ConWriteChar(ch);
+  }
+
+ private:
+  static int Position(int row, int column) { return (row - 1) * ListColumns + column; }
+
+  const std::vector<std::string>& names_;
+  FileListGeometry geometry_;
+};
+
+bool ChooseFromListing(const Listing& listing, std::string& fileName) {
+  const FileListGeometry& g = listing.Geometry();
+  for (int r = 1; r <= g.VisibleRows; ++r) listing.DrawRow(r, r);
+  FileSelection selection;
+  FileSelection previous = selection;
+  for (;;) {
+    ConTextColour(LightCyan);
+    ConTextBackground(Black);
+    listing.DrawCell(previous.Row, previous.Column, previous.AreaRow);
+    ConTextColour(White);
+    ConTextBackground(Blue);
+    listing.DrawCell(selection.Row, selection.Column, selection.AreaRow);
+    int key = ConReadKey();
+    while (key != KeyEnter && key != KeyEsc && key != 0) key = ConReadKey();
+    if (key == KeyEnter) {
+      fileName = listing.Name(selection);
+      return true;
+    }
+    if (key == KeyEsc) return false;
+    previous = selection;
+    switch (MoveSelection(g, selection, ConReadKey())) {
+      case ListScroll::NewTopRow:
+        ConGotoXY(1, 1);
+        ConInsertRow();
+        listing.DrawRow(selection.Row, 1);
+        previous.AreaRow++;
+        break;
+      case ListScroll::NewBottomRow:
+        ConGotoXY(1, 1);
+        ConDeleteRow();
+        listing.DrawRow(selection.Row, g.VisibleRows);
+        previous.AreaRow--;
+        break;
+      case ListScroll::None:
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+bool ChooseFile(std::string& directory, const std::string& extension, std::string& fileName) {
+  std::string pattern;
+  std::vector<std::string> names;
+  bool chosen = false;
+  if (FindFiles(directory, extension, pattern, names)) {
+    SortFileNames(names);
+    if (names.size() > MaxListedFiles) names.resize(MaxListedFiles);
+    Listing listing(names);
+    int64_t freeSpace = FreeDiskSpace(directory);
+    NormalColours();
+    ConClearScreen();
+    listing.DrawFrame(pattern, freeSpace);
+    ConWindow(2, 2, FrameRight - 1, listing.Geometry().VisibleRows + 1);
+    chosen = ChooseFromListing(listing, fileName);
+  }
+  ConWindow(1, 1, ScreenColumns, ScreenRows);
+  NormalColours();
+  ConClearScreen();
+  return chosen;
+}

@@ -1,0 +1,68 @@
+#include <algorithm>
+
+#include "console/file_chooser.h"
+#include "platform/console.h"
+
+FileListGeometry ListGeometry(int fileCount) {
+  FileListGeometry g;
+  g.FileCount = fileCount;
+  g.RowCount = (fileCount + ListColumns - 1) / ListColumns;
+  g.LastRowFill = fileCount % ListColumns;
+  g.VisibleRows = std::min(g.RowCount, MaxVisibleRows);
+  return g;
+}
+
+ListScroll MoveSelection(const FileListGeometry& geometry, FileSelection& selection, int code) {
+  ListScroll scroll = ListScroll::None;
+  switch (code) {
+    case ExtLeft:
+      selection.Column = selection.Column == 1 ? ListColumns : selection.Column - 1;
+      break;
+    case ExtRight:
+      selection.Column = selection.Column == ListColumns ? 1 : selection.Column + 1;
+      break;
+    case ExtUp:
+      if (selection.Row == 1) break;
+      selection.Row--;
+      if (selection.AreaRow == 1) {
+        scroll = ListScroll::NewTopRow;
+      } else {
+        selection.AreaRow--;
+      }
+      break;
+    case ExtDown:
+      if (selection.Row == geometry.RowCount) break;
+      selection.Row++;
+      if (selection.AreaRow == geometry.VisibleRows) {
+        scroll = ListScroll::NewBottomRow;
+      } else {
+        selection.AreaRow++;
+      }
+      break;
+    default:
+      break;
+  }
+  if (selection.Row == geometry.RowCount && geometry.LastRowFill > 0 &&
+      selection.Column > geometry.LastRowFill) {
+    selection.Column = geometry.LastRowFill;
+  }
+  return scroll;
+}
+
+bool FileNameBefore(const std::string& a, const std::string& b) {
+  size_t i = 0, j = 0;
+  for (;;) {
+    while (i < a.size() && a[i] == '.') ++i;
+    while (j < b.size() && b[j] == '.') ++j;
+    if (i == a.size() || j == b.size()) return i == a.size() && j < b.size();
+    unsigned char ca = static_cast<unsigned char>(a[i]);
+    unsigned char cb = static_cast<unsigned char>(b[j]);
+    if (ca != cb) return ca < cb;
+    ++i;
+    ++j;
+  }
+}
+
+void SortFileNames(std::vector<std::string>& names) {
+  std::stable_sort(names.begin(), names.end(), FileNameBefore);
+}

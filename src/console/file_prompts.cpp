@@ -1,0 +1,86 @@
+#include "console/file_prompts.h"
+
+#include <algorithm>
+
+#include "console/entry.h"
+#include "console/prompts.h"
+#include "platform/console.h"
+#include "platform/files.h"
+
+namespace {
+
+// Removes the question's rows below the field (a long directory wraps the
+// question onto more than one) and puts the cursor back at the field's
+// first column in the caller's colours.
+void CloseQuestion(int fieldX, int fieldY, int lastRow, TextColours callerColours) {
+  for (int row = fieldY + 1; row <= std::max(lastRow, fieldY + 1); ++row) {
+    ConGotoXY(1, fieldY + 1);
+    ConDeleteRow();
+  }
+  ConGotoXY(fieldX, fieldY);
+  ConSetColours(callerColours);
+}
+
+// Starts the question's row below the field in light magenta.
+void OpenQuestion(int fieldY) {
+  ConGotoXY(ConWhereX(), fieldY);
+  ConTextColour(LightMagenta);
+  ConNewLine();
+}
+
+}  // namespace
+
+TerminatingKey AskDirectory(std::string& directory) {
+  const int fieldX = ConWhereX();
+  const int fieldY = ConWhereY();
+  const TextColours callerColours = ConColours();
+  const std::string startDirectory = CurrentDirectory();
+  if (directory.empty()) directory = startDirectory;
+
+  TerminatingKey key;
+  int faultRow = 0;  // the last row of a failed creation's message below the field
+  for (;;) {
+    ConGotoXY(fieldX, fieldY);
+    key = ReadText(directory);
+    if (key.IsEsc() || ChangeDirectory(directory)) break;
+    if (faultRow) CloseQuestion(fieldX, fieldY, faultRow, callerColours);
+    faultRow = 0;
+    OpenQuestion(fieldY);
+    ConWrite(directory + " does not exist.  Do you want to create it");
+    char answer = AskKey("NY");
+    CloseQuestion(fieldX, fieldY, ConWhereY(), callerColours);
+    if (answer != 'Y') continue;
+    std::string error;
+    if (MakeDirectory(directory, error)) break;
+    OpenQuestion(fieldY);
+    ConWrite("# " + directory + " cannot be created: " + error + ".");
+    faultRow = ConWhereY();
+    ConSetColours(callerColours);
+    Beep();
+  }
+  if (faultRow) CloseQuestion(fieldX, fieldY, faultRow, callerColours);
+  if (!directory.empty() && directory.back() == '/') directory.pop_back();
+  ConGotoXY(1, fieldY + 1);
+  ChangeDirectory(startDirectory);
+  return key;
+}
+
+TerminatingKey AskFileName(const std::string& directory, std::string& name,
+                           const std::string& extension) {
+  const int fieldX = ConWhereX();
+  const int fieldY = ConWhereY();
+  const TextColours callerColours = ConColours();
+  TerminatingKey key;
+  for (;;) {
+    ConGotoXY(fieldX, fieldY);
+    key = ReadText(name);
+    if (key.IsEsc() || !FileExists(directory + "/" + name + extension)) break;
+    OpenQuestion(fieldY);
+    ConWrite("Do you want to write over old " + name);
+    char answer = AskKey("NY");
+    CloseQuestion(fieldX, fieldY, ConWhereY(), callerColours);
+    if (answer == 'Y') break;
+  }
+  ConGotoXY(1, fieldY + 1);
+  return key;
+}

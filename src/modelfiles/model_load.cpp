@@ -1,0 +1,193 @@
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "console/file_chooser.h"
+#include "console/file_prompts.h"
+#include "console/prompts.h"
+#include "model/store.h"
+#include "modelfiles/element_record.h"
+#include "modelfiles/loaded_segmentation.h"
+#include "modelfiles/model_file_format.h"
+#include "modelfiles/model_files.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "segmentation/length_dialog.h"
+
+namespace {
+
+// Everything a load reads, gathered and checked before the model changes.
+struct LoadPlan {
+  std::string Directory;
+  std::string FileName;  // as listed, for example ANT.HE
+  std::string Base;      // the file name without its extension
+  int Count = 0;
+  MajorElement Records[MaxElements];
+  ChordTable ChordsA[MaxElements];
+  ChordTable ChordsB[MaxElements];
+  bool Older = false;          // no segment-length file: the older form
+  std::string OlderFile;       // its ".sl" file
+  std::string OlderPlateFile;  // its ".pl" file, "" when missing
+  float FileLength = 0;        // the length a replacing load takes
+  bool Merging = false;
+};
+
+LoadPlan Plan;
+
+std::string PathOf(const std::string& name) { return Plan.Directory + "/" + name; }
+
+bool ReadFile(const std::string& path, std::string& bytes) {
+  if (ReadWholeFile(path, bytes)) return true;
+  ReportFileFault(path + " cannot be read.");
+  return false;
+}
+
+bool Refuse(const ModelFileProblem& problem, const std::string& path) {
+  ReportFileFault(ProblemText(problem, path));
+  return false;
+}
+
+bool ReadElementFile() {
+  std::string bytes;
+  if (!ReadFile(PathOf(Plan.FileName), bytes)) return false;
+  std::string segment = FindCompanionFile(Plan.Directory, Plan.Base, "seg");
+  Plan.Older = segment.empty();
+  ModelFileProblem problem;
+  if (!ParseElementFile(bytes, !Plan.Older, Plan.Records, Plan.Count, problem)) {
+    return Refuse(problem, PathOf(Plan.FileName));
+  }
+  return true;
+}
+
+// The nominal segment length a replacing load takes: from the ".seg" file,
+// or from the ".sl" file of an older model.
+bool ReadFileLength() {
+  ModelFileProblem problem;
+  std::string bytes;
+  if (!Plan.Older) {
+    const std::string path = PathOf(FindCompanionFile(Plan.Directory, Plan.Base, "seg"));
+    if (!ReadFile(path, bytes)) return false;
+    return ParseSegmentLengthFile(bytes, Plan.FileLength, problem) || Refuse(problem, path);
+  }
+  Plan.OlderFile = FindCompanionFile(Plan.Directory, Plan.Base, "sl");
+  Plan.OlderPlateFile = FindCompanionFile(Plan.Directory, Plan.Base, "pl");
+  if (Plan.OlderFile.empty()) {
+    ReportFileFault("There is neither " + Plan.Base + ".seg nor " + Plan.Base + ".sl in " +
+                    (Plan.Directory.empty() ? "/" : Plan.Directory) + ".");
+    return false;
+  }
+  const std::string path = PathOf(Plan.OlderFile);
+  if (!ReadFile(path, bytes)) return false;
+  return ParseOlderSegmentLength(bytes, Plan.FileLength, problem) || Refuse(problem, path);
+}
+
+// Replace or merge, and the save question before a replacement. False when
+// the load should not go on.
+bool DecideReplaceOrMerge() {
+  Plan.Merging = false;
+  if (Model.ElementCount > 0) {
+    if (Model.ElementCount + Plan.Count <= MaxElements) {
+      ConWrite("Merge with current model");
+      Plan.Merging = AskKey("YN") == 'Y';
+      ConNewLine();
+    } else {
+      ConWrite("Merge with current model not possible: too many major elements.");
+      ConNewLine();
+      ConWrite("Press any key to proceed...");
+      if (ConReadKey() == 0) ConReadKey();
+    }
+  }
+  if (Plan.Merging) return true;
+  if (!ReadFileLength()) return false;
+  if (Model.ModelSaved) return true;
+  // A save the user asked for that did not happen keeps the model.
+  SaveOutcome outcome = AskSaveModelOutcome(11);
+  return outcome == SaveOutcome::Saved || outcome == SaveOutcome::Declined;
+}
+
+bool SegmentPlan(float length, bool& needsLonger) {
+  LoadedSegmentation segmentation =
+      SegmentLoadedElements(Plan.Records, Plan.ChordsA, Plan.ChordsB, Plan.Count, length);
+  if (segmentation.Refused) {
+    const std::string element =
+        "Major element " + std::to_string(segmentation.Element) + " in " + PathOf(Plan.FileName);
+    ReportFileFault(segmentation.Degenerate
+                        ? element + " has coincident nodes or spans no plane."
+                        : element + " does not fit even at a nominal segment length of 90 m.");
+    return false;
+  }
+  needsLonger = segmentation.NeedsLonger;
+  return true;
+}
+
+// Brings an older model to the current form on disc: its wires carry the
+// new radii, the ".seg" file holds the length (replacing only) and the
+// ".sl" and ".pl" files are gone. False, with the message shown, when the
+// disc refused.
+bool ConvertOlderModel(const MajorElement* loaded, float length) {
+  const std::string elementPath = PathOf(Plan.FileName);
+  const std::string lengthPath = PathOf(Plan.Base + ".seg");
+  std::string elementTemporary, lengthTemporary, error;
+  bool ok = WriteFileBeside(elementPath, EncodeElementFile(loaded, Plan.Count), elementTemporary, error);
+  if (ok && !Plan.Merging &&
+      !WriteFileBeside(lengthPath, EncodeSegmentLength(length), lengthTemporary, error)) {
+    DiscardFile(elementTemporary);
+    ok = false;
+  }
+  if (ok && !PutFileInPlace(elementTemporary, elementPath, error)) {
+    if (!Plan.Merging) DiscardFile(lengthTemporary);
+    ok = false;
+  }
+  if (ok && !Plan.Merging) {
+    ok = PutFileInPlace(lengthTemporary, lengthPath, error);
+    if (ok) {
+      RemoveFile(PathOf(Plan.OlderFile));
+      if (!Plan.OlderPlateFile.empty()) RemoveFile(PathOf(Plan.OlderPlateFile));
+    }
+  }
+  if (!ok) {
+    ReportFileFault("The older model " + elementPath + " could not be brought to the current form: " +
+                    error + ".");
+  }
+  return ok;
+}
+
+}  // namespace
+
+void LoadModel() {
+  std::string fileName;
+  if (!ChooseFile(Shell.ModelDirectory, "he", fileName)) return;
+  Plan.Directory = Shell.ModelDirectory;
+  Plan.FileName = fileName;
+  Plan.Base = fileName.substr(0, fileName.size() - 3);
+  if (!ReadElementFile()) return;
+  if (!DecideReplaceOrMerge()) return;
+
+  const float length = Plan.Merging ? Model.NominalSegmentLength : Plan.FileLength;
+  if (Plan.Older) {
+    const float radius = static_cast<float>(length / (2 * std::numbers::pi_v<long double>));
+    for (int i = 0; i < Plan.Count; ++i) {
+      if (Plan.Records[i].IsWire()) Plan.Records[i].Wire.RadiusStart = Plan.Records[i].Wire.RadiusEnd = radius;
+    }
+  }
+  // The records as read (with an older model's new radii) are what goes to
+  // disc; segmentation works on the plan's copy.
+  static MajorElement loaded[MaxElements];
+  std::copy(Plan.Records, Plan.Records + Plan.Count, loaded);
+  bool needsLonger = false;
+  if (!SegmentPlan(length, needsLonger)) return;
+  const bool onDisc = !Plan.Older || ConvertOlderModel(loaded, length);
+
+  const int first = Plan.Merging ? Model.ElementCount : 0;
+  std::copy(Plan.Records, Plan.Records + Plan.Count, Model.Elements + first);
+  std::copy(Plan.ChordsA, Plan.ChordsA + Plan.Count, Model.ChordsA + first);
+  std::copy(Plan.ChordsB, Plan.ChordsB + Plan.Count, Model.ChordsB + first);
+  Model.ElementCount = static_cast<int16_t>(first + Plan.Count);
+  Shell.ModelName = Plan.Base;
+  Model.NominalSegmentLength = length;
+  Model.ModelSaved = !Plan.Merging && onDisc;
+  if (needsLonger) SetNominalSegmentLength(false);
+  Model.SegmentLengthGiven = true;
+  Model.CurrentElement = static_cast<int16_t>(Model.ElementCount - 1);
+  Shell.MenuChoice = 12;
+}

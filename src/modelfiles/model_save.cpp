@@ -1,0 +1,65 @@
+#include "console/file_prompts.h"
+#include "console/prompts.h"
+#include "model/store.h"
+#include "modelfiles/element_record.h"
+#include "modelfiles/model_files.h"
+#include "platform/console.h"
+#include "platform/files.h"
+
+namespace {
+
+// Both files are written completely beside their targets before either
+// replaces its target, so a failure leaves the old model whole.
+bool WriteModelFiles(const std::string& base, std::string& error) {
+  const std::string elementPath = base + ".he";
+  const std::string lengthPath = base + ".seg";
+  std::string elementTemporary, lengthTemporary;
+  if (!WriteFileBeside(elementPath, EncodeElementFile(Model.Elements, Model.ElementCount),
+                       elementTemporary, error)) {
+    return false;
+  }
+  if (!WriteFileBeside(lengthPath, EncodeSegmentLength(Model.NominalSegmentLength),
+                       lengthTemporary, error)) {
+    DiscardFile(elementTemporary);
+    return false;
+  }
+  if (!PutFileInPlace(elementTemporary, elementPath, error)) {
+    DiscardFile(lengthTemporary);
+    return false;
+  }
+  return PutFileInPlace(lengthTemporary, lengthPath, error);
+}
+
+}  // namespace
+
+SaveOutcome SaveModelOutcome(int nextChoice) {
+  ConNewLine();
+  ConTextColour(LightGreen);
+  ConWrite("Directory for model files: ");
+  TerminatingKey key = AskDirectory(Shell.ModelDirectory);
+  ConNewLine();
+  if (key.IsEsc()) return SaveOutcome::Abandoned;
+  ConWrite("Save model under (filename without extension): ");
+  if (AskFileName(Shell.ModelDirectory, Shell.ModelName, ".he").IsEsc()) {
+    return SaveOutcome::Abandoned;
+  }
+  std::string error;
+  if (!WriteModelFiles(Shell.ModelDirectory + "/" + Shell.ModelName, error)) {
+    ReportFileFault("The model could not be saved as " + Shell.ModelDirectory + "/" +
+                    Shell.ModelName + ": " + error + ".");
+    return SaveOutcome::Failed;
+  }
+  Shell.MenuChoice = static_cast<int16_t>(nextChoice);
+  Model.ModelSaved = true;
+  return SaveOutcome::Saved;
+}
+
+void SaveModel(int nextChoice) { SaveModelOutcome(nextChoice); }
+
+SaveOutcome AskSaveModelOutcome(int nextChoice) {
+  ConWrite("Model not saved. Save");
+  if (AskKey("YN") != 'Y') return SaveOutcome::Declined;
+  return SaveModelOutcome(nextChoice);
+}
+
+void AskSaveModel(int nextChoice) { AskSaveModelOutcome(nextChoice); }

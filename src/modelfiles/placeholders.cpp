@@ -1,5 +1,0 @@
-#include "modelfiles/model_files.h"
-// placeholders until save and load land
-void SaveModel(int) {}
-void AskSaveModel(int) {}
-void LoadModel() {}

@@ -1,0 +1,43 @@
+// The card layout of a NEC deck (field separator and minimum field widths)
+// and the deck text that every card of one deck is written into.
+#pragma once
+
+#include <string>
+
+struct CardLayout {
+  std::string Separator;
+  int FirstIntegerWidth = 1;
+  int IntegerWidth = 1;
+  int RealWidth = 1;
+};
+
+// Fields separated by commas, each number as short as it can be.
+CardLayout CommaLayout();
+// No separator; numbers right-aligned on NEC's fixed columns.
+CardLayout ColumnLayout();
+
+// The deck being written: its text, its layout, and the context the
+// geometry cards share (the tag of the cards being written, the radius of
+// every wire that belongs to a plate).
+struct Deck {
+  std::string Text;
+  CardLayout Layout;
+  int Tag = 0;
+  float PlateRadius = 0;
+  // Where the last number field of the open card begins, and whether its
+  // text may move one column left inside its field (see WriteField).
+  int LastFieldStart = -1;
+  bool LastFieldMovable = false;
+};
+
+// Card text in the notation of the card tables: I1(v), I(v), R(v, d), sep.
+void WriteMnemonic(Deck& deck, const char* mnemonic);
+void WriteSeparator(Deck& deck);
+void WriteFirstInteger(Deck& deck, long value);
+void WriteInteger(Deck& deck, long value);
+// Digits written as they are, right-aligned in the other integer width.
+void WriteIntegerDigits(Deck& deck, const std::string& digits);
+void WriteReal(Deck& deck, long double value, int decimals);
+void WriteRealInWidth(Deck& deck, long double value, int width, int decimals);
+// Every card ends with CR LF.
+void EndCard(Deck& deck);

@@ -1,0 +1,196 @@
+#include "nec/control_statements.h"
+
+#include <cmath>
+
+#include "console/entry.h"
+#include "console/prompts.h"
+#include "console/screen.h"
+#include "nec/source_segments.h"
+#include "platform/codepage.h"
+
+namespace {
+
+constexpr int MessageRow = 24;
+
+void WriteSegment(Deck& deck, const Excitation& entry, bool first) {
+  NecSegment at = LocateWireSegment(entry.Element, entry.Segment);
+  if (first) {
+    WriteFirstInteger(deck, at.Tag);
+  } else {
+    WriteInteger(deck, at.Tag);
+  }
+  WriteSeparator(deck);
+  WriteInteger(deck, at.Segment);
+}
+
+void WritePatternTail(Deck& deck, long double firstAngle, long double secondAngle) {
+  WriteReal(deck, firstAngle, 4);
+  WriteSeparator(deck);
+  WriteReal(deck, secondAngle, 4);
+  WriteSeparator(deck);
+  WriteReal(deck, 1.0L, 5);
+  WriteSeparator(deck);
+  WriteReal(deck, 1.0L, 5);
+  WriteSeparator(deck);
+  EndCard(deck);
+}
+
+void WritePatternHead(Deck& deck, int directionsTheta, int directionsPhi) {
+  WriteMnemonic(deck, "RP");
+  WriteFirstInteger(deck, 0);
+  WriteSeparator(deck);
+  WriteInteger(deck, directionsTheta);
+  WriteSeparator(deck);
+  WriteInteger(deck, directionsPhi);
+  WriteSeparator(deck);
+  WriteInteger(deck, 0);
+  WriteSeparator(deck);
+}
+
+// "Radiation pattern cut in the plane " + angle symbol + "=   const" + degree.
+bool AskCut(int symbol) {
+  ConWrite("Radiation pattern cut in the plane " + CP(symbol) + "=   const" + CP(248));
+  return AskKey("YN") == 'Y';
+}
+
+}  // namespace
+
+int FrequencyDecimals(long double megahertz) {
+  int decimals = 9 - static_cast<int>(std::trunc(std::log10(megahertz) + 0.99999L));
+  return decimals > 6 ? 6 : decimals;
+}
+
+void WriteFlagCard(Deck& deck, const char* mnemonic, int value) {
+  WriteMnemonic(deck, mnemonic);
+  WriteFirstInteger(deck, value);
+  WriteSeparator(deck);
+  EndCard(deck);
+}
+
+void WriteFrequencyCard(Deck& deck, long double megahertz) {
+  WriteMnemonic(deck, "FR");
+  WriteFirstInteger(deck, 0);
+  WriteSeparator(deck);
+  WriteInteger(deck, 1);
+  WriteSeparator(deck);
+  WriteInteger(deck, 0);
+  WriteSeparator(deck);
+  WriteInteger(deck, 0);
+  WriteSeparator(deck);
+  WriteReal(deck, megahertz, FrequencyDecimals(megahertz));
+  WriteSeparator(deck);
+  EndCard(deck);
+}
+
+void WriteCouplingCards(Deck& deck, const ExcitationList& list) {
+  for (int k = 0; k < list.Count; k += 2) {
+    WriteMnemonic(deck, "CP");
+    WriteSegment(deck, list.Entries[k], true);
+    WriteSeparator(deck);
+    if (k + 1 < list.Count) {
+      WriteSegment(deck, list.Entries[k + 1], false);
+      WriteSeparator(deck);
+    }
+    EndCard(deck);
+  }
+}
+
+void WriteExcitationCard(Deck& deck, const ExcitationList& list, int k) {
+  const Excitation& entry = list.Entries[k];
+  WriteMnemonic(deck, "EX");
+  WriteFirstInteger(deck, 0);
+  WriteSeparator(deck);
+  WriteSegment(deck, entry, false);
+  WriteSeparator(deck);
+  // Columns 19 and 20: no asymmetry print, impedance print on.
+  WriteIntegerDigits(deck, "01");
+  WriteSeparator(deck);
+  WriteReal(deck, entry.Real, 5);
+  WriteSeparator(deck);
+  WriteReal(deck, entry.Imaginary, 5);
+  WriteSeparator(deck);
+  EndCard(deck);
+}
+
+void WritePhiCutCard(Deck& deck, int thetaSteps, long double phi) {
+  WritePatternHead(deck, thetaSteps + 1, 1);
+  WritePatternTail(deck, 0.0L, phi);
+}
+
+void WriteThetaCutCard(Deck& deck, long double theta) {
+  WritePatternHead(deck, 1, 360);
+  WritePatternTail(deck, theta, -180.0L);
+}
+
+void WriteControlStatements(Deck& deck) {
+  ConClearScreen();
+  ConTextColour(White);
+  ConWrite("                   NEC INPUT FILE CONTROL STATEMENTS");
+  ConNewLine();
+  ConTextColour(LightGreen);
+  int ground = 0;
+  ConWrite("Perfectly conducting ground plane: (A)bsent or (P)resent");
+  if (AskKey("AP") == 'P') {
+    ConNewLine();
+    ConWrite("Is the ground plane (C)onnected to or (I)solated from wire model");
+    ground = AskKey("CI") == 'C' ? 1 : -1;
+  }
+  ConNewLine();
+  WriteFlagCard(deck, "GE", ground);
+  if (ground != 0) WriteFlagCard(deck, "GN", 1);
+  WriteFlagCard(deck, "PT", -1);
+
+  long double frequency = 299.792458L;
+  long double previousFrequency = 0.0L;
+  const int top = ConWhereY() + 2;
+  ExcitationList list;
+  long double phi = 0.0L;
+  long double theta = 90.0L;
+  bool changed = false;
+  for (;;) {
+    ConGotoXY(1, top + 14);
+    for (int i = 0; i < 3; ++i) ConDeleteRow();
+    ConGotoXY(1, top - 2);
+    ConWrite("Frequency:              MHz");
+    ReadRealInRange(frequency, 13, 6, ConWhereX() - 17, ConWhereY(), MessageRow, 0.000001L,
+                    1000000.0L);
+    ConNewLine();
+    if (frequency != previousFrequency) {
+      WriteFrequencyCard(deck, frequency);
+      changed = true;
+    }
+    previousFrequency = frequency;
+    ConWrite("Maximum (C)oupling or (R)adiation pattern computation");
+    const bool coupling = AskKey("CR") == 'C';
+    ConNewLine();
+    SelectExcitations(list, coupling ? 5 : 10, top, changed);
+    if (list.Count > 0 && coupling) {
+      changed = true;
+      WriteCouplingCards(deck, list);
+      for (int k = 0; k < list.Count; ++k) {
+        WriteExcitationCard(deck, list, k);
+        WriteFlagCard(deck, "XQ", 0);
+      }
+    } else if (list.Count > 0) {
+      if (changed) {
+        for (int k = 0; k < list.Count; ++k) WriteExcitationCard(deck, list, k);
+      }
+      const int thetaSteps = ground == 0 ? 180 : 90;
+      if (AskCut(237)) {
+        ReadRealInRange(phi, 8, 3, 38, ConWhereY(), MessageRow, -180.0L, 180.0L);
+        WritePhiCutCard(deck, thetaSteps, phi);
+      }
+      ConNewLine();
+      if (AskCut(233)) {
+        ReadRealInRange(theta, 8, 3, 38, ConWhereY(), MessageRow, 0.0L, thetaSteps);
+        WriteThetaCutCard(deck, theta);
+      }
+      ConNewLine();
+      changed = false;
+    }
+    ConWrite("Another computation at perhaps another frequency");
+    if (AskKey("YN") == 'N') break;
+  }
+  WriteMnemonic(deck, "EN");
+  EndCard(deck);
+}

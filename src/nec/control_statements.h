@@ -1,0 +1,28 @@
+// The control statements of a NEC deck: ground, frequency, coupling and
+// radiation pattern computations, and the closing EN card.
+#pragma once
+
+#include "nec/card_layout.h"
+#include "nec/excitation_selection.h"
+
+// Runs the whole dialog and writes its cards, EN last.
+// Precondition: ModelHasSelectableWire(); the deck's geometry
+// section has been written from the current distinct span list.
+void WriteControlStatements(Deck& deck);
+
+// The EX card of entry k of the list.
+void WriteExcitationCard(Deck& deck, const ExcitationList& list, int k);
+
+// Decimals of the frequency on the FR card: 6 below about 1000 MHz, one
+// fewer for every further power of ten.
+int FrequencyDecimals(long double megahertz);
+// The frequency card; the integer fields NEC does not use are written as 0.
+void WriteFrequencyCard(Deck& deck, long double megahertz);
+// CP cards for the selected segments, two to a card.
+void WriteCouplingCards(Deck& deck, const ExcitationList& list);
+// Radiation pattern cuts at constant phi (theta swept from 0 over
+// thetaSteps + 1 directions) and at constant theta (phi from -180 over 360).
+void WritePhiCutCard(Deck& deck, int thetaSteps, long double phi);
+void WriteThetaCutCard(Deck& deck, long double theta);
+// A card of a mnemonic and one integer, ended by the separator (GE, GN, PT, XQ).
+void WriteFlagCard(Deck& deck, const char* mnemonic, int value);

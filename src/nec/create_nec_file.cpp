@@ -1,0 +1,146 @@
+#include "nec/create_nec_file.h"
+
+#include <string>
+
+#include "console/entry.h"
+#include "console/file_prompts.h"
+#include "console/prompts.h"
+#include "console/screen.h"
+#include "nec/card_layout.h"
+#include "nec/control_statements.h"
+#include "nec/excitation_selection.h"
+#include "nec/geometry_cards.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "segmentation/count.h"
+#include "segmentation/geometry.h"
+
+namespace {
+
+// The configuration may hold anything on the format line; only "CS" makes
+// commas the default.
+std::string FormatAnswerLetters() {
+  std::string letters = Shell.FormatLetters;
+  for (char& c : letters) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return letters == "CS" ? "CS" : "SC";
+}
+
+// A failure with the deck file: the reason in light red, then a key.
+void ReportDeckFailure(const std::string& what, const std::string& path,
+                       const std::string& reason) {
+  if (ConWhereX() != 1) ConNewLine();
+  ConTextColour(LightRed);
+  ConWrite("# " + what + " " + path + ": " + reason);
+  ConNewLine();
+  Beep();
+  ConTextColour(LightGreen);
+  ConWrite("Press any key to proceed...");
+  ConNewLine();
+  ConReadKey();
+}
+
+// Whether a new file can be put into the directory of `path`, tried with a
+// file beside it that is removed again; the old deck is not touched.
+bool DeckCanBeCreated(const std::string& path, std::string& reason) {
+  const std::string trial = path + ".korvanex-trial";
+  if (!WriteFileReplacing(trial, "", reason)) return false;
+  RemoveFile(trial);
+  return true;
+}
+
+// The deck name, with the old deck of that name kept unless the user agrees
+// to write over it. Esc ends the name field before AskFileName's own
+// question, so the question is asked here in that case.
+void AskDeckName(std::string& name) {
+  const int row = ConWhereY();
+  const int column = ConWhereX();
+  for (;;) {
+    TerminatingKey key = AskFileName(Shell.NecDirectory, name, ".nec");
+    if (!key.IsEsc() || !FileExists(Shell.NecDirectory + "/" + name + ".nec")) return;
+    TextColours saved = ConColours();
+    ConGotoXY(1, row + 1);
+    ConTextColour(LightMagenta);
+    ConWrite("Do you want to write over old " + name);
+    char answer = AskKey("NY");
+    ConGotoXY(1, row + 1);
+    ConDeleteRow();
+    ConSetColours(saved);
+    if (answer == 'Y') {
+      ConGotoXY(1, row + 1);
+      return;
+    }
+    ConGotoXY(column, row);
+  }
+}
+
+void DiscardWaitingKeys() {
+  while (ConKeyPressed()) ConReadKey();
+}
+
+}  // namespace
+
+void CreateNecFile() {
+  CountSegments(LightGreen);
+  ConWrite("Do you want to change it before creating NEC data file");
+  char change = AskKey("NY");
+  ConNewLine();
+  if (change == 'Y') {
+    Shell.MenuChoice = 2;
+    return;
+  }
+  Deck deck;
+  deck.PlateRadius = static_cast<float>(Model.NominalSegmentLength / TwoPi);
+
+  ConWrite("Directory for NEC data files: ");
+  AskDirectory(Shell.NecDirectory);
+  std::string name = Shell.ModelName;
+  ConWrite("NEC data filename without extension: ");
+  AskDeckName(name);
+  const std::string path = Shell.NecDirectory + "/" + name + ".nec";
+  std::string reason;
+  if (!DeckCanBeCreated(path, reason)) {
+    ReportDeckFailure("Cannot create", path, reason);
+    DiscardWaitingKeys();
+    return;
+  }
+
+  ConWrite("Data format in file: fields separated by (C)ommas or (S)paces");
+  if (AskKey(FormatAnswerLetters()) == 'C') {
+    deck.Layout = CommaLayout();
+    Shell.FormatLetters = "CS";
+  } else {
+    deck.Layout = ColumnLayout();
+    Shell.FormatLetters = "SC";
+  }
+  ConNewLine();
+  std::string comment;
+  ConWrite("Comment in first line: ");
+  ReadText(comment);
+  ConNewLine();
+
+  deck.Text += "CM" + comment + "\r\n";
+  deck.Text += "CEModel parameters are stored in " + Shell.ModelName + ".he and -.seg\r\n";
+  WriteGeometryCards(deck);
+
+  if (ModelHasSelectableWire()) {
+    ConWrite("(E)nter control statements manually in NEC file, or (P)roceed with");
+    ConNewLine();
+    ConWrite("  generation of coupling and radiation pattern statements");
+    if (AskKey("PE") == 'P') WriteControlStatements(deck);
+  } else {
+    ConWrite("Edit NEC data file manually for additional instructions.");
+    ConNewLine();
+    ConWrite("Press any key to proceed...");
+    ConNewLine();
+    ConReadKey();
+  }
+
+  if (WriteFileReplacing(path, deck.Text, reason)) {
+    Shell.MenuChoice = 13;
+  } else {
+    ReportDeckFailure("Cannot write", path, reason);
+  }
+  DiscardWaitingKeys();
+}

@@ -1,0 +1,127 @@
+#include "nec/geometry_cards.h"
+
+#include <cmath>
+
+#include "segmentation/count.h"
+#include "segmentation/geometry.h"
+#include "segmentation/segment.h"
+
+namespace {
+
+void WritePoint(Deck& deck, const Vector3& p) {
+  WriteSeparator(deck);
+  WriteReal(deck, p.x, 5);
+  WriteSeparator(deck);
+  WriteReal(deck, p.y, 5);
+  WriteSeparator(deck);
+  WriteReal(deck, p.z, 5);
+}
+
+void WriteTaperCard(Deck& deck, float radiusStart, float radiusEnd, int segments) {
+  // NEC's ratio of each segment's length to the previous one's, so that the
+  // segments taper by the same factor as the radius.
+  Real ratio = std::exp2((1.0L / (segments - 1)) *
+                         std::log2(static_cast<Real>(radiusEnd) / static_cast<Real>(radiusStart)));
+  WriteMnemonic(deck, "GC");
+  WriteFirstInteger(deck, 0);
+  WriteSeparator(deck);
+  WriteInteger(deck, 0);
+  WriteSeparator(deck);
+  WriteReal(deck, ratio, 6);
+  WriteSeparator(deck);
+  WriteReal(deck, radiusStart, 6);
+  WriteSeparator(deck);
+  WriteReal(deck, radiusEnd, 6);
+  EndCard(deck);
+}
+
+}  // namespace
+
+void StartWireCard(Deck& deck, int segments, const Vector3& start) {
+  WriteMnemonic(deck, "GW");
+  WriteFirstInteger(deck, deck.Tag);
+  WriteSeparator(deck);
+  WriteInteger(deck, segments);
+  WritePoint(deck, start);
+}
+
+void SplitWireCard(Deck& deck, int segments, const Vector3& point) {
+  WritePoint(deck, point);
+  WriteSeparator(deck);
+  WriteReal(deck, deck.PlateRadius, 6);
+  EndCard(deck);
+  StartWireCard(deck, segments, point);
+}
+
+void EndWireCard(Deck& deck, const Vector3& end, const MajorElement& element, int segments) {
+  WritePoint(deck, end);
+  WriteSeparator(deck);
+  if (!element.IsWire()) {
+    WriteReal(deck, deck.PlateRadius, 6);
+    EndCard(deck);
+    return;
+  }
+  float radiusStart = element.Wire.RadiusStart;
+  float radiusEnd = element.Wire.RadiusEnd;
+  if (segments == 1 || radiusStart == radiusEnd) {
+    WriteReal(deck, (static_cast<Real>(radiusStart) + radiusEnd) / 2, 6);
+    EndCard(deck);
+    return;
+  }
+  WriteReal(deck, 0.0L, 6);
+  EndCard(deck);
+  WriteTaperCard(deck, radiusStart, radiusEnd, segments);
+}
+
+void WritePlateChords(Deck& deck, const MajorElement& element, const ChordTable& a,
+                      const ChordTable& b) {
+  if (element.NodeCount <= 2) return;
+  int total = 0;
+  BuildBoundaryPoints(element, total);
+  int crossings[MaxChords + 1] = {};
+  Vector3 direction[MaxChords + 1];
+  for (int k = 1; k <= a.ChordCount; ++k) {
+    Subtract(BoundaryPosition(a.ChordEnd[k]), BoundaryPosition(a.ChordStart[k]), direction[k]);
+  }
+  // Each ChordsB chord runs from its end towards its start, the side on
+  // which the ChordsA chords begin in table order, so the break points
+  // follow one another along the chain.
+  for (int j = 1; j <= b.ChordCount; ++j) {
+    const Vector3 from = BoundaryPosition(b.ChordEnd[j]);
+    const Vector3 to = BoundaryPosition(b.ChordStart[j]);
+    StartWireCard(deck, 1, from);
+    for (int k = 1; k <= a.ChordCount; ++k) {
+      if (!SegmentsCross(BoundaryPosition(a.ChordStart[k]), BoundaryPosition(a.ChordEnd[k]),
+                         BoundaryPosition(b.ChordStart[j]), BoundaryPosition(b.ChordEnd[j]))) {
+        continue;
+      }
+      // The crossing's break point is a segment junction of the ChordsA
+      // chord, so both chords meet at a NEC junction.
+      ++crossings[k];
+      Vector3 point;
+      PointAlong(BoundaryPosition(a.ChordStart[k]), direction[k],
+                 static_cast<double>(crossings[k]) / a.ChordSegments[k], point);
+      SplitWireCard(deck, 1, point);
+    }
+    EndWireCard(deck, to, element, 1);
+  }
+  for (int k = 1; k <= a.ChordCount; ++k) {
+    StartWireCard(deck, a.ChordSegments[k], BoundaryPosition(a.ChordStart[k]));
+    EndWireCard(deck, BoundaryPosition(a.ChordEnd[k]), element, a.ChordSegments[k]);
+  }
+}
+
+void WriteGeometryCards(Deck& deck) {
+  for (int k = 0; k < DistinctSpanCount; ++k) {
+    const SpanRef& ref = DistinctSpans[k];
+    const MajorElement& element = Model.Elements[ref.Element];
+    int segments = element.Subdivisions[ref.Span];
+    deck.Tag = ref.Element;
+    StartWireCard(deck, segments, element.Nodes[ref.Span]);
+    EndWireCard(deck, element.Nodes[(ref.Span + 1) % element.NodeCount], element, segments);
+  }
+  for (int i = 0; i < Model.ElementCount; ++i) {
+    deck.Tag = i;
+    WritePlateChords(deck, Model.Elements[i], Model.ChordsA[i], Model.ChordsB[i]);
+  }
+}

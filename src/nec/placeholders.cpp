@@ -1,3 +1,0 @@
-#include "nec/create_nec_file.h"
-// placeholder until the deck writer lands
-void CreateNecFile() {}

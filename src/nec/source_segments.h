@@ -1,0 +1,13 @@
+// Where NEC finds a segment of a wire element. A wire whose span was
+// written under an earlier element has no GW card of its own; its segments
+// are those of the card that stands for it.
+#pragma once
+
+struct NecSegment {
+  int Tag = 0;
+  int Segment = 0;  // as NEC counts it for Tag (absolute for tag 0)
+};
+
+// Segment `segment` (from 1) of wire element `element`, by the distinct span
+// list the geometry section was written from.
+NecSegment LocateWireSegment(int element, int segment);

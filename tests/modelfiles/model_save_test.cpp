@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "model/store.h"
+#include "modelfiles/model_files.h"
+#include "platform/files.h"
+#include "tests/modelfiles/record_bytes.h"
+#include "tests/support/console_fixture.h"
+
+namespace {
+
+class SaveTest : public ConsoleTest {
+ protected:
+  void SetUp() override {
+    ConsoleTest::SetUp();
+    Shell.ModelDirectory = dir.Path();
+    Model.NominalSegmentLength = 0.05f;
+    Model.ElementCount = 3;
+    MajorElement& wire = Model.Elements[0];
+    wire.NodeCount = 2;
+    wire.StartCorner = 1234;
+    wire.Wire.RadiusStart = 0.001f;
+    wire.Wire.RadiusEnd = 0.0025f;
+    const uint8_t unused[4] = {0xDE, 0xAD, 0xBE, 0xEF};
+    std::copy(unused, unused + 4, wire.Wire.Unused);
+    wire.Wire.WireVector = {0, 0, -1};
+    wire.Nodes[1] = {0, 0, 1};
+    wire.Nodes[7] = {7.5f, -7.5f, 7};  // stale, beyond the node count
+    wire.Subdivisions[0] = 20;
+    MajorElement& plate = Model.Elements[1];
+    plate.NodeCount = 4;
+    plate.StartCorner = 2;
+    plate.Plate.AxisU = {0.6f, 0.8f, 0};
+    plate.Nodes[1] = {1, 0, 0};
+    plate.Nodes[2] = {1, 2, 0};
+    plate.Nodes[3] = {0, 2, 0};
+    Model.Elements[2] = wire;
+    Model.Elements[2].Nodes[0] = {3, 3, 3};
+    Model.ModelSaved = false;
+  }
+
+  std::string Read(const std::string& name) {
+    std::string bytes;
+    EXPECT_TRUE(ReadWholeFile(dir.File(name), bytes)) << name;
+    return bytes;
+  }
+
+  TempDir dir;
+};
+
+TEST_F(SaveTest, WritesTheRecordsAndTheLengthByteForByte) {
+  Drive("{Enter}ANT{Enter}", [] { SaveModel(13); });
+  std::string he = Read("ANT.he");
+  ASSERT_EQ(he.size(), 834u);
+  EXPECT_EQ(Read("ANT.seg"), std::string("\xCD\xCC\x4C\x3D", 4));
+  EXPECT_FLOAT_EQ(GetReal(Read("ANT.seg"), 0), 0.05f);
+  for (int i = 0; i < 3; ++i) {
+    const MajorElement& e = Model.Elements[i];
+    const size_t base = static_cast<size_t>(i) * MajorElementBytes;
+    EXPECT_EQ(Get16(he, base), e.NodeCount);
+    EXPECT_EQ(Get16(he, base + 2), e.StartCorner);
+    for (int s = 0; s < MaxNodes; ++s) {
+      EXPECT_EQ(static_cast<uint8_t>(he[base + 28 + s]), e.Subdivisions[s]);
+      EXPECT_EQ(GetReal(he, base + NodeOffset(s)), e.Nodes[s].x);
+      EXPECT_EQ(GetReal(he, base + NodeOffset(s) + 4), e.Nodes[s].y);
+      EXPECT_EQ(GetReal(he, base + NodeOffset(s) + 8), e.Nodes[s].z);
+      EXPECT_EQ(GetReal(he, base + SpanOffset(s) + 8), e.Spans[s].z);
+    }
+  }
+  EXPECT_FLOAT_EQ(GetReal(he, 4), 0.001f);
+  EXPECT_FLOAT_EQ(GetReal(he, 8), 0.0025f);
+  EXPECT_EQ(he.substr(12, 4), "\xDE\xAD\xBE\xEF");
+  EXPECT_FLOAT_EQ(GetReal(he, 24), -1);
+  EXPECT_FLOAT_EQ(GetReal(he, 278 + 4), 0.6f);
+  EXPECT_FLOAT_EQ(GetReal(he, 278 + 8), 0.8f);
+  EXPECT_TRUE(Model.ModelSaved);
+  EXPECT_EQ(Shell.MenuChoice, 13);
+  EXPECT_EQ(Shell.ModelName, "ANT");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2)
+      << "nothing but the two files stays behind";
+}
+
+TEST_F(SaveTest, AsksBeforeWritingOverAndEscEndsTheCommand) {
+  std::ofstream(dir.File("ANT.he")) << "old model";
+  std::ofstream(dir.File("ANT.seg")) << "old!";
+  const struct {
+    const char* keys;
+    bool written;
+  } cases[] = {
+      {"{Enter}ANT{Enter}{Enter}{Esc}", false},  // the default N, then Esc in the name field
+      {"{Enter}ANT{Enter}n{Esc}", false},
+      {"{Esc}", false},
+      {"{Enter}ANT{Enter}y", true},
+  };
+  for (const auto& c : cases) {
+    Shell.ModelName = "";
+    Shell.MenuChoice = 5;
+    ConClearScreen();
+    Drive(c.keys, [] { SaveModel(13); });
+    EXPECT_EQ(Read("ANT.he").size(), c.written ? 834u : 9u) << c.keys;
+    EXPECT_EQ(Read("ANT.seg").size(), 4u) << c.keys;
+    EXPECT_EQ(Model.ModelSaved, c.written) << c.keys;
+    EXPECT_EQ(Shell.MenuChoice, c.written ? 13 : 5) << c.keys;
+  }
+  ConClearScreen();
+  Shell.ModelName = "ANT";
+  con.Type("{Enter}{Enter}");
+  EXPECT_THROW(SaveModel(13), KeyScriptExhausted);
+  EXPECT_EQ(Row(2).substr(0, 27), "Directory for model files: ");
+  EXPECT_EQ(Cell(1, 2).Foreground, LightGreen);
+  EXPECT_EQ(Row(3), std::string(80, ' '));
+  EXPECT_EQ(Row(4).substr(0, 50), "Save model under (filename without extension): ANT");
+  EXPECT_EQ(Row(5).substr(0, 42), "Do you want to write over old ANT - (N/Y)?");
+}
+
+TEST_F(SaveTest, AFailureIsReportedAndLeavesTheOldModelWhole) {
+  std::ofstream(dir.File("ANT.he")) << "old model";
+  std::ofstream(dir.File("ANT.seg")) << "old!";
+  // A directory where the new length file would be written first makes the
+  // second file fail after the first one was complete.
+  std::filesystem::create_directory(dir.File("ANT.seg.korvanex-new"));
+  Shell.ModelName = "ANT";
+  Drive("{Enter}{Enter}y{Enter}", [] { SaveModel(13); });
+  EXPECT_EQ(Read("ANT.he"), "old model");
+  EXPECT_EQ(Read("ANT.seg"), "old!");
+  EXPECT_FALSE(Model.ModelSaved);
+  EXPECT_NE(Screen().find("# The model could not be saved as " + dir.Path() + "/ANT: Is a directory."),
+            std::string::npos)
+      << Screen();
+  EXPECT_NE(Screen().find("Press any key to proceed..."), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("ANT.he.korvanex-new")));
+
+  // A name the system refuses.
+  Shell.ModelName = "";
+  ConClearScreen();
+  Drive("{Enter}no/such/ANT{Enter}{Enter}", [] { SaveModel(13); });
+  EXPECT_FALSE(Model.ModelSaved);
+  const std::string message = "# The model could not be saved as " + dir.Path() +
+                              "/no/such/ANT: No such file or directory.";
+  EXPECT_EQ((Row(5) + Row(6)).substr(0, message.size()), message);
+  EXPECT_EQ(Cell(1, 5).Foreground, LightMagenta);
+}
+
+TEST_F(SaveTest, ModelNotSavedQuestion) {
+  const struct {
+    const char* keys;
+    SaveOutcome outcome;
+  } cases[] = {
+      {"n", SaveOutcome::Declined},
+      {"{Enter}{Esc}", SaveOutcome::Abandoned},
+      {"y{Enter}{Esc}", SaveOutcome::Abandoned},
+      {"{Enter}{Enter}ANT{Enter}", SaveOutcome::Saved},
+  };
+  for (const auto& c : cases) {
+    ConClearScreen();
+    SaveOutcome outcome = SaveOutcome::Failed;
+    Drive(c.keys, [&] { outcome = AskSaveModelOutcome(11); });
+    EXPECT_EQ(outcome, c.outcome) << c.keys;
+    EXPECT_EQ(Model.ModelSaved, c.outcome == SaveOutcome::Saved) << c.keys;
+    EXPECT_EQ(RegularFileExists(dir.File("ANT.he")), c.outcome == SaveOutcome::Saved) << c.keys;
+    EXPECT_EQ(Row(1).substr(0, 29), "Model not saved. Save - (Y/N)") << c.keys;
+  }
+  EXPECT_EQ(Shell.MenuChoice, 11);
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+// Small models for the deck tests, put into the model store directly.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+#include "model/store.h"
+
+// Appends a wire element and segments it; returns its number.
+int AddWire(Vector3 from, Vector3 to, float radiusStart, float radiusEnd);
+// Appends a plate element and segments it (corner chosen); returns its number.
+int AddPlate(std::initializer_list<Vector3> nodes);
+// The distinct span list rebuilt; the model's NEC segment total.
+int ModelSegments();
+
+// Result of running a deck through nec2c.
+struct EngineRun {
+  int ExitStatus = -1;
+  std::string Output;
+  int TotalSegments = -1;  // "TOTAL SEGMENTS USED", -1 when absent
+};
+EngineRun RunEngine(const std::string& deckPath);
+
+// The centre of segment `segment` in nec2c's segmentation data.
+bool EngineSegmentCentre(const std::string& output, int segment, Vector3& centre);
+// Tag and absolute segment of the first source in nec2c's input parameters.
+bool EngineFirstSource(const std::string& output, int& tag, int& segment);
