@@ -74,7 +74,12 @@ TerminatingKey AskFileName(const std::string& directory, std::string& name,
   for (;;) {
     ConGotoXY(fieldX, fieldY);
     key = ReadText(name);
-    if (key.IsEsc() || !FileExists(directory + "/" + name + extension)) break;
+    if (key.IsEsc()) break;
+    if (name.empty()) {
+      Beep();  // "" + extension would be a hidden file no listing shows
+      continue;
+    }
+    if (!FileExists(directory + "/" + name + extension)) break;
     OpenQuestion(fieldY);
     ConWrite("Do you want to write over old " + name);
     char answer = AskKey("NY");

@@ -9,6 +9,13 @@ bool StoredCornerValid(const MajorElement& e) {
   return e.IsWire() || (e.StartCorner >= 0 && e.StartCorner < e.NodeCount);
 }
 
+bool Fits(const MajorElement& e, float length) {
+  MajorElement trial = e;
+  ChordTable a, b;
+  Model.NominalSegmentLength = length;
+  return SegmentElement(trial, a, b, !StoredCornerValid(trial));
+}
+
 }  // namespace
 
 LoadedSegmentation SegmentLoadedElements(MajorElement* records, ChordTable* a, ChordTable* b,
@@ -16,23 +23,23 @@ LoadedSegmentation SegmentLoadedElements(MajorElement* records, ChordTable* a, C
   const float modelLength = Model.NominalSegmentLength;
   LoadedSegmentation result;
   for (int i = 0; i < count && !result.Refused; ++i) {
-    Model.NominalSegmentLength = length;
-    const MajorElement original = records[i];
-    SegmentFailure failure = SegmentFailure::None;
-    if (SegmentElement(records[i], a[i], b[i], !StoredCornerValid(records[i]), &failure)) continue;
-    if (failure != SegmentFailure::Degenerate) {
-      // The lengthen dialog can mend it only if it fits at the longest length.
-      MajorElement trial = original;
-      ChordTable trialA, trialB;
-      Model.NominalSegmentLength = LongestSegmentLength;
-      if (SegmentElement(trial, trialA, trialB, !StoredCornerValid(trial), &failure)) {
-        result.NeedsLonger = true;
-        continue;
-      }
+    if (FindDegenerate(records[i], result.Reason)) {
+      result.Refused = true;
+      result.Element = i;
     }
-    result.Refused = true;
-    result.Degenerate = failure == SegmentFailure::Degenerate;
-    result.Element = i;
+  }
+  for (int i = 0; i < count && !result.Refused; ++i) {
+    const MajorElement original = records[i];
+    Model.NominalSegmentLength = length;
+    if (SegmentElement(records[i], a[i], b[i], !StoredCornerValid(records[i]))) continue;
+    // Subdivisions, boundary points and chords only become fewer as the
+    // length grows, so the longest length tells whether any length fits.
+    if (Fits(original, LongestSegmentLength)) {
+      result.NeedsLonger = true;
+    } else {
+      result.Refused = true;
+      result.Element = i;
+    }
   }
   Model.NominalSegmentLength = modelLength;
   return result;

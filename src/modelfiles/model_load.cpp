@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cmath>
 #include <numbers>
 
 #include "console/file_chooser.h"
@@ -30,6 +29,9 @@ struct LoadPlan {
   std::string OlderPlateFile;  // its ".pl" file, "" when missing
   float FileLength = 0;        // the length a replacing load takes
   bool Merging = false;
+  // The records as read, with an older model's new radii: what goes back
+  // to disc. Records itself is segmented.
+  MajorElement AsRead[MaxElements];
 };
 
 LoadPlan Plan;
@@ -111,9 +113,9 @@ bool SegmentPlan(float length, bool& needsLonger) {
   if (segmentation.Refused) {
     const std::string element =
         "Major element " + std::to_string(segmentation.Element) + " in " + PathOf(Plan.FileName);
-    ReportFileFault(segmentation.Degenerate
-                        ? element + " has coincident nodes or spans no plane."
-                        : element + " does not fit even at a nominal segment length of 90 m.");
+    ReportFileFault(segmentation.Reason.empty()
+                        ? element + " does not fit even at a nominal segment length of 90 m."
+                        : element + " cannot be segmented: " + segmentation.Reason + ".");
     return false;
   }
   needsLonger = segmentation.NeedsLonger;
@@ -170,13 +172,10 @@ void LoadModel() {
       if (Plan.Records[i].IsWire()) Plan.Records[i].Wire.RadiusStart = Plan.Records[i].Wire.RadiusEnd = radius;
     }
   }
-  // The records as read (with an older model's new radii) are what goes to
-  // disc; segmentation works on the plan's copy.
-  static MajorElement loaded[MaxElements];
-  std::copy(Plan.Records, Plan.Records + Plan.Count, loaded);
+  std::copy(Plan.Records, Plan.Records + Plan.Count, Plan.AsRead);
   bool needsLonger = false;
   if (!SegmentPlan(length, needsLonger)) return;
-  const bool onDisc = !Plan.Older || ConvertOlderModel(loaded, length);
+  const bool onDisc = !Plan.Older || ConvertOlderModel(Plan.AsRead, length);
 
   const int first = Plan.Merging ? Model.ElementCount : 0;
   std::copy(Plan.Records, Plan.Records + Plan.Count, Model.Elements + first);

@@ -150,6 +150,18 @@ TEST_F(FileChooserTest, DrawsTheFramedListing) {
   EXPECT_EQ(Cell(9, 2).Background, Black);
 }
 
+TEST_F(FileChooserTest, LongNamesAreShortenedOnlyOnTheScreen) {
+  const std::string name = "a model with a long name.he";
+  std::ofstream(dir.File(name)) << "x";
+  std::string chosen;
+  con.Type("{Enter}");
+  directory = dir.Path();
+  EXPECT_THROW(ChooseFile(directory, "he", chosen), KeyScriptExhausted);
+  EXPECT_EQ(Cells(2, 2, 16), "a model with a\u2026");
+  ASSERT_TRUE(Choose("{Enter}", chosen));
+  EXPECT_EQ(chosen, name);
+}
+
 TEST_F(FileChooserTest, FreeSpaceIsInThousandsOfBytes) {
   struct statvfs vfs;
   ASSERT_EQ(statvfs(dir.Path().c_str(), &vfs), 0);

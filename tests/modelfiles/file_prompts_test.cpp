@@ -121,6 +121,7 @@ TEST_F(FilePromptsTest, AskFileName) {
       {"ANT{Enter}n{Esc}", "ANT", true},
       {"ant{Enter}", "ant", false},  // names are case-sensitive
       {"{Esc}", "NEW", false},
+      {"{BS}{BS}{BS}{Enter}X{Enter}", "X", false},  // no empty name
   };
   for (const auto& c : cases) {
     ConClearScreen();

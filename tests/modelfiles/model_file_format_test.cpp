@@ -110,8 +110,7 @@ TEST(ModelFileFormat, SegmentLengthFiles) {
     ModelFileProblem problem;
     bool ok = ParseSegmentLengthFile(c.bytes, length, problem);
     EXPECT_EQ(problem.Fault, c.fault) << c.bytes.size() << " bytes";
-    if (ok) EXPECT_FLOAT_EQ(length, c.length);
-    else EXPECT_FLOAT_EQ(length, -1);
+    EXPECT_FLOAT_EQ(length, ok ? c.length : -1);
   }
 }
 

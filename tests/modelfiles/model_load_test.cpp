@@ -136,6 +136,27 @@ TEST_F(LoadTest, AnOlderModelIsConvertedOnDisc) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
 }
 
+TEST_F(LoadTest, AnOlderModelTheDiscWillNotTakeLoadsUnsaved) {
+  const std::string he = WireRecord({0, 0, 0}, {0, 0, 1}, 7, 7);
+  Write("ANT.he", he);
+  std::string sl(252, '\0');
+  PutReal(sl, 146, 0.25f);
+  Write("ANT.sl", sl);
+  // A directory in the way of the new length file.
+  std::filesystem::create_directory(dir.File("ANT.seg.korvanex-new"));
+  Load("{Enter}");
+  EXPECT_NE(Shown().find("# The older model " + dir.Path() + "/ANT.he could not be brought to the current form: "
+                         "Is a directory."),
+            std::string::npos)
+      << Screen();
+  EXPECT_EQ(Read("ANT.he"), he);
+  EXPECT_EQ(Read("ANT.sl"), sl);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("ANT.seg")));
+  EXPECT_EQ(Model.ElementCount, 1);
+  EXPECT_FLOAT_EQ(Model.NominalSegmentLength, 0.25f);
+  EXPECT_FALSE(Model.ModelSaved);
+}
+
 TEST_F(LoadTest, ReplaceOrMerge) {
   const struct {
     const char* what;
@@ -173,7 +194,9 @@ TEST_F(LoadTest, ReplaceOrMerge) {
     EXPECT_EQ(Model.ModelSaved, !c.merged) << c.what;
     EXPECT_EQ(Shell.ModelName, "NEW") << c.what;
     const int first = c.merged ? c.inMemory : 0;
-    if (c.merged) EXPECT_FLOAT_EQ(Model.Elements[first - 1].Nodes[1].z, 2) << c.what;
+    if (c.merged) {
+      EXPECT_FLOAT_EQ(Model.Elements[first - 1].Nodes[1].z, 2) << c.what;
+    }
     for (int i = 0; i < c.inFile; ++i) {
       EXPECT_FLOAT_EQ(Model.Elements[first + i].Nodes[0].x, static_cast<float>(i)) << c.what;
     }
@@ -240,7 +263,7 @@ TEST_F(LoadTest, BadFilesChangeNothing) {
       {"older file without a length", Wires(2), nullptr, "", "NEW.sl", noLength, "n{Enter}",
        "# DIR/NEW.sl holds no segment length."},
       {"degenerate plate", Wires(1) + coincident, "NEW.seg", SegmentLengthBytes(0.2f), nullptr, "", "n{Enter}",
-       "# Major element 1 in DIR/NEW.he has coincident nodes or spans no plane."},
+       "# Major element 1 in DIR/NEW.he cannot be segmented: nodes 1 and 2 coincide."},
       {"too long at any length", huge, "NEW.seg", SegmentLengthBytes(0.2f), nullptr, "", "n{Enter}",
        "# Major element 0 in DIR/NEW.he does not fit even at a nominal segment length of 90 m."},
   };
