@@ -1,4 +1,24 @@
+#include <iostream>
+
 #include "platform/files.h"
+#include "platform/graphics_settings.h"
+#include "platform/terminal/terminal_console.h"
+#include "shell/command_line.h"
 #include "shell/program.h"
 
-int main() { return RunProgram(ProgramPath()); }
+int main(int argc, char** argv) {
+  int status = 0;
+  if (!HandleCommandLine(argc, argv, std::cout, std::cerr, status)) return status;
+  InstallGraphicsPresenters();
+  TerminalConsole terminal;
+  std::string problem;
+  if (!terminal.Open(problem)) {
+    std::cerr << "korvanex: " << problem << "\n";
+    return 1;
+  }
+  ConInstall(&terminal);
+  status = RunProgram(ProgramPath());
+  ConInstall(nullptr);
+  terminal.Close();
+  return status;
+}

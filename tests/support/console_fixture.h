@@ -1,4 +1,5 @@
-// Test fixture: a fresh model store on the in-memory console.
+// Test fixture: a fresh model store on the in-memory console, with graphics
+// shown by the in-memory presenter.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 
 #include "console/screen.h"
 #include "model/store.h"
+#include "platform/graphics.h"
+#include "platform/graphics_memory_presenter.h"
 #include "platform/memory_console.h"
 
 class ConsoleTest : public ::testing::Test {
@@ -18,8 +21,13 @@ class ConsoleTest : public ::testing::Test {
     ConInstall(&con);
     ResetModelStore();
     NormalColours();
+    graphics.Install();
   }
-  void TearDown() override { ConInstall(nullptr); }
+  void TearDown() override {
+    if (GraphIsOpen()) GraphClose();
+    SetPresenterOpener(nullptr);
+    ConInstall(nullptr);
+  }
 
   // Row `row` of the screen as text (80 characters).
   std::string Row(int row) const { return ConScreen().RowText(row); }
@@ -34,6 +42,7 @@ class ConsoleTest : public ::testing::Test {
              bool allowLeftoverKeys = false);
 
   MemoryConsole con;
+  MemoryPresenter graphics;
 };
 
 // A fresh temporary directory, removed when the object goes away.

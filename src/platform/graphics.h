@@ -1,0 +1,69 @@
+// The graphics screen: a 16-colour 640 x 480 framebuffer with a clipping
+// viewport, bars, rectangles, lines and text in an 8 x 8 bitmap font or a
+// stroked gothic font. A presenter (window, terminal or the tests' memory)
+// shows the framebuffer; drawing never waits for it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+constexpr int GraphicsWidth = 640;
+constexpr int GraphicsHeight = 480;
+
+struct Framebuffer {
+  uint8_t Pixels[GraphicsHeight][GraphicsWidth] = {};
+};
+
+// RGB of the 16 palette colours, 0xRRGGBB.
+uint32_t PaletteRgb(int colour);
+
+enum class TextFont { Bitmap8x8 = 0, StrokedGothic = 4 };
+enum class HorizontalJustify { Left, Centre };
+
+// Switches to graphics through the presenter chosen for this run; the fonts
+// are looked for in `fontDirectory` first, then in the system's font
+// folders. False when nothing can show graphics; the text screen is then
+// untouched.
+bool GraphOpen(const std::string& fontDirectory);
+// Gives the display back to the text screen (which the caller restores).
+void GraphClose();
+bool GraphIsOpen();
+
+int GraphMaxX();
+int GraphMaxY();
+
+// Drawing area in screen coordinates; later coordinates are relative to its
+// top left corner and everything is cut at its edges.
+void GraphViewport(int x1, int y1, int x2, int y2);
+void GraphColour(int colour);
+int GraphCurrentColour();
+// Bars fill with the background colour (the empty pattern).
+void GraphEmptyFill();
+void GraphBar(int x1, int y1, int x2, int y2);
+// A bar outlined in the drawing colour.
+void GraphOutlinedBar(int x1, int y1, int x2, int y2);
+void GraphRectangle(int x1, int y1, int x2, int y2);
+// Wide coordinates: points far outside the screen are clipped, never wrapped.
+void GraphMoveTo(int64_t x, int64_t y);
+void GraphLineTo(int64_t x, int64_t y);
+
+void GraphTextFont(TextFont font);
+// Scale of the stroked font: multiplier / divisor in each direction.
+void GraphCharSize(int multiplyX, int divideX, int multiplyY, int divideY);
+// Text is always placed with its top at the reference point.
+void GraphJustify(HorizontalJustify horizontal);
+// UTF-8 text at (x, y) of the viewport in the drawing colour.
+void GraphText(int x, int y, std::string_view utf8);
+
+// Shows the framebuffer when it changed since it was last shown (and writes
+// the snapshot, when snapshots are asked for).
+void GraphPresent();
+// Key reading while graphics is up: the picture is shown first.
+int GraphReadKey();
+bool GraphKeyPressed();
+
+// Read access for presenters, tests and benchmarks.
+const Framebuffer& GraphFramebuffer();
+// Bumps on every drawing operation.
+uint64_t GraphGeneration();

@@ -1,0 +1,147 @@
+#include "platform/presenters/window_presenter.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/text_screen.h"
+
+int KeysForWindowKey(SDL_Keycode key, uint16_t modifiers, int keys[2]) {
+  bool shift = modifiers & KMOD_SHIFT, control = modifiers & KMOD_CTRL;
+  auto extended = [&](int code) {
+    keys[0] = 0;
+    keys[1] = code;
+    return 2;
+  };
+  auto plain = [&](int character) {
+    keys[0] = character;
+    return 1;
+  };
+  switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return plain(KeyEnter);
+    case SDLK_ESCAPE: return plain(KeyEsc);
+    case SDLK_BACKSPACE: return plain(KeyBackspace);
+    case SDLK_TAB: return shift ? extended(ExtShiftTab) : plain(KeyTab);
+    case SDLK_UP: return extended(ExtUp);
+    case SDLK_DOWN: return extended(ExtDown);
+    case SDLK_LEFT: return extended(control ? ExtCtrlLeft : ExtLeft);
+    case SDLK_RIGHT: return extended(control ? ExtCtrlRight : ExtRight);
+    case SDLK_HOME: return extended(ExtHome);
+    case SDLK_END: return extended(ExtEnd);
+    case SDLK_PAGEUP: return extended(ExtPgUp);
+    case SDLK_PAGEDOWN: return extended(ExtPgDn);
+    case SDLK_INSERT: return extended(ExtIns);
+    case SDLK_DELETE: return extended(ExtDel);
+    default: break;
+  }
+  if (key >= SDLK_F1 && key <= SDLK_F10) return extended(ExtF1 + static_cast<int>(key - SDLK_F1));
+  return 0;
+}
+
+bool WindowPresenter::DisplayReachable() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
+}
+
+bool WindowPresenter::Open() {
+  if (!DisplayReachable() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  SDL_Rect usable;
+  scale_ = 1;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    // Room is left for the window's title bar.
+    scale_ = std::max(1, std::min(usable.w / GraphicsWidth, (usable.h - 40) / GraphicsHeight));
+  }
+  window_ = SDL_CreateWindow("KORVANEX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             GraphicsWidth * scale_, GraphicsHeight * scale_, SDL_WINDOW_SHOWN);
+  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_)
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 GraphicsWidth, GraphicsHeight);
+  if (!texture_) {
+    Close();
+    return false;
+  }
+  rgb_.assign(static_cast<size_t>(GraphicsWidth) * GraphicsHeight, 0xFF000000u);
+  keys_.clear();
+  SDL_StartTextInput();
+  SDL_RaiseWindow(window_);
+  if (ConDevice()) ConDevice()->SetAuxiliaryKeys(this);
+  Render();
+  return true;
+}
+
+void WindowPresenter::Show(const Framebuffer& frame) {
+  if (!texture_) return;
+  uint32_t palette[16];
+  for (int colour = 0; colour < 16; ++colour) palette[colour] = 0xFF000000u | PaletteRgb(colour);
+  const uint8_t* source = &frame.Pixels[0][0];
+  for (size_t i = 0; i < rgb_.size(); ++i) rgb_[i] = palette[source[i] & 15];
+  SDL_UpdateTexture(texture_, nullptr, rgb_.data(), GraphicsWidth * 4);
+  Render();
+  Pump();
+}
+
+void WindowPresenter::Render() {
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+}
+
+void WindowPresenter::Close() {
+  if (ConDevice()) ConDevice()->SetAuxiliaryKeys(nullptr);
+  if (window_) SDL_StopTextInput();
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  keys_.clear();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void WindowPresenter::Pump() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_KEYDOWN: {
+        int keys[2];
+        int count = KeysForWindowKey(event.key.keysym.sym, event.key.keysym.mod, keys);
+        keys_.insert(keys_.end(), keys, keys + count);
+        break;
+      }
+      case SDL_TEXTINPUT:
+        for (char32_t ch : DecodeUtf8(event.text.text)) keys_.push_back(static_cast<int>(ch));
+        break;
+      case SDL_QUIT:
+        // Closing the window leaves the picture, as Esc does.
+        keys_.push_back(KeyEsc);
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) Render();
+        break;
+      default: break;
+    }
+  }
+}
+
+bool WindowPresenter::PollKey(int& key) {
+  if (!window_) return false;
+  Pump();
+  if (keys_.empty()) return false;
+  key = keys_.front();
+  keys_.pop_front();
+  return true;
+}
+
+bool WindowPresenter::ReadBack(std::vector<uint32_t>& pixels, int& width, int& height) {
+  if (!renderer_) return false;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  pixels.assign(static_cast<size_t>(width) * height, 0);
+  Render();
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) != 0)
+    return false;
+  for (uint32_t& p : pixels) p &= 0xFFFFFF;
+  return true;
+}

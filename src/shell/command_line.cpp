@@ -1,0 +1,73 @@
+#include "shell/command_line.h"
+
+namespace {
+
+bool StartsWith(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+}  // namespace
+
+CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments,
+                                    GraphicsSettings& settings) {
+  CommandLineRequest request;
+  for (const std::string& argument : arguments) {
+    if (argument == "--help") {
+      request.Action = CommandLineAction::ShowHelp;
+      return request;
+    }
+    if (argument == "--version") {
+      request.Action = CommandLineAction::ShowVersion;
+      return request;
+    }
+    if (argument == "--graphics=window") {
+      settings.Presenter = PresenterChoice::Window;
+    } else if (argument == "--graphics=terminal") {
+      settings.Presenter = PresenterChoice::Terminal;
+    } else if (StartsWith(argument, "--graphics=")) {
+      return {CommandLineAction::Refuse, "--graphics takes window or terminal, not \"" +
+                                             argument.substr(11) + "\"."};
+    } else if (StartsWith(argument, "--snapshots=") && argument.size() > 12) {
+      settings.SnapshotDirectory = argument.substr(12);
+    } else if (argument == "--snapshots=") {
+      return {CommandLineAction::Refuse, "--snapshots needs a directory."};
+    } else {
+      return {CommandLineAction::Refuse, "unknown option \"" + argument + "\"."};
+    }
+  }
+  return request;
+}
+
+std::string UsageText() {
+  return "Usage: korvanex [OPTION]...\n"
+         "Builds wire models of antennas and writes them out as NEC-2 input decks.\n"
+         "\n"
+         "  --graphics=window    show graphics in a window of its own\n"
+         "  --graphics=terminal  show graphics in the terminal itself\n"
+         "                       (default: a window when a display is reachable)\n"
+         "  --snapshots=DIR      also write every graphics picture shown into DIR as PNG\n"
+         "  --help               show this help and exit\n"
+         "  --version            show the version and exit\n";
+}
+
+bool HandleCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+                       int& status) {
+  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  CommandLineRequest request = ParseCommandLine(arguments, GraphicsConfig());
+  status = 0;
+  switch (request.Action) {
+    case CommandLineAction::Run:
+      return true;
+    case CommandLineAction::ShowHelp:
+      out << UsageText();
+      return false;
+    case CommandLineAction::ShowVersion:
+      out << VersionText << "\n";
+      return false;
+    case CommandLineAction::Refuse:
+      err << "korvanex: " << request.Problem << "\n" << UsageText();
+      status = 2;
+      return false;
+  }
+  return false;
+}

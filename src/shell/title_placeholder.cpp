@@ -1,3 +1,0 @@
-#include "shell/title.h"
-// placeholder until the title screen lands
-void ShowTitle() {}

@@ -1,0 +1,33 @@
+#include "viewer/graphics_start.h"
+
+#include <cstdlib>
+
+#include "console/screen.h"
+#include "model/store.h"
+#include "platform/graphics.h"
+
+long double ScreenAspect = 0;
+
+bool OpenGraphics() {
+  if (!GraphOpen(Shell.GraphicsDriverDirectory)) return false;
+  ScreenAspect = (static_cast<long double>(GraphMaxX()) + 1) * 0.826L / (GraphMaxY() + 1);
+  return true;
+}
+
+void EndProgramForGraphicsFailure() {
+  ConTextMode();
+  ConWrite(GraphicsFailureMessage);
+  ConNewLine();
+  ConPresent();
+  std::exit(0);
+}
+
+void ReportGraphicsFailure() {
+  TextColours saved = ConColours();
+  ConTextMode();
+  PlaceCursor(1, 24, LightRed, Black);
+  ConWrite(GraphicsFailureMessage);
+  Beep();
+  ConDelay(1000);
+  ConSetColours(saved);
+}

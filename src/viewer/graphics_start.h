@@ -1,0 +1,21 @@
+// Opening the graphics screen and its proportions.
+#pragma once
+
+#include <string>
+
+inline const std::string GraphicsFailureMessage = "# Graphics initialization failure!";
+
+// Width over height of what the screen shows, times 0.826: the factor that
+// keeps the model's proportions on screen; set by every successful open.
+extern long double ScreenAspect;
+
+// Opens graphics with the presenter this run uses (window when a display can
+// be reached, else the terminal, or as chosen on the command line); false
+// when neither can show graphics.
+bool OpenGraphics();
+// At start-up: back to the text screen, the failure line, and the end of the
+// program with status 0.
+[[noreturn]] void EndProgramForGraphicsFailure();
+// Once a model may be in memory: the failure line on the text screen, a beep
+// and a pause; the caller returns to the menu.
+void ReportGraphicsFailure();

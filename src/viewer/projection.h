@@ -1,0 +1,64 @@
+// The drawing engine of the viewer: 3-D moves, lines and colours in model
+// coordinates are turned into view coordinates at once, drawn, and kept in
+// the display list so that turns, shifts and zoom only replay the list.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/text_screen.h"
+
+using Real = long double;
+
+constexpr int DisplayListEntries = 16382;
+
+enum EntryKind : uint8_t {
+  EntryMove = 0,
+  EntryLine = 1,
+  EntryColour = 2,
+  EntryColourShownWhite = 3,
+};
+
+// View axes: 0 Depth (towards the eye), 1 Across (right), 2 Up.
+struct DisplayList {
+  uint8_t Kind[16384];
+  float Depth[DisplayListEntries];
+  float Across[DisplayListEntries];
+  float Up[DisplayListEntries];
+  int ListCapacity = DisplayListEntries;
+  int16_t LastEntry = -1;
+};
+
+struct ViewProjection {
+  Real ViewMatrix[3][3];
+  Real ViewShift[3];
+  Real ViewDistance;
+  bool Perspective;
+  Real ScaleAcross, ScaleUp;
+  int ViewBottom, CentreX, CentreY;
+  TextColours SavedColours;
+};
+
+extern DisplayList Display;
+extern ViewProjection Projection;
+
+// False when graphics had to be opened and could not be (the failure is
+// then shown on the text screen).
+bool OpenView(int bottomMargin, Real azimuth, Real elevation, Real shiftAcross, Real shiftUp,
+              Real distance, bool graphicsOpen);
+void CloseView(bool keepGraphics);
+
+void MoveTo3D(Real x, Real y, Real z);
+void LineTo3D(Real x, Real y, Real z);
+void SetColour3D(uint16_t colour);
+int16_t LastEntry();
+
+void TurnAzimuth(Real degrees);
+void TurnElevation(Real degrees);
+void ShiftAcross(Real amount);
+void ShiftUp(Real amount);
+void ChangeDistance(Real amount);
+void TogglePerspective();
+// Switches the colour entries First..Last between their colour and white
+// and draws the range over the picture.
+void ToggleColours(int first, int last);
+void RedrawView();

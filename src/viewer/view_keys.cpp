@@ -1,0 +1,161 @@
+#include <string>
+
+#include "console/prompts.h"
+#include "console/screen.h"
+#include "platform/graphics.h"
+#include "viewer/projection.h"
+#include "viewer/view_state.h"
+
+namespace {
+
+constexpr int NumberFieldX = 256, NumberFieldY = 26;
+
+void KeyHelpViewport() {
+  GraphViewport(0, GraphMaxY() - (ViewBottomMargin - 1), GraphMaxX(), GraphMaxY());
+}
+void DrawingViewport() { GraphViewport(0, 0, GraphMaxX(), GraphMaxY() - ViewBottomMargin); }
+
+void EraseField(int x, int y) {
+  GraphEmptyFill();
+  GraphBar(x, y, x + 24, y + 8);
+}
+
+void ToggleElement(int e) { ToggleColours(Viewer.ElementFirstEntry[e], Viewer.ElementLastEntry[e]); }
+
+void ShowElement() {
+  KeyHelpViewport();
+  GraphColour(Yellow);
+  GraphRectangle(254, 24, 282, 35);
+  GraphColour(LightCyan);
+  int16_t value = 0;
+  int key = KeyEsc;
+  ReadShowNumber(value, NumberFieldX, NumberFieldY, 0, Model.ElementCount - 1, key);
+  GraphColour(Black);
+  GraphRectangle(254, 24, 282, 35);
+  if (key == KeyEsc) {
+    value = Viewer.HighlightedElement;
+    GraphColour(LightCyan);
+    if (value >= 0) GraphText(NumberFieldX, NumberFieldY, IntToText(value));
+  }
+  DrawingViewport();
+  if (value == Viewer.HighlightedElement) return;
+  if (Viewer.HighlightedElement >= 0) ToggleElement(Viewer.HighlightedElement);
+  if (!Viewer.Shown[value]) {
+    DrawShownElement(value);
+    if (!Viewer.ColourMode) ToggleElement(value);
+  }
+  ToggleElement(value);
+  Viewer.HighlightedElement = value;
+}
+
+void Zoom(long double change, long double factor) {
+  ChangeDistance(change * Viewer.ViewSize);
+  Viewer.ViewSize = static_cast<float>(factor * Viewer.ViewSize);
+}
+
+}  // namespace
+
+void ReadShowNumber(int16_t& value, int x, int y, int min, int max, int& key) {
+  GraphTextFont(TextFont::Bitmap8x8);
+  GraphJustify(HorizontalJustify::Left);
+  EraseField(x, y);
+  std::string typed;
+  for (;;) {
+    int ch = GraphReadKey();
+    if (ch >= '0' && ch <= '9') {
+      if (typed.size() == 3) typed.erase(0, 1);
+      typed += static_cast<char>(ch);
+      EraseField(x, y);
+      GraphText(x, y, typed);
+      continue;
+    }
+    if (ch == KeyEsc || (ch == KeyEnter && typed.empty())) {
+      EraseField(x, y);
+      key = KeyEsc;
+      return;
+    }
+    if (ch != KeyEnter) {
+      if (ch == 0) GraphReadKey();  // the code of an extended key goes with it
+      continue;
+    }
+    int number = std::stoi(typed);
+    if (number < min || number > max) {
+      Beep();
+      continue;
+    }
+    value = static_cast<int16_t>(number);
+    key = KeyEnter;
+    return;
+  }
+}
+
+void ToggleColourMode(int16_t highlighted) {
+  if (highlighted >= 0) ToggleElement(highlighted);
+  Viewer.ColourMode = !Viewer.ColourMode;
+  DrawKeyHelp();
+  for (int e = 0; e < Model.ElementCount; ++e)
+    if (Viewer.Shown[e]) ToggleElement(e);
+}
+
+void ViewAlongAxis(char axis) {
+  struct AxisView {
+    char Key;
+    long double Azimuth, Elevation;
+  };
+  static constexpr AxisView views[] = {
+      {'X', 0, 0}, {'Y', 90, 0}, {'Z', 0, -90}, {'x', 180, 0}, {'y', -90, 0}, {'z', 0, 90},
+  };
+  AxisView view = views[0];
+  for (const AxisView& candidate : views)
+    if (candidate.Key == axis) view = candidate;
+  CloseView(true);
+  SizeView(false);
+  OpenView(ViewBottomMargin, view.Azimuth, view.Elevation, 0, 0, Viewer.ViewSize, true);
+  DrawKeyHelp();
+  for (int e = 0; e < Model.ElementCount; ++e)
+    if (Viewer.Shown[e]) DrawShownElement(e);
+}
+
+void RunViewKeys() {
+  Viewer.HighlightedElement = -1;
+  for (;;) {
+    int key = GraphReadKey();
+    if (key != 'x' && key != 'y' && key != 'z' && key >= 'a' && key <= 'z') key -= 'a' - 'A';
+    long double step = Viewer.ViewSize / 40.0L;
+    switch (key) {
+      case 0:
+        switch (GraphReadKey()) {
+          case ExtLeft: TurnAzimuth(RotationStep); break;
+          case ExtRight: TurnAzimuth(-RotationStep); break;
+          case ExtUp: TurnElevation(RotationStep); break;
+          case ExtDown: TurnElevation(-RotationStep); break;
+          default: break;
+        }
+        break;
+      case 'R': ShiftAcross(step); break;
+      case 'L': ShiftAcross(-step); break;
+      case 'U': ShiftUp(step); break;
+      case 'D': ShiftUp(-step); break;
+      case '+': Zoom(-0.2L, 0.8L); break;
+      case '-': Zoom(0.25L, 1.25L); break;
+      case 'P': TogglePerspective(); break;
+      case 'C':
+        ToggleColourMode(Viewer.HighlightedElement);
+        Viewer.HighlightedElement = -1;
+        break;
+      case 'X':
+      case 'Y':
+      case 'Z':
+      case 'x':
+      case 'y':
+      case 'z':
+        Viewer.ColourMode = true;
+        ViewAlongAxis(static_cast<char>(key));
+        if (Viewer.HighlightedElement >= 0) ToggleElement(Viewer.HighlightedElement);
+        break;
+      case 'S': ShowElement(); break;
+      case KeyEsc: CloseView(false); return;
+      default: break;
+    }
+  }
+}

@@ -1,0 +1,95 @@
+#include "viewer/views.h"
+
+#include <cmath>
+
+#include "console/entry.h"
+#include "platform/console.h"
+#include "segmentation/geometry.h"
+#include "viewer/projection.h"
+#include "viewer/view_random.h"
+#include "viewer/view_state.h"
+
+namespace {
+
+void ShowOnly(int element) {
+  for (int e = 0; e < Model.ElementCount; ++e) Viewer.Shown[e] = false;
+  Viewer.Shown[element] = true;
+}
+
+// The direction from which element `e` is seen: a plate face-on, a wire
+// across itself from a random side. A normal of zero length (a wire whose
+// nodes coincide, or a random direction along the wire) gives the axis view
+// that looks most across the wire.
+Vector3 ElementNormal(const MajorElement& element) {
+  Vector3 normal;
+  if (element.NodeCount > 2) {
+    Cross(element.Plate.AxisU, element.Plate.AxisV, normal);
+  } else {
+    Vector3 random;
+    random.x = static_cast<float>(RandomUniform());
+    random.y = static_cast<float>(RandomUniform());
+    random.z = static_cast<float>(RandomUniform());
+    Cross(element.Spans[0], random, normal);
+  }
+  if (Length(normal) > 0) {
+    Normalise(normal);
+    return normal;
+  }
+  const Vector3& span = element.Spans[0];
+  Real ax = std::fabs(span.x), ay = std::fabs(span.y), az = std::fabs(span.z);
+  if (ax <= ay && ax <= az) return {1, 0, 0};
+  if (ay <= az) return {0, 1, 0};
+  return {0, 0, 1};
+}
+
+}  // namespace
+
+void ViewModel() {
+  Viewer.ColourMode = true;
+  SizeView(true);
+  if (OpenView(ViewBottomMargin, 30, -30, 0, 0, Viewer.ViewSize, false)) {
+    DrawKeyHelp();
+    for (int e = 0; e < Model.ElementCount; ++e) DrawShownElement(e);
+    RunViewKeys();
+  }
+  Shell.MenuChoice = 3;
+}
+
+void ViewElement() {
+  Viewer.ColourMode = true;
+  ConWrite("Major Element number you want to view: ");
+  int32_t chosen = Model.CurrentElement;
+  ReadIntegerInRange(chosen, 3, ConWhereX(), ConWhereY(), 24, 0, Model.ElementCount - 1);
+  Model.CurrentElement = static_cast<int16_t>(chosen);
+  int e = Model.CurrentElement;
+  const MajorElement& element = Model.Elements[e];
+
+  Vector3 normal = ElementNormal(element);
+  Real nz = normal.z;
+  float phi = static_cast<float>(std::atan2(static_cast<Real>(normal.y), static_cast<Real>(normal.x)) /
+                                 DegreesToRadians);
+  float theta =
+      static_cast<float>(std::atan2(std::sqrt(std::fmax(0.0L, 1 - nz * nz)), nz) / DegreesToRadians);
+
+  Vector3 sum = element.Nodes[0];
+  for (int k = 1; k < element.NodeCount; ++k) {
+    sum.x += element.Nodes[k].x;
+    sum.y += element.Nodes[k].y;
+    sum.z += element.Nodes[k].z;
+  }
+  Viewer.ViewCentre = {sum.x / element.NodeCount, sum.y / element.NodeCount, sum.z / element.NodeCount};
+  int32_t count = 0;
+  for (int k = 0; k <= LastSpanIndex(element.NodeCount); ++k) count += element.Subdivisions[k];
+  for (const ChordTable* table : {&Model.ChordsA[e], &Model.ChordsB[e]})
+    for (int j = 1; j <= table->ChordCount; ++j) count += table->ChordSegments[j];
+  Viewer.SizeCount = count;
+  Viewer.ViewSize = static_cast<float>(4.0L * Model.NominalSegmentLength * std::sqrt(static_cast<Real>(count)));
+
+  if (OpenView(ViewBottomMargin, phi, theta - 90, 0, 0, Viewer.ViewSize, false)) {
+    DrawKeyHelp();
+    ShowOnly(e);
+    DrawShownElement(e);
+    RunViewKeys();
+  }
+  Shell.MenuChoice = 4;
+}

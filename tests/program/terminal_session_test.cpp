@@ -1,0 +1,172 @@
+// The real program in a real terminal: build/korvanex runs in a tmux pane,
+// the test reads the pane and types into it. These are the only tests that
+// wait for real time, polling the pane with a bound on every wait.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "tests/support/console_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+std::string Quote(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string Run(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+// The program copied into a fresh directory, run in a detached tmux pane of
+// its own server. The pane's shell records the terminal modes before and
+// after the run and the exit status.
+class TerminalSession {
+ public:
+  TerminalSession(const TempDir& dir, int columns, int rows) : dir_(dir.Path()) {
+    fs::create_directory(dir_ + "/bin");
+    fs::copy_file(KORVANEX_EXECUTABLE, dir_ + "/bin/korvanex");
+    std::ofstream(dir_ + "/tmux.conf") << "set -g status off\n"
+                                          "set -g default-terminal tmux-256color\n";
+    std::string script =
+        "cd " + Quote(dir_) + " && stty -g > tty.before; "
+        "env -u DISPLAY -u WAYLAND_DISPLAY LANG=C.UTF-8 sh -c 'echo $$ > pid; "
+        "exec ./bin/korvanex --graphics=terminal'; "
+        "echo $? > status.tmp; stty -g > tty.after; mv status.tmp status; exec sleep 600";
+    Tmux("-f " + Quote(dir_ + "/tmux.conf") + " new-session -d -x " + std::to_string(columns) +
+         " -y " + std::to_string(rows) + " " + Quote(script));
+  }
+  ~TerminalSession() { Tmux("kill-server"); }
+
+  std::string Screen() { return Run(TmuxCommand("capture-pane -p")); }
+  std::string ScreenWithColours() { return Run(TmuxCommand("capture-pane -p -e")); }
+  void Keys(const std::string& keys) { Tmux("send-keys " + keys); }
+  void Resize(int columns, int rows) {
+    Tmux("resize-window -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+  }
+
+  // Polls until `done` holds, at most `limit`; `nudge` runs once a second
+  // meanwhile. False when time ran out.
+  bool WaitFor(const std::function<bool()>& done, std::chrono::seconds limit,
+               const std::function<void()>& nudge = {}) {
+    Clock::time_point start = Clock::now(), lastNudge = start;
+    while (Clock::now() - start < limit) {
+      if (done()) return true;
+      if (nudge && Clock::now() - lastNudge >= std::chrono::seconds(1)) {
+        nudge();
+        lastNudge = Clock::now();
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return done();
+  }
+  bool ScreenShows(const std::string& text) { return Screen().find(text) != std::string::npos; }
+
+  // Waits for the main menu; a space now and then passes the title picture
+  // (on the menu a space only beeps).
+  bool WaitForMenu() {
+    return WaitFor([&] { return ScreenShows("KORVANEX MODELLING FOR NEC") && ScreenShows("Load a model."); },
+                   std::chrono::seconds(20), [&] { Keys("Space"); });
+  }
+  bool WaitForExit() {
+    return WaitFor([&] { return fs::exists(dir_ + "/status"); }, std::chrono::seconds(10));
+  }
+  int ExitStatus() { return std::stoi(ReadFile(dir_ + "/status")); }
+  pid_t ProgramPid() { return static_cast<pid_t>(std::stol(ReadFile(dir_ + "/pid"))); }
+  bool ModesRestored() {
+    std::string before = ReadFile(dir_ + "/tty.before"), after = ReadFile(dir_ + "/tty.after");
+    return !before.empty() && before == after;
+  }
+  const std::string& Dir() const { return dir_; }
+
+ private:
+  std::string TmuxCommand(const std::string& args) {
+    return "tmux -S " + Quote(dir_ + "/tmux.socket") + " " + args + " 2>/dev/null";
+  }
+  void Tmux(const std::string& args) { (void)std::system(TmuxCommand(args).c_str()); }
+
+  std::string dir_;
+};
+
+#define SKIP_WITHOUT_TMUX() \
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed, so the program cannot be run in a real terminal"
+
+TEST(RealTerminal, MenuAppearsAndQuitWritesTheConfiguration) {
+  SKIP_WITHOUT_TMUX();
+  TempDir dir;
+  TerminalSession session(dir, 80, 25);
+  ASSERT_TRUE(session.WaitForMenu()) << session.Screen();
+  // The bar starts on item 1: white on blue, the frame light red.
+  std::string colours = session.ScreenWithColours();
+  EXPECT_NE(colours.find("\x1b[97m\x1b[44m Load a model."), std::string::npos) << colours;
+  EXPECT_NE(colours.find("\x1b[91m\u2588"), std::string::npos) << colours;
+
+  session.Keys("Up Enter");  // from item 1 up to item 4, "Quit."
+  ASSERT_TRUE(session.WaitForExit()) << session.Screen();
+  EXPECT_EQ(session.ExitStatus(), 0);
+  EXPECT_TRUE(session.ModesRestored());
+  EXPECT_EQ(ReadFile(dir.File("bin/KORVANEX.CFG")),
+            dir.Path() + "\r\n" + dir.Path() + "\r\n" + dir.Path() + "/bin\r\nSC\r\n");
+  EXPECT_FALSE(session.ScreenShows("KORVANEX MODELLING FOR NEC")) << "the program's screen stayed";
+}
+
+TEST(RealTerminal, SignalsEndTheProgramWithTheTerminalRestored) {
+  SKIP_WITHOUT_TMUX();
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    TempDir dir;
+    TerminalSession session(dir, 80, 25);
+    ASSERT_TRUE(session.WaitForMenu()) << strsignal(sig) << "\n" << session.Screen();
+    ASSERT_EQ(kill(session.ProgramPid(), sig), 0);
+    ASSERT_TRUE(session.WaitForExit()) << strsignal(sig) << "\n" << session.Screen();
+    EXPECT_EQ(session.ExitStatus(), 128 + sig) << strsignal(sig);
+    EXPECT_TRUE(session.ModesRestored()) << strsignal(sig);
+    EXPECT_FALSE(session.ScreenShows("KORVANEX MODELLING FOR NEC")) << strsignal(sig);
+  }
+}
+
+TEST(RealTerminal, SmallTerminalIsAskedToGrowAndTheProgramGoesOn) {
+  SKIP_WITHOUT_TMUX();
+  TempDir dir;
+  TerminalSession session(dir, 80, 20);
+  ASSERT_TRUE(session.WaitFor([&] { return session.ScreenShows("Please enlarge the terminal to 80 x 25"); },
+                              std::chrono::seconds(20), [&] { session.Keys("Space"); }))
+      << session.Screen();
+  session.Resize(80, 25);
+  ASSERT_TRUE(session.WaitForMenu()) << session.Screen();
+  EXPECT_FALSE(session.ScreenShows("Please enlarge")) << session.Screen();
+  session.Keys("Up Enter");
+  ASSERT_TRUE(session.WaitForExit()) << session.Screen();
+  EXPECT_EQ(session.ExitStatus(), 0);
+}
+
+}  // namespace

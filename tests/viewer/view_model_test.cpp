@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/graphics.h"
+#include "segmentation/segment.h"
+#include "tests/support/console_fixture.h"
+#include "tests/viewer/framebuffer_probe.h"
+#include "viewer/graphics_start.h"
+#include "viewer/projection.h"
+#include "viewer/view_state.h"
+#include "viewer/views.h"
+
+namespace {
+
+constexpr int CentreX = 320, CentreY = 222, DrawingBottom = 443, HelpTop = 444;
+
+enum ScreenDirection { Right, Left, Up, Down, Dot };
+
+class ViewModelTest : public ConsoleTest {
+ protected:
+  void SetUp() override {
+    ConsoleTest::SetUp();
+    Model.NominalSegmentLength = 1;
+    Model.SegmentLengthGiven = true;
+  }
+
+  static void AddWire(Vector3 from, Vector3 to, int subdivisions = 4) {
+    MajorElement& e = Model.Elements[Model.ElementCount++];
+    e.NodeCount = 2;
+    e.Nodes[0] = from;
+    e.Nodes[1] = to;
+    e.Spans[0] = {to.x - from.x, to.y - from.y, to.z - from.z};
+    e.Wire.RadiusStart = e.Wire.RadiusEnd = 0.001f;
+    e.Wire.WireVector = {from.x - to.x, from.y - to.y, from.z - to.z};
+    e.Subdivisions[0] = static_cast<uint8_t>(subdivisions);
+  }
+
+  // Runs "View model." with `keys` (Esc is added) and returns the picture
+  // as it was shown when the last key was read.
+  const Framebuffer& View(const std::string& keys) {
+    Drive(keys + "{Esc}", ViewModel);
+    EXPECT_FALSE(GraphIsOpen());
+    return graphics.LastFrame();
+  }
+
+  static PixelBox Drawing(const Framebuffer& frame, int colour) {
+    return FindColour(frame, colour, 1, 1, GraphicsWidth - 2, DrawingBottom - 1);
+  }
+
+  // Which way a wire from its node 0 to node 1 runs on screen: the view
+  // centre lies a quarter along it, so the longer part points to node 1.
+  static ScreenDirection DirectionOf(const Framebuffer& frame) {
+    PixelBox box = Drawing(frame, 14);
+    if (box.Width() <= 2 && box.Height() <= 2) return Dot;
+    int right = box.Right - CentreX, left = CentreX - box.Left;
+    int down = box.Bottom - CentreY, up = CentreY - box.Top;
+    int longest = std::max({right, left, up, down});
+    if (longest == right) return Right;
+    if (longest == left) return Left;
+    return longest == up ? Up : Down;
+  }
+
+};
+
+TEST_F(ViewModelTest, AWireAlongZSeenWithXIsAVerticalYellowLineThroughTheCentre) {
+  AddWire({0, 0, 0}, {0, 0, 1});
+  PixelBox wire = Drawing(View("X"), 14);
+  EXPECT_EQ(wire.Left, CentreX);
+  EXPECT_EQ(wire.Right, CentreX);
+  EXPECT_LT(wire.Top, CentreY - 20);
+  EXPECT_GT(wire.Bottom, CentreY + 20);
+  EXPECT_EQ(wire.Count, wire.Height());
+  EXPECT_EQ(Shell.MenuChoice, 3);
+}
+
+TEST_F(ViewModelTest, TheSixAxisViewsTurnTheModelAxesOntoTheScreen) {
+  struct Case {
+    const char* Key;
+    ScreenDirection X, Y, Z;  // where +x, +y and +z point on screen
+  };
+  const Case cases[] = {
+      {"X", Dot, Right, Up},  {"Y", Left, Dot, Up},   {"Z", Down, Right, Dot},
+      {"x", Dot, Left, Up},   {"y", Right, Dot, Up},  {"z", Up, Right, Dot},
+  };
+  const Vector3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  for (const Case& c : cases) {
+    const ScreenDirection expected[3] = {c.X, c.Y, c.Z};
+    for (int axis = 0; axis < 3; ++axis) {
+      ResetModelStore();
+      Model.NominalSegmentLength = 1;
+      AddWire({0, 0, 0}, axes[axis]);
+      AddWire({0, 0, 0}, {0, 0, 0});  // puts the view centre a quarter along
+      EXPECT_EQ(DirectionOf(View(c.Key)), expected[axis]) << c.Key << " axis " << axis;
+    }
+  }
+}
+
+TEST_F(ViewModelTest, TheKeyHelpIsLightCyanInColourModeAndWhiteWithout) {
+  AddWire({0, 0, 0}, {0, 0, 1});
+  auto coloured = std::make_unique<Framebuffer>(View(""));
+  PixelBox menu = FindColour(*coloured, 15, 0, HelpTop, 55, 479);
+  EXPECT_EQ(menu.Left, 0);
+  EXPECT_GE(menu.Top, HelpTop + 3);
+  EXPECT_LE(menu.Bottom, HelpTop + 10);
+  EXPECT_LE(menu.Right, 39);  // "MENU:" is five cells
+  PixelBox help = FindColour(*coloured, 11, 0, HelpTop, 639, 479);
+  EXPECT_GE(help.Left, 56);
+  EXPECT_LE(help.Left, 58);
+  EXPECT_GE(help.Top, HelpTop + 2);
+  EXPECT_LE(help.Bottom, HelpTop + 33);
+  EXPECT_GE(help.Right, 56 + 8 * 62 - 8);
+  EXPECT_EQ(FindColour(*coloured, 15, 56, HelpTop, 639, 479).Count, 0);
+  // The three lines, 12 rows apart.
+  for (int line = 0; line < 3; ++line)
+    EXPECT_GT(FindColour(*coloured, 11, 56, HelpTop + 2 + 12 * line, 639, HelpTop + 9 + 12 * line).Count,
+              100)
+        << line;
+
+  const Framebuffer& plain = View("C");
+  EXPECT_EQ(FindColour(plain, 11, 0, HelpTop, 639, 479).Count, 0);
+  EXPECT_EQ(FindColour(plain, 15, 56, HelpTop, 639, 479).Count, help.Count);
+}
+
+TEST_F(ViewModelTest, CTurnsEverythingWhiteAndBack) {
+  AddWire({0, 0, 0}, {0, 0, 1});
+  AddWire({0, 1, 0}, {0, 1, 1});
+  auto before = std::make_unique<Framebuffer>(View(""));
+  ASSERT_GT(Drawing(*before, 14).Count, 0);
+  const Framebuffer& white = View("C");
+  EXPECT_EQ(Drawing(white, 14).Count, 0);
+  EXPECT_EQ(Drawing(white, 15).Count, Drawing(*before, 14).Count);
+  const Framebuffer& again = View("CC");
+  EXPECT_EQ(std::memcmp(&again, before.get(), sizeof(Framebuffer)), 0);
+}
+
+TEST_F(ViewModelTest, SHighlightsOneElementAtATime) {
+  AddWire({0, -1, 0}, {0, -1, 1});  // left of the centre in the X view
+  AddWire({0, 1, 0}, {0, 1, 1});    // right of it
+  struct Case {
+    const char* Keys;
+    int WhiteSide;  // -1 left, +1 right, 0 none, 2 everything
+    int Beeps;
+  };
+  const Case cases[] = {
+      {"XS1{Enter}", +1, 0},          {"XS1{Enter}S0{Enter}", -1, 0},
+      {"XS1{Enter}S1{Enter}", +1, 0}, {"XS1{Enter}S{Enter}", +1, 0},
+      {"XS1{Enter}S{Esc}", +1, 0},    {"XS1234{Enter}{Esc}", 0, 1},
+      {"XS1{Enter}C", 2, 0},          {"XS1{Enter}CC", 0, 0},
+      {"XS0{Enter}-Z", -1, 0},
+  };
+  for (const Case& c : cases) {
+    con.ResetBeeps();
+    const Framebuffer& frame = View(c.Keys);
+    PixelBox white = Drawing(frame, 15);
+    SCOPED_TRACE(c.Keys);
+    EXPECT_EQ(con.Beeps(), c.Beeps);
+    if (c.WhiteSide == 0 || c.WhiteSide == 2) {
+      EXPECT_EQ(Drawing(frame, 14).Empty(), c.WhiteSide == 2);
+      EXPECT_EQ(white.Empty(), c.WhiteSide == 0);
+      continue;
+    }
+    ASSERT_FALSE(white.Empty());
+    EXPECT_EQ(white.Left < CentreX, c.WhiteSide < 0);
+    EXPECT_EQ(white.Right > CentreX, c.WhiteSide > 0);
+    PixelBox yellow = Drawing(frame, 14);
+    ASSERT_FALSE(yellow.Empty());
+    EXPECT_EQ(yellow.Left < CentreX, c.WhiteSide > 0);
+  }
+}
+
+TEST_F(ViewModelTest, TheNumberFieldKeepsTheLastThreeDigits) {
+  AddWire({0, 0, 0}, {0, 0, 1});
+  // 234 is beyond the last element: a beep, and the field stays open.
+  Drive("S1234{Enter}{Esc}{Esc}", ViewModel);
+  EXPECT_EQ(con.Beeps(), 1);
+  // The picture while the field waited after the beep, and after its Esc.
+  const Framebuffer& typed = graphics.Frame(graphics.FrameCount() - 2);
+  EXPECT_TRUE(FindColour(graphics.LastFrame(), 11, 256, HelpTop + 26, 281, HelpTop + 34).Empty());
+  EXPECT_TRUE(FindColour(graphics.LastFrame(), 14, 250, HelpTop + 20, 290, 479).Empty());
+  PixelBox field = FindColour(typed, 11, 256, HelpTop + 26, 281, HelpTop + 34);
+  PixelBox frame = FindColour(typed, 14, 250, HelpTop + 20, 290, 479);
+  EXPECT_EQ(frame.Left, 254);
+  EXPECT_EQ(frame.Right, 282);
+  EXPECT_EQ(frame.Top, HelpTop + 24);
+  EXPECT_EQ(frame.Bottom, HelpTop + 35);
+
+  // The same digits drawn by themselves at the field.
+  ASSERT_TRUE(GraphOpen(""));
+  GraphColour(11);
+  GraphText(256, HelpTop + 26, "234");
+  PixelBox alone = FindColour(GraphFramebuffer(), 11);
+  GraphClose();
+  EXPECT_EQ(field.Count, alone.Count);
+  EXPECT_EQ(field.Left, alone.Left);
+  EXPECT_EQ(field.Right, alone.Right);
+
+  // Enter on an empty field acts as Esc: the highlighted number comes back.
+  const Framebuffer& restored = View("S0{Enter}S{Enter}");
+  PixelBox zero = FindColour(restored, 11, 256, HelpTop + 26, 281, HelpTop + 34);
+  EXPECT_GT(zero.Count, 0);
+  EXPECT_LE(zero.Right, 263);  // one digit
+  EXPECT_TRUE(FindColour(restored, 14, 250, HelpTop + 20, 290, 479).Empty()) << "frame removed";
+}
+
+TEST_F(ViewModelTest, KeysTurnShiftZoomAndIgnoreTheRest) {
+  AddWire({0, -0.5f, 0}, {0, 0.5f, 0});  // horizontal in the X view
+  struct Case {
+    const char* Keys;
+    int Left, Right, Row;  // of the yellow line
+  };
+  // ViewSize 2 x 1 x (1 + 1) x sqrt(3 + 1) = 8: a metre is 1280 / 8 = 160
+  // pixels across; a shift step is 8 / 40 of a metre.
+  const Case cases[] = {
+      {"X", 240, 400, CentreY},         {"XR", 272, 432, CentreY},     {"Xr", 272, 432, CentreY},
+      {"XL", 208, 368, CentreY},        {"XU", 240, 400, CentreY - 29}, {"Xd", 240, 400, CentreY + 29},
+      {"X+", 220, 420, CentreY},        {"X-", 256, 384, CentreY},     {"X+-", 240, 400, CentreY},
+      {"X=", 240, 400, CentreY},        {"X{F1}{Home}q", 240, 400, CentreY},
+      {"X+R", 252, 452, CentreY},       {"XRX", 240, 400, CentreY},    {"X+X", 240, 400, CentreY},
+      {"X{Left}{Right}", 240, 400, CentreY}, {"X{Up}{Down}", 240, 400, CentreY},
+      {"XPp", 240, 400, CentreY},
+  };
+  for (const Case& c : cases) {
+    PixelBox wire = Drawing(View(c.Keys), 14);
+    SCOPED_TRACE(c.Keys);
+    EXPECT_EQ(wire.Left, c.Left);
+    EXPECT_EQ(wire.Right, c.Right);
+    EXPECT_EQ(wire.Top, c.Row);
+    EXPECT_EQ(wire.Bottom, c.Row);
+  }
+  // A quarter turn moves the line's ends in depth: it gets shorter.
+  PixelBox turned = Drawing(View("X{Left}{Left}{Left}"), 14);
+  EXPECT_GT(turned.Left, 240);
+  EXPECT_LT(turned.Right, 400);
+  EXPECT_EQ(Drawing(View("X{Up}"), 14).Top, CentreY);
+}
+
+TEST_F(ViewModelTest, APlateIsItsTwoChordFamiliesInsideAYellowOutline) {
+  MajorElement& plate = Model.Elements[Model.ElementCount++];
+  plate.NodeCount = 4;
+  const Vector3 corners[4] = {{0, 0, 0}, {1, 0, 0}, {1, 2, 0}, {0, 2, 0}};
+  for (int k = 0; k < 4; ++k) plate.Nodes[k] = corners[k];
+  Model.NominalSegmentLength = 0.25f;
+  ASSERT_TRUE(SegmentElement(plate, Model.ChordsA[0], Model.ChordsB[0], true));
+  ASSERT_GT(Model.ChordsA[0].ChordCount, 0);
+  ASSERT_GT(Model.ChordsB[0].ChordCount, 0);
+  for (const char* keys : {"", "Z", "z", "X{Up}{Up}"}) {
+    SCOPED_TRACE(keys);
+    const Framebuffer& frame = View(keys);
+    PixelBox outline = Drawing(frame, 14), red = Drawing(frame, 12), blue = Drawing(frame, 9);
+    ASSERT_FALSE(outline.Empty());
+    ASSERT_FALSE(red.Empty());
+    ASSERT_FALSE(blue.Empty());
+    for (const PixelBox& family : {red, blue}) {
+      EXPECT_GE(family.Left, outline.Left);
+      EXPECT_LE(family.Right, outline.Right);
+      EXPECT_GE(family.Top, outline.Top);
+      EXPECT_LE(family.Bottom, outline.Bottom);
+    }
+  }
+  // Face-on, the 2 m side runs across the screen and the mesh fills the outline.
+  const Framebuffer& face = View("Z");
+  PixelBox outline = Drawing(face, 14);
+  EXPECT_GT(outline.Width(), outline.Height());
+  EXPECT_GT(Drawing(face, 12).Width() + Drawing(face, 9).Width(), outline.Width());
+  const Framebuffer& white = View("ZC");
+  for (int c : {9, 12, 14}) EXPECT_TRUE(Drawing(white, c).Empty()) << c;
+}
+
+TEST_F(ViewModelTest, WithoutGraphicsTheCommandReturnsToTheMenuWithTheModelKept) {
+  AddWire({0, 0, 0}, {0, 0, 1});
+  graphics.SetUnavailable(true);
+  Drive("", ViewModel);
+  EXPECT_NE(Row(24).find(GraphicsFailureMessage), std::string::npos) << Screen();
+  EXPECT_EQ(Model.ElementCount, 1);
+  EXPECT_EQ(Shell.MenuChoice, 3);
+}
+
+}  // namespace
