@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,34 @@ TEST(KeyDecoder, CutOffKeysWaitForMoreBytes) {
     std::vector<int> keys;
     EXPECT_EQ(DecodeKeys("a" + partial, false, keys), 1u) << Show({partial.begin(), partial.end()});
     EXPECT_EQ(Show(keys), Show({'a'}));
+  }
+}
+
+// Whatever bytes arrive, the program reads whole keys: a 0 is always followed
+// by an extended code, and nothing is left over once the terminal is quiet.
+TEST(KeyDecoder, AnyBytesGiveWholeKeys) {
+  std::mt19937 random(20261222);
+  const std::string pieces[] = {"\x1b", "[", "O", "1", ";", "5", "~", "A", "\xc3", "\xa9", "\xe2",
+                                "\x82", "\xff", std::string(1, '\0'), "\r", "a"};
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes;
+    int length = static_cast<int>(random() % 12);
+    for (int i = 0; i < length; ++i) {
+      bytes += random() % 4 == 0 ? std::string(1, static_cast<char>(random() % 256))
+                                 : pieces[random() % std::size(pieces)];
+    }
+    std::vector<int> keys;
+    ASSERT_EQ(DecodeKeys(bytes, true, keys), bytes.size());
+    for (size_t i = 0; i < keys.size(); ++i) {
+      ASSERT_GE(keys[i], 0);
+      ASSERT_LE(keys[i], 0x10FFFF);
+      if (keys[i] == 0) {
+        ASSERT_LT(i + 1, keys.size());
+        ASSERT_GT(keys[i + 1], 0);
+        ASSERT_LT(keys[i + 1], 256);
+        ++i;
+      }
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
@@ -59,7 +60,7 @@ class TerminalSession {
     std::ofstream(dir_ + "/tmux.conf") << "set -g status off\n"
                                           "set -g default-terminal tmux-256color\n";
     std::string script =
-        "cd " + Quote(dir_) + " && stty -g > tty.before; "
+        "cd " + Quote(dir_) + " && ulimit -c 0 && stty -g > tty.before; "
         "env -u DISPLAY -u WAYLAND_DISPLAY LANG=C.UTF-8 sh -c 'echo $$ > pid; "
         "exec ./bin/korvanex --graphics=terminal'; "
         "echo $? > status.tmp; stty -g > tty.after; mv status.tmp status; exec sleep 600";
@@ -118,6 +119,34 @@ class TerminalSession {
   std::string dir_;
 };
 
+// The executable's own answers, before it takes any terminal.
+TEST(Executable, AnswersItsCommandLineAndRefusesToRunWithoutATerminal) {
+  TempDir dir;
+  struct Case {
+    std::string Arguments;
+    int Status;
+    std::string Out;
+    std::string Err;
+  } cases[] = {
+      {"--version", 0, "KORVANEX 4.00A\n", ""},
+      {"--help", 0, "--graphics=window", ""},
+      {"--graphics=paper", 2, "", "Usage: korvanex"},
+      {"--graphics=terminal", 1, "", "its input and output must be a terminal"},
+  };
+  for (const Case& c : cases) {
+    std::string command = Quote(KORVANEX_EXECUTABLE) + " " + c.Arguments + " </dev/null >" +
+                          Quote(dir.File("out")) + " 2>" + Quote(dir.File("err"));
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << c.Arguments;
+    EXPECT_EQ(WEXITSTATUS(status), c.Status) << c.Arguments;
+    std::string out = ReadFile(dir.File("out")), err = ReadFile(dir.File("err"));
+    EXPECT_NE(out.find(c.Out), std::string::npos) << c.Arguments << ": " << out;
+    EXPECT_EQ(out.empty(), c.Out.empty()) << c.Arguments << ": " << out;
+    EXPECT_NE(err.find(c.Err), std::string::npos) << c.Arguments << ": " << err;
+    EXPECT_EQ(err.empty(), c.Err.empty()) << c.Arguments << ": " << err;
+  }
+}
+
 #define SKIP_WITHOUT_TMUX() \
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed, so the program cannot be run in a real terminal"
 
@@ -142,7 +171,8 @@ TEST(RealTerminal, MenuAppearsAndQuitWritesTheConfiguration) {
 
 TEST(RealTerminal, SignalsEndTheProgramWithTheTerminalRestored) {
   SKIP_WITHOUT_TMUX();
-  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+  // The crash signals are raised again once the terminal is restored.
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT}) {
     TempDir dir;
     TerminalSession session(dir, 80, 25);
     ASSERT_TRUE(session.WaitForMenu()) << strsignal(sig) << "\n" << session.Screen();

@@ -12,7 +12,11 @@ int CollectByte(int ch) {
   collecting->push_back(static_cast<char>(ch));
   return ch;
 }
+bool Available(const char* cap) { return cap != nullptr && cap != reinterpret_cast<char*>(-1); }
+
 }  // namespace
+
+bool TerminalPlacesCursor() { return Available(tigetstr("cup")); }
 
 std::string ScreenModeEndBytes(int screenRows) {
   std::string bytes;
@@ -20,13 +24,13 @@ std::string ScreenModeEndBytes(int screenRows) {
   bool normalScreen = false;
   for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) {
     char* cap = tigetstr(name);
-    if (cap == nullptr || cap == reinterpret_cast<char*>(-1)) continue;
+    if (!Available(cap)) continue;
     tputs(cap, 1, CollectByte);
     if (strcmp(name, "rmcup") == 0) normalScreen = true;
   }
   if (!normalScreen) {  // no second screen: leave the cursor below the picture
     char* cup = tigetstr("cup");
-    if (cup != nullptr && cup != reinterpret_cast<char*>(-1)) {
+    if (Available(cup)) {
       tputs(tiparm(cup, screenRows - 1, 0), 1, CollectByte);
     }
     bytes += "\r\n";

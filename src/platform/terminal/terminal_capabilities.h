@@ -8,3 +8,6 @@
 // a picture of `screenRows` rows), padding worked out, ready to be written from a
 // signal handler. Needs the terminal set up by ncurses.
 std::string ScreenModeEndBytes(int screenRows);
+// True when the terminal can place its cursor anywhere (a "dumb" terminal
+// cannot show a full screen).
+bool TerminalPlacesCursor();

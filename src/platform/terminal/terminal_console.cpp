@@ -75,19 +75,25 @@ void WriteAll(int fd, const char* bytes, size_t length) {
 bool TerminalConsole::Open(std::string& error) {
   if (curses_ != nullptr) return true;
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    error = "KORVANEX runs in a terminal; its input and output are not one.";
+    error = "its input and output must be a terminal.";
     return false;
   }
   ChooseUtf8Characters();
   GuardTerminal();
   curses_ = newterm(nullptr, stdout, stdin);
+  const char* type = getenv("TERM");
+  std::string typeName = std::string("\"") + (type ? type : "") + "\"";
   if (curses_ == nullptr) {
     ReleaseTerminal();
-    const char* type = getenv("TERM");
-    error = std::string("the terminal type \"") + (type ? type : "") + "\" is not known here.";
+    error = "the terminal type " + typeName + " is not known here.";
     return false;
   }
   set_term(curses_);
+  if (!TerminalPlacesCursor()) {
+    Close();
+    error = "a terminal of type " + typeName + " cannot show a full screen.";
+    return false;
+  }
   raw();  // Ctrl+C, Ctrl+Z and Ctrl+S are keys, not signals or flow control
   noecho();
   nonl();
