@@ -1,5 +1,6 @@
 #include "model/element_editor.h"
 
+#include <cctype>
 #include <string>
 
 #include "console/entry.h"
@@ -94,7 +95,9 @@ bool PrepareGeometry(MajorElement& e, std::string& reason) {
 bool CancelUnusableElement(const std::string& reason) {
   PlaceCursor(1, MessageRow, LightRed, Black);
   Beep();
-  ConWrite("# This element cannot be segmented: " + reason + ".");
+  std::string sentence = reason;
+  sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
+  ConWrite("# " + sentence + ".");
   ConNewLine();
   WriteIn(LightGreen, "Cancel this element (N edits its nodes again)");
   const bool cancel = AskKey("YN") == 'Y';

@@ -31,9 +31,9 @@ bool FitsAtLongestLength(int i) {
   return failure != SegmentFailure::TooManySubdivisions;
 }
 
-void RemoveElement(int i, const std::string& why) {
+void RemoveElement(int i, const std::string& message) {
   ConTextColour(LightRed);
-  ConWrite("# Element " + std::to_string(i) + " cannot be segmented: " + why + ".");
+  ConWrite("# Element " + std::to_string(i) + " " + message + ".");
   ConNewLine();
   Beep();
   ConTextColour(LightGreen);
@@ -50,12 +50,12 @@ bool SettleFailures(const SegmentFailure failures[]) {
   bool allFit = true;
   for (int i = Model.ElementCount - 1; i >= 0; --i) {
     if (failures[i] == SegmentFailure::Degenerate) {
-      RemoveElement(i, DegenerateReason(Model.Elements[i]));
+      RemoveElement(i, "cannot be segmented: " + DegenerateReason(Model.Elements[i]));
     } else if (failures[i] == SegmentFailure::TooManySubdivisions) {
       if (FitsAtLongestLength(i)) {
         allFit = false;
       } else {
-        RemoveElement(i, "it does not fit the limits at any nominal segment length");
+        RemoveElement(i, "does not fit the limits at any nominal segment length");
       }
     }
   }
