@@ -117,12 +117,15 @@ void EditMajorNode() {
   std::string reason;
   switch (MoveMajorNode(from, to, spoiled, reason)) {
     case NodeMoveResult::DoesNotFit:
+      Model.ModelSaved = false;
       SetNominalSegmentLength(false);
+      break;
+    case NodeMoveResult::Moved:
+      Model.ModelSaved = false;
       break;
     case NodeMoveResult::Degenerate:
       ReportSpoiledElement(spoiled, reason);
       break;
-    case NodeMoveResult::Moved:
     case NodeMoveResult::NoMatch:
       break;
   }

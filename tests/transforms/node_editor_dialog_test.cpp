@@ -64,7 +64,7 @@ TEST_F(NodeEditorDialogTest, SharedCornerMovesInAWireAndTwoPlates) {
   }
   EXPECT_GT(Model.ChordsA[0].ChordCount, 0);
   EXPECT_GT(Model.ChordsA[2].ChordCount, 0);
-  EXPECT_TRUE(Model.ModelSaved);
+  EXPECT_FALSE(Model.ModelSaved) << "the moved model is offered for saving";
   EXPECT_EQ(Model.CurrentElement, 1);
 }
 
@@ -87,6 +87,7 @@ TEST_F(NodeEditorDialogTest, EndsWithoutAWordWhenNothingMoves) {
     const int64_t start = con.VirtualMilliseconds();
     Run(c.script);  // straight back to the menu: no message waits for a key
     ExpectModelUnchanged();
+    EXPECT_TRUE(Model.ModelSaved);
     EXPECT_EQ(con.Beeps(), 0);
     EXPECT_EQ(con.VirtualMilliseconds(), start) << "no pause for a message";
   }
@@ -129,6 +130,7 @@ TEST_F(NodeEditorDialogTest, MoveThatSpoilsAnElementIsUndoneWithAMessage) {
   EXPECT_EQ(con.Beeps(), 1);
   Run("{Enter}1{Enter} ");
   ExpectModelUnchanged();
+  EXPECT_TRUE(Model.ModelSaved);
   EXPECT_EQ(Shell.MenuChoice, EditMajorNodeItem);
 }
 

@@ -6,6 +6,7 @@
 
 #include "model/store.h"
 #include "platform/codepage.h"
+#include "shell/program.h"
 #include "tests/transforms/menu_fixture.h"
 #include "tests/transforms/model_builders.h"
 
@@ -91,6 +92,7 @@ TEST_F(TransformDialogTest, PlacementAddsInSourceOrderOrWritesOverOrCancels) {
     RunToMenu(TranslateItem, c.script);
     EXPECT_EQ(Model.ElementCount, c.count);
     EXPECT_EQ(Shell.MenuChoice, c.menuChoice);
+    EXPECT_EQ(Model.ModelSaved, c.menuChoice == 13) << "only a completed transform changes the model";
     for (int e = 0; e < 10; ++e) {
       if (c.inPlace && e >= 2 && e <= 4) {
         ExpectMovedCopy(e, e, {0, 0, 1});
@@ -173,8 +175,38 @@ TEST_F(TransformDialogTest, TranslationByZeroWithWriteOverLeavesTheModel) {
     EXPECT_TRUE(SameChords(Model.ChordsA[e], before.ChordsA[e]));
     EXPECT_TRUE(SameChords(Model.ChordsB[e], before.ChordsB[e]));
   }
-  EXPECT_TRUE(Model.ModelSaved);
+  EXPECT_FALSE(Model.ModelSaved) << "a completed transform is offered for saving";
   EXPECT_EQ(Shell.MenuChoice, 12);
+}
+
+TEST_F(TransformDialogTest, QuitAfterATransformOffersToSave) {
+  const struct {
+    const char* name;
+    int item;
+    std::string keys;  // the command's keys, then on to Quit
+    bool asked;
+  } cases[] = {
+      {"translation written over", TranslateItem, "{Enter}{Enter}" + Up1 + "W{Down}{Down}{Down}{Enter}", true},
+      {"mirror into new elements", MirrorItem, "{Enter}{Enter}{Enter}N{Down}{Down}{Down}{Enter}", true},
+      {"translation cancelled", TranslateItem, "{Enter}{Enter}{Enter}C{Down}{Down}{Enter}", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetModelStore();
+    Model.NominalSegmentLength = 0.3f;
+    AddWires(2);
+    Model.ModelSaved = true;
+    Shell.MenuChoice = static_cast<int16_t>(c.item);
+    con.ClearKeys();
+    con.Type("{Enter}" + c.keys);
+    if (c.asked) {
+      EXPECT_THROW(RunMenuLoop(), KeyScriptExhausted);
+      EXPECT_NE(Screen().find("Model not saved. Save - (Y/N)? "), std::string::npos) << Screen();
+    } else {
+      RunMenuLoop();  // Quit ends the loop without a question
+      EXPECT_EQ(con.KeysLeft(), 0u);
+    }
+  }
 }
 
 TEST_F(TransformDialogTest, RotationDialogTurnsAboutTheOfferedAxis) {
