@@ -64,5 +64,5 @@ void MirrorElements() {
   int placementOffset = 0;
   if (!AskPlacement(first, last, placementOffset)) return;
   MirrorRange(first, last, placementOffset, plane);
-  Shell.MenuChoice = 12;
+  FinishTransform();
 }

@@ -1,3 +1,5 @@
+#include <string>
+
 #include "console/prompts.h"
 #include "console/screen.h"
 #include "model/commands.h"
@@ -58,35 +60,36 @@ TerminatingKey EditCoordinatesRow(const char* label, Vector3& point, int& column
   return key;
 }
 
-void ReportSpoiledElement(int e) {
+void ReportSpoiledElement(int e, const std::string& reason) {
   ConTextColour(LightRed);
-  ConWrite("# Major element " + IntToText(e) +
-           " would become degenerate; no node was moved.");
+  ConWrite("# Major element " + IntToText(e) + " cannot be segmented: " + reason + ".");
   ConNewLine();
   Beep();
   ConTextColour(LightGreen);
-  ConWrite("Press any key...");
+  ConWrite("No node was moved.  Press any key...");
   ConNewLine();
-  ConReadKey();
+  if (ConReadKey() == 0) ConReadKey();  // an extended key goes as a whole
 }
 
 }  // namespace
 
-NodeMoveResult MoveMajorNode(const Vector3& from, const Vector3& to, int& spoiledElement) {
+NodeMoveResult MoveMajorNode(const Vector3& from, const Vector3& to, int& spoiledElement,
+                             std::string& reason) {
   bool anyMoved = false, allFit = true;
   for (int e = 0; e < Model.ElementCount; ++e) {
     Backup.Changed[e] = false;
     if (!MoveNodesOf(e, from, to)) continue;
     anyMoved = true;
     MajorElement& element = Model.Elements[e];
+    // Coincident nodes are named before the plate is re-ordered, in the
+    // numbering the user knows.
     SegmentFailure failure = SegmentFailure::None;
-    bool ok = element.IsWire() || OrderPlateNodes(element);
-    if (!ok) {
-      failure = SegmentFailure::Degenerate;
-    } else {
-      ok = SegmentElement(element, Model.ChordsA[e], Model.ChordsB[e], true, &failure);
-    }
-    if (!ok && failure == SegmentFailure::Degenerate) {
+    reason.clear();
+    bool ok = !FindDegenerate(element, reason);
+    if (ok && !element.IsWire() && !OrderPlateNodes(element)) ok = false;
+    if (ok) ok = SegmentElement(element, Model.ChordsA[e], Model.ChordsB[e], true, &failure);
+    if (!ok && failure != SegmentFailure::TooManySubdivisions) {
+      if (reason.empty()) reason = DegenerateReason(element);
       Restore(e);
       spoiledElement = e;
       return NodeMoveResult::Degenerate;
@@ -111,14 +114,18 @@ void EditMajorNode() {
   if (EditCoordinatesRow("New coordinates: ", to, column).IsEsc()) return;
 
   int spoiled = 0;
-  switch (MoveMajorNode(from, to, spoiled)) {
+  std::string reason;
+  switch (MoveMajorNode(from, to, spoiled, reason)) {
     case NodeMoveResult::DoesNotFit:
+      Model.ModelSaved = false;
       SetNominalSegmentLength(false);
       break;
-    case NodeMoveResult::Degenerate:
-      ReportSpoiledElement(spoiled);
-      break;
     case NodeMoveResult::Moved:
+      Model.ModelSaved = false;
+      break;
+    case NodeMoveResult::Degenerate:
+      ReportSpoiledElement(spoiled, reason);
+      break;
     case NodeMoveResult::NoMatch:
       break;
   }

@@ -1,6 +1,5 @@
 #include "model/range_placement.h"
 
-#include <cstddef>
 #include <cstring>
 
 #include "console/entry.h"
@@ -76,6 +75,11 @@ void ReorientAfterMotion(int source, int target) {
   MajorElement& result = Model.Elements[target];
   if (!result.IsWire()) ComputePlateAxes(result);
   ComputeSpans(result);
+}
+
+void FinishTransform() {
+  Shell.MenuChoice = 12;
+  Model.ModelSaved = false;
 }
 
 std::string TransformNumber(float value) { return PadLeft(FormatFixed(value, 4), 10); }

@@ -30,6 +30,10 @@ void CarrySegmentation(int source, int target, CarriedFields fields);
 // plate axes and spans are computed from the moved nodes.
 void ReorientAfterMotion(int source, int target);
 
+// Ends a transform that changed the model: the menu offers "View model."
+// next, and the changed model is offered for saving at Quit.
+void FinishTransform();
+
 // Writes `v` in light cyan as "(x,y,z)", each a fixed number of width 10 with
 // 4 decimals.
 void WriteVectorRow(const Vector3& v);

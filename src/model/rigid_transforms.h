@@ -3,6 +3,8 @@
 // result of element e in element e + placementOffset.
 #pragma once
 
+#include <string>
+
 #include "model/store.h"
 
 void TranslateRange(int first, int last, int placementOffset, const Vector3& by);
@@ -25,6 +27,7 @@ enum class NodeMoveResult {
 // Moves every node that lies at `from` (within the node tolerance) to exactly
 // `to`, re-orders the plates so changed and segments every changed element
 // with a new start corner. The move is all or nothing: when any changed
-// element would become degenerate, the model stays as it was and
-// `spoiledElement` names the first such element.
-NodeMoveResult MoveMajorNode(const Vector3& from, const Vector3& to, int& spoiledElement);
+// element would become degenerate, the model stays as it was, and
+// `spoiledElement` names the first such element and `reason` says why.
+NodeMoveResult MoveMajorNode(const Vector3& from, const Vector3& to, int& spoiledElement,
+                             std::string& reason);

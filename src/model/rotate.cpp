@@ -122,5 +122,5 @@ void RotateElements() {
   if (!AskPlacement(first, last, placementOffset)) return;
   RotateRange(first, last, placementOffset, Transforms.RotationAxisPoint,
               Transforms.RotationTowardsPoint, Transforms.RotationAngle);
-  Shell.MenuChoice = 12;
+  FinishTransform();
 }

@@ -39,5 +39,5 @@ void TranslateElements() {
   int placementOffset = 0;
   if (!AskPlacement(first, last, placementOffset)) return;
   TranslateRange(first, last, placementOffset, Transforms.TranslationVector);
-  Shell.MenuChoice = 12;
+  FinishTransform();
 }
