@@ -10,12 +10,14 @@
 namespace {
 
 bool testsFinished = false;
+pid_t guardedProcess = 0;  // death tests end their forked children on purpose
 
 class ExitGuard : public ::testing::Environment {
  public:
   void SetUp() override {
+    guardedProcess = getpid();
     std::atexit([] {
-      if (testsFinished) return;
+      if (testsFinished || getpid() != guardedProcess) return;
       std::fputs("the process ended before the tests had finished\n", stderr);
       _exit(1);
     });
