@@ -17,34 +17,18 @@
 #include <thread>
 
 #include "tests/support/console_fixture.h"
+#include "tests/support/shell_commands.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-std::string Quote(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
-}
-
-std::string Run(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    pclose(pipe);
-  }
-  return out;
 }
 
 bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
@@ -60,17 +44,17 @@ class TerminalSession {
     std::ofstream(dir_ + "/tmux.conf") << "set -g status off\n"
                                           "set -g default-terminal tmux-256color\n";
     std::string script =
-        "cd " + Quote(dir_) + " && ulimit -c 0 && stty -g > tty.before; "
+        "cd " + ShellQuote(dir_) + " && ulimit -c 0 && stty -g > tty.before; "
         "env -u DISPLAY -u WAYLAND_DISPLAY LANG=C.UTF-8 sh -c 'echo $$ > pid; "
         "exec ./bin/korvanex --graphics=terminal'; "
         "echo $? > status.tmp; stty -g > tty.after; mv status.tmp status; exec sleep 600";
-    Tmux("-f " + Quote(dir_ + "/tmux.conf") + " new-session -d -x " + std::to_string(columns) +
-         " -y " + std::to_string(rows) + " " + Quote(script));
+    Tmux("-f " + ShellQuote(dir_ + "/tmux.conf") + " new-session -d -x " + std::to_string(columns) +
+         " -y " + std::to_string(rows) + " " + ShellQuote(script));
   }
   ~TerminalSession() { Tmux("kill-server"); }
 
-  std::string Screen() { return Run(TmuxCommand("capture-pane -p")); }
-  std::string ScreenWithColours() { return Run(TmuxCommand("capture-pane -p -e")); }
+  std::string Screen() { return CommandOutput(TmuxCommand("capture-pane -p")); }
+  std::string ScreenWithColours() { return CommandOutput(TmuxCommand("capture-pane -p -e")); }
   void Keys(const std::string& keys) { Tmux("send-keys " + keys); }
   void Resize(int columns, int rows) {
     Tmux("resize-window -x " + std::to_string(columns) + " -y " + std::to_string(rows));
@@ -112,7 +96,7 @@ class TerminalSession {
 
  private:
   std::string TmuxCommand(const std::string& args) {
-    return "tmux -S " + Quote(dir_ + "/tmux.socket") + " " + args + " 2>/dev/null";
+    return "tmux -S " + ShellQuote(dir_ + "/tmux.socket") + " " + args + " 2>/dev/null";
   }
   void Tmux(const std::string& args) { (void)std::system(TmuxCommand(args).c_str()); }
 
@@ -134,8 +118,8 @@ TEST(Executable, AnswersItsCommandLineAndRefusesToRunWithoutATerminal) {
       {"--graphics=terminal", 1, "", "its input and output must be a terminal"},
   };
   for (const Case& c : cases) {
-    std::string command = Quote(KORVANEX_EXECUTABLE) + " " + c.Arguments + " </dev/null >" +
-                          Quote(dir.File("out")) + " 2>" + Quote(dir.File("err"));
+    std::string command = ShellQuote(KORVANEX_EXECUTABLE) + " " + c.Arguments + " </dev/null >" +
+                          ShellQuote(dir.File("out")) + " 2>" + ShellQuote(dir.File("err"));
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << c.Arguments;
     EXPECT_EQ(WEXITSTATUS(status), c.Status) << c.Arguments;

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "tests/support/console_fixture.h"
+#include "tests/support/shell_commands.h"
 #include "tests/viewer/framebuffer_probe.h"
 #include "tests/viewer/png_probe.h"
 #include "tests/viewer/virtual_display.h"
@@ -22,23 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-std::string Quoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    pclose(pipe);
-  }
-  return out;
-}
-
 // build/korvanex in a detached pane of a tmux server of its own.
 class Pane {
  public:
@@ -46,14 +30,14 @@ class Pane {
       : dir_(dir.Path()) {
     fs::copy_file(KORVANEX_EXECUTABLE, dir_ + "/korvanex");
     std::ofstream(dir_ + "/tmux.conf") << "set -g status off\nset -g default-terminal tmux-256color\n";
-    std::string script = "cd " + Quoted(dir_) + " && env " + environment +
+    std::string script = "cd " + ShellQuote(dir_) + " && env " + environment +
                          " LANG=C.UTF-8 ./korvanex " + options + "; echo $? > status; exec sleep 600";
-    Tmux("-f " + Quoted(dir_ + "/tmux.conf") + " new-session -d -x 80 -y 25 " + Quoted(script));
+    Tmux("-f " + ShellQuote(dir_ + "/tmux.conf") + " new-session -d -x 80 -y 25 " + ShellQuote(script));
   }
   ~Pane() { Tmux("kill-server"); }
 
-  std::string Text() { return Output(Command("capture-pane -p")); }
-  std::string TextWithColours() { return Output(Command("capture-pane -p -e")); }
+  std::string Text() { return CommandOutput(Command("capture-pane -p")); }
+  std::string TextWithColours() { return CommandOutput(Command("capture-pane -p -e")); }
   bool Shows(const std::string& text) { return Text().find(text) != std::string::npos; }
   void Keys(const std::string& keys) { Tmux("send-keys " + keys); }
 
@@ -95,7 +79,7 @@ class Pane {
 
  private:
   std::string Command(const std::string& args) {
-    return "tmux -S " + Quoted(dir_ + "/tmux.socket") + " " + args + " 2>/dev/null";
+    return "tmux -S " + ShellQuote(dir_ + "/tmux.socket") + " " + args + " 2>/dev/null";
   }
   void Tmux(const std::string& args) { (void)std::system(Command(args).c_str()); }
   std::string dir_;
@@ -143,7 +127,7 @@ TEST(ViewSession, TheViewAppearsInAWindowAndTheTerminalKeepsItsText) {
   ASSERT_TRUE(display.Start());
   TempDir dir;
   std::string shots = dir.Path() + "/shots";
-  Pane pane(dir, "DISPLAY=" + display.Name(), "--graphics=window --snapshots=" + Quoted(shots));
+  Pane pane(dir, "DISPLAY=" + display.Name(), "--graphics=window --snapshots=" + ShellQuote(shots));
   ASSERT_TRUE(pane.WaitForMenu()) << pane.Text();
   auto frame = std::make_unique<Framebuffer>();
   ASSERT_TRUE(ReadSnapshot(shots + "/frame-000001.png", *frame));
