@@ -16,8 +16,11 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // Optional sign, digits with an optional point, optional exponent ("E" or
 // "e", optional sign, digits). A lone point (with or without sign or
 // exponent) is 0. False for anything else, and for values too large to hold.
+// Leading blanks are skipped: the exponent form is shown with a blank in
+// place of the plus sign, and an edit of it keeps that blank.
 bool ParseNumber(const std::string& text, long double& value) {
-  size_t i = 0;
+  size_t i = text.find_first_not_of(' ');
+  if (i == std::string::npos) return false;
   std::string normal;
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) normal += text[i++];
   size_t mantissaDigits = 0;

@@ -63,6 +63,9 @@ TEST_F(EntryTest, RealFieldReadsWhatWasTyped) {
       {"{Left}{Left}{Left}{BS}{Enter}", 12.5L, 1, 2.5L, 0},
       {"{Right}{Del}{Enter}", 1.5L, 1, 1.5L, 0},  // nothing to delete, text unchanged
       {"1{Left}{Left}{Left}0{Enter}", 1.5L, 1, 1, 0},
+      // The exponent form " 1.2E+0013" starts with a blank; edits of it read.
+      {"{BS}{BS}{BS}{BS}{BS}{BS}{Enter}", 1.2e13L, 1, 1.2L, 0},
+      {"{BS}4{Enter}", 1.2e13L, 1, 1.2e14L, 0},
   };
   for (const RealCase& c : cases) {
     con.ResetBeeps();
