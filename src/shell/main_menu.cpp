@@ -27,7 +27,7 @@ void CheckNumberOfSegments() {
   WaitForKey();
 }
 
-// Runs item `item` of the full menu; false when it was Quit.
+// Runs item `item` of the full menu; false when the program is to end.
 bool RunItem(int item) {
   switch (item) {
     case 1: LoadModel(); break;
@@ -48,10 +48,17 @@ bool RunItem(int item) {
     case 12: ViewModel(); break;
     case 13: SaveModel(13); break;
     case 14: CreateNecFile(); break;
-    case 15:
-      if (!Model.ModelSaved && Model.ElementCount > 0) AskSaveModel(14);
+    case 15: {
+      bool keepRunning = false;
+      if (!Model.ModelSaved && Model.ElementCount > 0) {
+        // A save the user asked for that did not happen keeps the program
+        // running, the bar on Quit: the model would be lost otherwise.
+        SaveOutcome outcome = AskSaveModelOutcome(14);
+        keepRunning = outcome == SaveOutcome::Abandoned || outcome == SaveOutcome::Failed;
+      }
       Shell.MenuChoice = FullItemCount;
-      return false;
+      return keepRunning;
+    }
   }
   return true;
 }

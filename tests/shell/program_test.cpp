@@ -180,6 +180,43 @@ TEST_F(MenuLoopTest, QuitWithASavedModelAsksNothing) {
   }
 }
 
+TEST_F(MenuLoopTest, QuitEndsOnlyWhenTheUnsavedModelWasSavedOrLetGo) {
+  TempDir dir;
+  const struct {
+    const char* keys;  // on "Model not saved. Save"
+    bool ends, saved;
+  } cases[] = {
+      {"n", true, false},
+      {"{Enter}{Enter}ANT{Enter}", true, true},
+      {"y{Esc}", false, false},                             // the directory abandoned
+      {"y{Enter}{Esc}", false, false},                      // the name abandoned
+      {"y{Enter}no/such/ANT{Enter}{Enter}", false, false},  // the system refused
+  };
+  for (const auto& c : cases) {
+    ConInstall(&con);
+    con.ClearKeys();
+    std::remove(dir.File("ANT.he").c_str());
+    AddElements(2);
+    Model.ModelSaved = false;
+    Shell.ModelDirectory = dir.Path();
+    Shell.ModelName.clear();
+    Shell.MenuChoice = 15;
+    const std::string keys = std::string("{Enter}") + c.keys;
+    if (c.ends) {
+      Drive(keys, [] { RunMenuLoop(); });
+    } else {
+      con.Type(keys);
+      EXPECT_THROW(RunMenuLoop(), KeyScriptExhausted) << c.keys;
+      EXPECT_EQ(Row(19), MenuRow("Quit.")) << c.keys;
+      ExpectBarOn(19);
+    }
+    EXPECT_EQ(Shell.MenuChoice, 15) << c.keys;
+    EXPECT_EQ(Model.ElementCount, 2) << c.keys;
+    EXPECT_EQ(Model.ModelSaved, c.saved) << c.keys;
+    EXPECT_EQ(RegularFileExists(dir.File("ANT.he")), c.saved) << c.keys;
+  }
+}
+
 TEST_F(MenuLoopTest, QuitOfTheEmptyMenuNeverAsksToSave) {
   Model.ModelSaved = false;  // for instance after the last element was deleted
   Drive("{Up}{Enter}", [] { RunMenuLoop(); });
