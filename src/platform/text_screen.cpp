@@ -72,13 +72,7 @@ void TextScreen::Clear() {
   Touch();
 }
 
-void TextScreen::ScrollUp() {
-  for (int y = top_; y < bottom_; ++y) {
-    std::copy(&cells_[y][left_ - 1], &cells_[y][right_], &cells_[y - 1][left_ - 1]);
-  }
-  BlankRow(bottom_);
-  Touch();
-}
+void TextScreen::ScrollUp() { RemoveRow(top_); }
 
 void TextScreen::InsertRow() {
   for (int y = bottom_; y > cursorY_; --y) {
@@ -88,8 +82,10 @@ void TextScreen::InsertRow() {
   Touch();
 }
 
-void TextScreen::DeleteRow() {
-  for (int y = cursorY_; y < bottom_; ++y) {
+void TextScreen::DeleteRow() { RemoveRow(cursorY_); }
+
+void TextScreen::RemoveRow(int row) {
+  for (int y = row; y < bottom_; ++y) {
     std::copy(&cells_[y][left_ - 1], &cells_[y][right_], &cells_[y - 1][left_ - 1]);
   }
   BlankRow(bottom_);

@@ -56,6 +56,9 @@ class TextScreen {
 
  private:
   void ScrollUp();
+  // Row `row` goes: the rows of the output area below it move up one and a
+  // blank row comes in at the bottom.
+  void RemoveRow(int row);
   void BlankRow(int row);
   void Touch() { ++generation_; }
 
