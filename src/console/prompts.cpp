@@ -45,6 +45,10 @@ char AskKey(const std::string& letters) {
   return answer;
 }
 
+void WaitForKey() {
+  if (ConReadKey() == 0) ConReadKey();
+}
+
 std::string IntToText(int32_t value) { return std::to_string(value); }
 
 bool FileExists(const std::string& path) { return RegularFileExists(path); }

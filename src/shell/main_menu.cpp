@@ -1,4 +1,5 @@
 // The main menu: its texts, the command of each item and the quit path.
+#include "console/prompts.h"
 #include "console/screen.h"
 #include "model/commands.h"
 #include "model/element_editor.h"
@@ -15,10 +16,6 @@ namespace {
 
 constexpr int FullItemCount = 15;
 constexpr int EmptyItemCount = 4;
-
-void WaitForKey() {
-  if (ConReadKey() == 0) ConReadKey();  // an extended key goes as a whole
-}
 
 void CheckNumberOfSegments() {
   CountSegments(White);

@@ -1,6 +1,7 @@
 // Start-up in its order, the menu, and the configuration written at exit.
 #include "shell/program.h"
 
+#include "console/prompts.h"
 #include "console/screen.h"
 #include "model/store.h"
 #include "platform/console.h"
@@ -30,7 +31,7 @@ void ReportConfigurationNotWritten(const std::string& error) {
   ConNewLine();
   NormalColours();
   ConWrite("Press any key...");
-  if (ConReadKey() == 0) ConReadKey();
+  WaitForKey();
 }
 
 }  // namespace
