@@ -150,8 +150,12 @@ bool LinesCross(const CrossingLine& p, const CrossingLine& q) {
   const double numerator = uv * DotDouble(v, w) - vv * DotDouble(w, u);
   const double numeratorError = 16 * E * lu * lv * lv * lw;
   const double s = numerator / denominator;
-  const double sError =
-      2.2 * (numeratorError + std::fabs(s) * denominatorError) / (denominator - denominatorError) + 4 * E * std::fabs(s);
+  // Besides the error of s, its distance from the margin suffers the
+  // rounding of |s - 0.5| and of the margin itself to double: up to
+  // 2^-55 each, which EdgeRounding covers.
+  constexpr double EdgeRounding = 1e-16;
+  const double sError = 2.2 * (numeratorError + std::fabs(s) * denominatorError) / (denominator - denominatorError) +
+                        4 * E * std::fabs(s) + EdgeRounding;
   const double sEdge = std::fabs(s - 0.5) - static_cast<double>(CrossingMargin);
   if (sEdge > sError) return false;
   if (sEdge > -sError) return LinesCrossExtended(p, q);
@@ -160,7 +164,8 @@ bool LinesCross(const CrossingLine& p, const CrossingLine& q) {
   const double x[3] = {w.x + s * u.x, w.y + s * u.y, w.z + s * u.z};
   const double lx = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);
   const double t = (x[0] * v.x + x[1] * v.y + x[2] * v.z) / vv;
-  const double tError = 2 * (1.2e-7 * lx * lv + 2 * sError * lu * lv + 8 * E * lx * lv + 1e-44 * lv) / vv;
+  const double tError =
+      2 * (1.2e-7 * lx * lv + 2 * sError * lu * lv + 8 * E * lx * lv + 1e-44 * lv) / vv + EdgeRounding;
   const double tEdge = std::fabs(t - 0.5) - static_cast<double>(CrossingMargin);
   if (tEdge < -tError) return true;
   if (tEdge > tError) return false;

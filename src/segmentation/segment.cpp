@@ -274,9 +274,11 @@ bool SegmentElement(MajorElement& e, ChordTable& a, ChordTable& b, bool chooseCo
   for (int s = 0; s <= LastSpanIndex(e.NodeCount); ++s) {
     if (e.Subdivisions[s] == 0) return Fail(failure, SegmentFailure::Degenerate);
   }
-  if (!countsFit) return Fail(failure, SegmentFailure::TooManySubdivisions);
-  if (e.IsWire()) return true;
+  if (e.IsWire()) return countsFit || Fail(failure, SegmentFailure::TooManySubdivisions);
 
+  // The corner and the orientation are settled even for a plate that does
+  // not fit, so that re-segmenting it at a longer length, keeping the
+  // corner, meshes it from the corner chosen here.
   const int n = e.NodeCount;
   if (chooseCorner) ChooseStartCorner(e);
   e.StartCorner = static_cast<int16_t>(Wrap(e.StartCorner, n));
@@ -287,6 +289,7 @@ bool SegmentElement(MajorElement& e, ChordTable& a, ChordTable& b, bool chooseCo
     c = e.StartCorner;
     p = Wrap(c - 1, n);
   }
+  if (!countsFit) return Fail(failure, SegmentFailure::TooManySubdivisions);
 
   int total = 0;
   if (!BuildBoundaryPoints(e, total)) return Fail(failure, SegmentFailure::TooManySubdivisions);

@@ -92,6 +92,13 @@ TEST_F(GeometryTest, QuickCrossingTestAgreesWithTheExtendedOne) {
       PointAlong(meet, d, -at, q1);
       PointAlong(meet, d, 1 - at, q2);
       partners.push_back({q1, q2});
+      // Starting right beside p1, so that p1 - q1 is short and the error
+      // bounds of the quick test are at their smallest.
+      PointAlong(p1, d, 3e-4L, q1);
+      Vector3 towardsMeet;
+      Subtract(meet, q1, towardsMeet);
+      PointAlong(q1, towardsMeet, 2.0L, q2);
+      partners.push_back({q1, q2});
     }
     // Nearly parallel, around the parallel threshold.
     for (float tilt : {1e-7f, 1e-6f, 1.0001e-6f, 1e-5f}) {

@@ -195,6 +195,38 @@ TEST_F(SegmentTest, ResegmentingKeepsTheCornerAndRepeatsItself) {
   EXPECT_EQ(plate.Nodes[plate.StartCorner].x, corner.x);
 }
 
+// A plate that does not fit has its start corner chosen all the same, so
+// that segmenting it again at a longer length, keeping the corner, meshes
+// it as a fresh segmentation at that length would.
+TEST_F(SegmentTest, PlateBeyondTheLimitsKeepsItsChosenCornerForALongerLength) {
+  struct Case {
+    const char* what;
+    float scale;
+  } cases[] = {
+      {"beyond 50 chords", 1},
+      {"beyond 300 boundary points", 1.6f},
+      {"a span beyond 255 subdivisions", 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Corner 3 is nearest to a right angle; the stored corner is 1.
+    const float k = c.scale;
+    MajorElement plate = MakeElement({{0, 0, 0}, {25 * k, 0, 0}, {17.5f * k, 5 * k, 0}, {-2.5f * k, 3.75f * k, 0}});
+    plate.StartCorner = 1;
+    MajorElement fresh = plate;
+    EXPECT_FALSE(Segment(plate)) << c.what;
+    EXPECT_EQ(failure, SegmentFailure::TooManySubdivisions) << c.what;
+
+    Model.NominalSegmentLength = 4 * k;
+    ChordTable freshA, freshB;
+    ASSERT_TRUE(SegmentElement(fresh, freshA, freshB, true)) << c.what;
+    ASSERT_TRUE(Segment(plate, false)) << c.what;
+    ExpectSameSegmentation(fresh, freshA, freshB, plate, a, b);
+    Model.NominalSegmentLength = 0.3f;
+  }
+}
+
+
 TEST_F(SegmentTest, DegenerateElementsAreRefused) {
   struct Case {
     const char* what;
