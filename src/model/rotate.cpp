@@ -113,10 +113,9 @@ void RotateElements() {
   ConTextColour(LightGreen);
   ConNewLine();
   ConWrite("by        " + CP(248));
-  long double angle = Transforms.RotationAngle;
-  const TerminatingKey key = ReadReal(angle, 7, 2, ConWhereX() - 8, ConWhereY());
-  Transforms.RotationAngle = static_cast<float>(angle);
-  if (key.IsEsc()) return;
+  if (ReadStoredReal(Transforms.RotationAngle, 7, 2, ConWhereX() - 8, ConWhereY()).IsEsc()) {
+    return;
+  }
 
   int placementOffset = 0;
   if (!AskPlacement(first, last, placementOffset)) return;
