@@ -77,7 +77,16 @@ void ReorientAfterMotion(int source, int target) {
   ComputeSpans(result);
 }
 
-void FinishTransform() {
+bool AskTransformRange(const std::string& title, int& first, int& last) {
+  const bool ok = AskElementRange(title, first, last);
+  Shell.MenuChoice = 13;
+  return ok;
+}
+
+void PlaceTransformed(int first, int last, const std::function<void(int placementOffset)>& transform) {
+  int placementOffset = 0;
+  if (!AskPlacement(first, last, placementOffset)) return;
+  transform(placementOffset);
   Shell.MenuChoice = 12;
   Model.ModelSaved = false;
 }
