@@ -39,8 +39,8 @@ bool AskTransformRange(const std::string& title, int& first, int& last);
 // changed model to be offered for saving at Quit.
 void PlaceTransformed(int first, int last, const std::function<void(int placementOffset)>& transform);
 
-// Writes `v` in light cyan as "(x,y,z)", each a fixed number of width 10 with
-// 4 decimals.
+// Writes `v` in light cyan as "(x,y,z)", each in the form of TransformNumber.
 void WriteVectorRow(const Vector3& v);
-// One coordinate as the transform rows show it: width 10, 4 decimals.
+// One coordinate as the transform rows show it: a fixed number of width 10
+// with 4 decimals, or the exponent form where the fixed one is wider.
 std::string TransformNumber(float value);

@@ -2,6 +2,7 @@
 // in-memory console from the cleared screen the main menu leaves.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "model/store.h"
@@ -332,6 +333,42 @@ TEST_F(TransformDialogTest, NumbersBeyondThe32BitRangeAreRefusedWithABeep) {
     RunToMenu(c.item, c.refused + c.rest);
     EXPECT_LT(Distance(Model.Elements[0].Nodes[0], c.node0), 1e-6f) << Model.Elements[0].Nodes[0];
     EXPECT_EQ(Shell.MenuChoice, 12);
+  }
+}
+
+TEST_F(TransformDialogTest, NumbersWiderThanTheirCellKeepTheRowInPlace) {
+  const std::string deg = CP(248);
+  const struct {
+    const char* name;
+    int item;
+    std::function<void()> set;
+    std::string keys;  // to the row, then into its second cell
+    int row, x1, x2;
+    std::string shown;
+    int secondCell;  // first column of the second cell
+  } cases[] = {
+      {"translation vector", TranslateItem,
+       [] { Transforms.TranslationVector = {123456.5f, -2.5f, 0}; }, "{Enter}{Enter}{Tab}", 2, 38,
+       71, "( 1.2E+0005,   -2.5000,    0.0000)", 50},
+      {"rotation axis point", RotateItem,
+       [] { Transforms.RotationAxisPoint = {-3e7f, -2.5f, 0}; }, "{Enter}{Enter}{Tab}", 3, 6, 39,
+       "(-3.0E+0007,   -2.5000,    0.0000)", 18},
+      {"mirror plane", MirrorItem, [] { Transforms.MirrorPlane = {400000, -2.5f, 0}; },
+       "{Enter}{Enter}{Tab}", 4, 21, 57,
+       "( 4.0E+0005" + deg + ",   -2.5000" + deg + ",    0.0000m)", 34},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetModelStore();
+    Model.NominalSegmentLength = 0.3f;
+    AddWires(1);
+    c.set();
+    StopInside(c.item, c.keys);
+    EXPECT_EQ(Cells(c.row, c.x1, c.x2), c.shown) << Screen();
+    EXPECT_EQ(Cells(c.row, c.secondCell, c.secondCell + 9), "   -2.5000");
+    for (int x = c.secondCell + 3; x < c.secondCell + 10; ++x) {
+      EXPECT_EQ(Cell(x, c.row).Background, Blue) << "the second cell is open over its number";
+    }
   }
 }
 
