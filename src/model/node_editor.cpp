@@ -91,7 +91,7 @@ NodeMoveResult MoveMajorNode(const Vector3& from, const Vector3& to, int& spoile
     // An element that no longer fits at any length would only be deleted by
     // the lengthen dialog; the move is refused instead.
     if (!ok && failure == SegmentFailure::TooManySubdivisions && !FitsAtLongestLength(e)) {
-      reason = "it is too large for any segment length";
+      reason = "it fits at no segment length";
       failure = SegmentFailure::Degenerate;
     }
     if (!ok && failure != SegmentFailure::TooManySubdivisions) {

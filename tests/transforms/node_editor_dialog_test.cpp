@@ -125,7 +125,7 @@ TEST_F(NodeEditorDialogTest, MoveThatSpoilsAnElementIsUndoneWithAMessage) {
       {"the triangle's first corner onto its second", "{Enter}1{Enter}",
        "# Major element 1 cannot be segmented: nodes 0 and 1 coincide."},
       {"the wire too long for any segment length", "{Enter}30000{Enter}",
-       "# Major element 0 cannot be segmented: it is too large for any segment length."},
+       "# Major element 0 cannot be segmented: it fits at no segment length."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
