@@ -5,6 +5,10 @@
 #include "model/store.h"
 
 void EditElement(int n);
+// ReadReal for a value kept as a 32-bit real: a number beyond that range
+// would be stored as infinite, so it is refused with a beep and the field
+// is edited again from the value it had.
+TerminatingKey ReadStoredReal(float& value, int width, int decimals, int x, int y);
 // Edits the cells of one x/y/z row; Tab and Shift+Tab move between cells,
 // any other key returns with `column` and `key` set.
 void EditVectorRow(Vector3& v, int width, int decimals, int x0, int dx, int y, int& column,

@@ -41,9 +41,7 @@ void MirrorRange(int first, int last, int placementOffset, const Vector3& plane)
 
 void MirrorElements() {
   int first = 0, last = 0;
-  const bool ok = AskElementRange("Mirror", first, last);
-  Shell.MenuChoice = 13;
-  if (!ok) return;
+  if (!AskTransformRange("Mirror", first, last)) return;
 
   ConTextColour(LightGreen);
   ConWrite("Mirror elements in the plane defined by the vector normal to the plane");
@@ -61,8 +59,7 @@ void MirrorElements() {
   ConTextColour(LightGreen);
   if (key.IsEsc()) return;
 
-  int placementOffset = 0;
-  if (!AskPlacement(first, last, placementOffset)) return;
-  MirrorRange(first, last, placementOffset, plane);
-  FinishTransform();
+  PlaceTransformed(first, last, [&](int placementOffset) {
+    MirrorRange(first, last, placementOffset, plane);
+  });
 }

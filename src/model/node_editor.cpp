@@ -88,6 +88,12 @@ NodeMoveResult MoveMajorNode(const Vector3& from, const Vector3& to, int& spoile
     bool ok = !FindDegenerate(element, reason);
     if (ok && !element.IsWire() && !OrderPlateNodes(element)) ok = false;
     if (ok) ok = SegmentElement(element, Model.ChordsA[e], Model.ChordsB[e], true, &failure);
+    // An element that no longer fits at any length would only be deleted by
+    // the lengthen dialog; the move is refused instead.
+    if (!ok && failure == SegmentFailure::TooManySubdivisions && !FitsAtLongestLength(e)) {
+      reason = "it fits at no segment length";
+      failure = SegmentFailure::Degenerate;
+    }
     if (!ok && failure != SegmentFailure::TooManySubdivisions) {
       if (reason.empty()) reason = DegenerateReason(element);
       Restore(e);

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "console/entry.h"
-#include "console/number_format.h"
 #include "console/prompts.h"
 #include "console/screen.h"
 #include "platform/console.h"
@@ -77,12 +76,23 @@ void ReorientAfterMotion(int source, int target) {
   ComputeSpans(result);
 }
 
-void FinishTransform() {
+bool AskTransformRange(const std::string& title, int& first, int& last) {
+  const bool ok = AskElementRange(title, first, last);
+  Shell.MenuChoice = 13;
+  return ok;
+}
+
+void PlaceTransformed(int first, int last, const std::function<void(int placementOffset)>& transform) {
+  int placementOffset = 0;
+  if (!AskPlacement(first, last, placementOffset)) return;
+  transform(placementOffset);
   Shell.MenuChoice = 12;
   Model.ModelSaved = false;
 }
 
-std::string TransformNumber(float value) { return PadLeft(FormatFixed(value, 4), 10); }
+// A number too wide for the fixed form is shown in the exponent form, as the
+// cell shows it once edited, so that the cells stay over their numbers.
+std::string TransformNumber(float value) { return FormatShortest(value, 10, 10, 4); }
 
 void WriteVectorRow(const Vector3& v) {
   ConTextColour(LightCyan);

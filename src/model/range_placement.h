@@ -3,6 +3,7 @@
 // a transformed element takes over its source's segmentation.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "model/store.h"
@@ -30,12 +31,16 @@ void CarrySegmentation(int source, int target, CarriedFields fields);
 // plate axes and spans are computed from the moved nodes.
 void ReorientAfterMotion(int source, int target);
 
-// Ends a transform that changed the model: the menu offers "View model."
-// next, and the changed model is offered for saving at Quit.
-void FinishTransform();
+// The first step of every transform: AskElementRange, after which the menu
+// offers "Save model." next, whatever the outcome.
+bool AskTransformRange(const std::string& title, int& first, int& last);
+// The last steps: AskPlacement, then `transform` with the placement offset
+// chosen. A completed transform leaves the menu on "View model." and the
+// changed model to be offered for saving at Quit.
+void PlaceTransformed(int first, int last, const std::function<void(int placementOffset)>& transform);
 
-// Writes `v` in light cyan as "(x,y,z)", each a fixed number of width 10 with
-// 4 decimals.
+// Writes `v` in light cyan as "(x,y,z)", each in the form of TransformNumber.
 void WriteVectorRow(const Vector3& v);
-// One coordinate as the transform rows show it: width 10, 4 decimals.
+// One coordinate as the transform rows show it: a fixed number of width 10
+// with 4 decimals, or the exponent form where the fixed one is wider.
 std::string TransformNumber(float value);

@@ -22,12 +22,14 @@ enum class NodeMoveResult {
   Moved,       // every element holding the node moved and was segmented again
   NoMatch,     // no node lies at the old position; nothing changed
   DoesNotFit,  // moved, but some changed plate needs a longer segment length
-  Degenerate,  // the move would leave an element without a shape; nothing moved
+  Degenerate,  // the move would leave an element without a shape, or too large
+               // for any segment length; nothing moved
 };
 // Moves every node that lies at `from` (within the node tolerance) to exactly
 // `to`, re-orders the plates so changed and segments every changed element
 // with a new start corner. The move is all or nothing: when any changed
-// element would become degenerate, the model stays as it was, and
+// element would become degenerate or fit at no segment length, the model
+// stays as it was, and
 // `spoiledElement` names the first such element and `reason` says why.
 NodeMoveResult MoveMajorNode(const Vector3& from, const Vector3& to, int& spoiledElement,
                              std::string& reason);

@@ -85,9 +85,7 @@ void RotateRange(int first, int last, int placementOffset, const Vector3& axisPo
 
 void RotateElements() {
   int first = 0, last = 0;
-  const bool ok = AskElementRange("Rotation of", first, last);
-  Shell.MenuChoice = 13;
-  if (!ok) return;
+  if (!AskTransformRange("Rotation of", first, last)) return;
 
   ConTextColour(LightGreen);
   ConWrite("Righthand rotation arround axis through the point (x,y,z):");
@@ -113,14 +111,12 @@ void RotateElements() {
   ConTextColour(LightGreen);
   ConNewLine();
   ConWrite("by        " + CP(248));
-  long double angle = Transforms.RotationAngle;
-  const TerminatingKey key = ReadReal(angle, 7, 2, ConWhereX() - 8, ConWhereY());
-  Transforms.RotationAngle = static_cast<float>(angle);
-  if (key.IsEsc()) return;
+  if (ReadStoredReal(Transforms.RotationAngle, 7, 2, ConWhereX() - 8, ConWhereY()).IsEsc()) {
+    return;
+  }
 
-  int placementOffset = 0;
-  if (!AskPlacement(first, last, placementOffset)) return;
-  RotateRange(first, last, placementOffset, Transforms.RotationAxisPoint,
-              Transforms.RotationTowardsPoint, Transforms.RotationAngle);
-  FinishTransform();
+  PlaceTransformed(first, last, [&](int placementOffset) {
+    RotateRange(first, last, placementOffset, Transforms.RotationAxisPoint,
+                Transforms.RotationTowardsPoint, Transforms.RotationAngle);
+  });
 }

@@ -23,9 +23,7 @@ void TranslateRange(int first, int last, int placementOffset, const Vector3& by)
 
 void TranslateElements() {
   int first = 0, last = 0;
-  const bool ok = AskElementRange("Translation of", first, last);
-  Shell.MenuChoice = 13;
-  if (!ok) return;
+  if (!AskTransformRange("Translation of", first, last)) return;
 
   ConTextColour(LightGreen);
   ConWrite("Translation vector (x,y,z) in metre: ");
@@ -36,8 +34,7 @@ void TranslateElements() {
   ConTextColour(LightGreen);
   if (key.IsEsc()) return;
 
-  int placementOffset = 0;
-  if (!AskPlacement(first, last, placementOffset)) return;
-  TranslateRange(first, last, placementOffset, Transforms.TranslationVector);
-  FinishTransform();
+  PlaceTransformed(first, last, [&](int placementOffset) {
+    TranslateRange(first, last, placementOffset, Transforms.TranslationVector);
+  });
 }

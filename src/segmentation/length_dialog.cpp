@@ -22,7 +22,8 @@ SegmentFailure TrySegment(int i) {
   return failure;
 }
 
-// An element that does not fit even at the longest length the field takes.
+}  // namespace
+
 bool FitsAtLongestLength(int i) {
   const float nominal = Model.NominalSegmentLength;
   Model.NominalSegmentLength = static_cast<float>(LongestLength);
@@ -30,6 +31,8 @@ bool FitsAtLongestLength(int i) {
   Model.NominalSegmentLength = nominal;
   return failure != SegmentFailure::TooManySubdivisions;
 }
+
+namespace {
 
 void RemoveElement(int i, const std::string& message) {
   ConTextColour(LightRed);

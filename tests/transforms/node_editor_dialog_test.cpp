@@ -117,21 +117,35 @@ TEST_F(NodeEditorDialogTest, PlateThatNoLongerFitsMakesTheUserLengthenTheSegment
 }
 
 TEST_F(NodeEditorDialogTest, MoveThatSpoilsAnElementIsUndoneWithAMessage) {
-  AddWire({0, 0, 0}, {0, 0, 1});
-  AddPlate({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
-  Snapshot();
-  con.ResetBeeps();
-  StopInside("{Enter}1{Enter}");
-  ExpectModelUnchanged();
-  EXPECT_EQ(Row(6).substr(0, 62),
-            "# Major element 1 cannot be segmented: nodes 0 and 1 coincide.");
-  EXPECT_EQ(Cell(1, 6).Foreground, LightRed);
-  EXPECT_EQ(Row(7).substr(0, 36), "No node was moved.  Press any key...");
-  EXPECT_EQ(con.Beeps(), 1);
-  Run("{Enter}1{Enter} ");
-  ExpectModelUnchanged();
-  EXPECT_TRUE(Model.ModelSaved);
-  EXPECT_EQ(Shell.MenuChoice, EditMajorNodeItem);
+  const struct {
+    const char* name;
+    std::string move;  // the old and the new coordinates
+    std::string message;
+  } cases[] = {
+      {"the triangle's first corner onto its second", "{Enter}1{Enter}",
+       "# Major element 1 cannot be segmented: nodes 0 and 1 coincide."},
+      {"the wire too long for any segment length", "{Enter}30000{Enter}",
+       "# Major element 0 cannot be segmented: it fits at no segment length."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetModelStore();
+    Model.NominalSegmentLength = 0.3f;
+    AddWire({0, 0, 0}, {0, 0, 1});
+    AddPlate({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    Snapshot();
+    con.ResetBeeps();
+    StopInside(c.move);
+    ExpectModelUnchanged();
+    EXPECT_EQ(Row(6).substr(0, c.message.size()), c.message);
+    EXPECT_EQ(Cell(1, 6).Foreground, LightRed);
+    EXPECT_EQ(Row(7).substr(0, 36), "No node was moved.  Press any key...");
+    EXPECT_EQ(con.Beeps(), 1);
+    Run(c.move + " ");
+    ExpectModelUnchanged();
+    EXPECT_TRUE(Model.ModelSaved);
+    EXPECT_EQ(Shell.MenuChoice, EditMajorNodeItem);
+  }
 }
 
 }  // namespace

@@ -164,6 +164,40 @@ TEST_F(RigidTransformTest, MirroringTwiceInPlaceReturnsTheNodes) {
   }
 }
 
+TEST_F(RigidTransformTest, TurnedOrMirroredWireCopyKeepsItsRadiiAndSegments) {
+  const struct {
+    const char* name;
+    std::function<void(int offset)> transform;
+    Vector3 node0, node1;
+  } cases[] = {
+      {"rotation about z by 90", [](int o) { RotateRange(0, 0, o, {0, 0, 0}, {0, 0, 1}, 90); },
+       {0, 1, 0}, {0, 1, 2}},
+      {"mirror in x = 2", [](int o) { MirrorRange(0, 0, o, {0, 90, 2}); }, {3, 0, 0}, {3, 0, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetModelStore();
+    Model.NominalSegmentLength = 0.3f;
+    AddWire({1, 0, 0}, {1, 0, 2});
+    MajorElement& source = Model.Elements[0];
+    source.Wire.RadiusStart = 0.002f;
+    source.Wire.RadiusEnd = 0.0035f;
+    // Whatever the new element's record held before is replaced.
+    Model.Elements[1] = MajorElement{};
+    Model.Elements[1].Spans[0] = {7, 7, 7};
+    c.transform(RoomFor(1));
+
+    const MajorElement& copy = Model.Elements[1];
+    EXPECT_EQ(copy.NodeCount, 2);
+    EXPECT_EQ(copy.Subdivisions[0], source.Subdivisions[0]);
+    EXPECT_EQ(std::memcmp(&copy.Wire, &source.Wire, sizeof source.Wire), 0)
+        << "the radii and the wire vector come from the source";
+    EXPECT_LT(Distance(copy.Nodes[0], c.node0), Rounding);
+    EXPECT_LT(Distance(copy.Nodes[1], c.node1), Rounding);
+    ExpectSpansFollowNodes(copy);
+  }
+}
+
 struct MeshCase {
   const char* name;
   std::function<void(int first, int last, int offset)> transform;

@@ -2,6 +2,7 @@
 // in-memory console from the cleared screen the main menu leaves.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "model/store.h"
@@ -294,6 +295,81 @@ TEST_F(TransformDialogTest, MirrorDialogReflectsInTheTypedPlane) {
   EXPECT_LT(Distance(Model.Elements[1].Nodes[0], {4, 5, 1}), 1e-6f);
   EXPECT_LT(Distance(Model.Elements[1].Nodes[1], {3, 5, 1}), 1e-6f);
   EXPECT_EQ(Shell.MenuChoice, 12);
+}
+
+TEST_F(TransformDialogTest, NumbersBeyondThe32BitRangeAreRefusedWithABeep) {
+  const std::string deg = CP(248);
+  const struct {
+    const char* name;
+    int item;
+    std::string refused;  // ends with the too large number and its key
+    int row, x1, x2;
+    std::string shown;    // the row, open again on the value it had
+    std::string rest;     // a usable number, then on to the end
+    Vector3 node0;        // where node 0 of the wire then lies
+  } cases[] = {
+      {"translation", TranslateItem, "{Enter}{Enter}1e39{Enter}", 2, 38, 71,
+       "(    0.0000,    0.0000,    0.0000)", "2{Enter}W", {3, 0, 0}},
+      {"translation left with Tab", TranslateItem, "{Enter}{Enter}{Tab}-4e38{Tab}", 2, 38, 71,
+       "(    0.0000,    0.0000,    0.0000)", "2{Enter}W", {1, 2, 0}},
+      {"rotation axis point", RotateItem, "{Enter}{Enter}{Tab}{Tab}1e40{Enter}", 3, 1, 39,
+       "     (    0.0000,    0.0000,    0.0000)", "{Enter}{Enter}90{Enter}W", {0, 1, 0}},
+      {"rotation angle", RotateItem, "{Enter}{Enter}{Enter}{Enter}1e39{Enter}", 6, 1, 11,
+       "by    0.00" + deg, "90{Enter}W", {0, 1, 0}},
+      {"rotation angle left with Esc", RotateItem, "{Enter}{Enter}{Enter}{Enter}1e39{Esc}", 6, 1,
+       11, "by    0.00" + deg, "90{Enter}W", {0, 1, 0}},
+      {"mirror plane", MirrorItem, "{Enter}{Enter}{Tab}1e39{Enter}", 4, 21, 57,
+       "(    0.0000" + deg + ",    0.0000" + deg + ",    0.0000m)", "90{Enter}W", {-1, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetModelStore();
+    Model.NominalSegmentLength = 0.3f;
+    AddWire({1, 0, 0}, {1, 0, 2});
+    con.ResetBeeps();
+    StopInside(c.item, c.refused);
+    EXPECT_EQ(Cells(c.row, c.x1, c.x2), c.shown) << Screen();
+    EXPECT_EQ(con.Beeps(), 1);
+    RunToMenu(c.item, c.refused + c.rest);
+    EXPECT_LT(Distance(Model.Elements[0].Nodes[0], c.node0), 1e-6f) << Model.Elements[0].Nodes[0];
+    EXPECT_EQ(Shell.MenuChoice, 12);
+  }
+}
+
+TEST_F(TransformDialogTest, NumbersWiderThanTheirCellKeepTheRowInPlace) {
+  const std::string deg = CP(248);
+  const struct {
+    const char* name;
+    int item;
+    std::function<void()> set;
+    std::string keys;  // to the row, then into its second cell
+    int row, x1, x2;
+    std::string shown;
+    int secondCell;  // first column of the second cell
+  } cases[] = {
+      {"translation vector", TranslateItem,
+       [] { Transforms.TranslationVector = {123456.5f, -2.5f, 0}; }, "{Enter}{Enter}{Tab}", 2, 38,
+       71, "( 1.2E+0005,   -2.5000,    0.0000)", 50},
+      {"rotation axis point", RotateItem,
+       [] { Transforms.RotationAxisPoint = {-3e7f, -2.5f, 0}; }, "{Enter}{Enter}{Tab}", 3, 6, 39,
+       "(-3.0E+0007,   -2.5000,    0.0000)", 18},
+      {"mirror plane", MirrorItem, [] { Transforms.MirrorPlane = {400000, -2.5f, 0}; },
+       "{Enter}{Enter}{Tab}", 4, 21, 57,
+       "( 4.0E+0005" + deg + ",   -2.5000" + deg + ",    0.0000m)", 34},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetModelStore();
+    Model.NominalSegmentLength = 0.3f;
+    AddWires(1);
+    c.set();
+    StopInside(c.item, c.keys);
+    EXPECT_EQ(Cells(c.row, c.x1, c.x2), c.shown) << Screen();
+    EXPECT_EQ(Cells(c.row, c.secondCell, c.secondCell + 9), "   -2.5000");
+    for (int x = c.secondCell + 3; x < c.secondCell + 10; ++x) {
+      EXPECT_EQ(Cell(x, c.row).Background, Blue) << "the second cell is open over its number";
+    }
+  }
 }
 
 struct RememberCase {
