@@ -14,7 +14,6 @@
 #include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "tests/support/console_fixture.h"
 #include "tests/support/shell_commands.h"
@@ -22,7 +21,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -60,20 +58,9 @@ class TerminalSession {
     Tmux("resize-window -x " + std::to_string(columns) + " -y " + std::to_string(rows));
   }
 
-  // Polls until `done` holds, at most `limit`; `nudge` runs once a second
-  // meanwhile. False when time ran out.
   bool WaitFor(const std::function<bool()>& done, std::chrono::seconds limit,
                const std::function<void()>& nudge = {}) {
-    Clock::time_point start = Clock::now(), lastNudge = start;
-    while (Clock::now() - start < limit) {
-      if (done()) return true;
-      if (nudge && Clock::now() - lastNudge >= std::chrono::seconds(1)) {
-        nudge();
-        lastNudge = Clock::now();
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return done();
+    return PollUntil(done, limit, nudge);
   }
   bool ScreenShows(const std::string& text) { return Screen().find(text) != std::string::npos; }
 

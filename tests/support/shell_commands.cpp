@@ -1,6 +1,7 @@
 #include "tests/support/shell_commands.h"
 
 #include <cstdio>
+#include <thread>
 
 std::string ShellQuote(const std::string& text) {
   std::string out = "'";
@@ -17,4 +18,19 @@ std::string CommandOutput(const std::string& command) {
     pclose(pipe);
   }
   return out;
+}
+
+bool PollUntil(const std::function<bool()>& done, std::chrono::seconds limit,
+               const std::function<void()>& nudge) {
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point start = Clock::now(), lastNudge = start;
+  while (Clock::now() - start < limit) {
+    if (done()) return true;
+    if (nudge && Clock::now() - lastNudge >= std::chrono::seconds(1)) {
+      nudge();
+      lastNudge = Clock::now();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return done();
 }

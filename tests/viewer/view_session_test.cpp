@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "tests/support/console_fixture.h"
 #include "tests/support/shell_commands.h"
@@ -21,7 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 // build/korvanex in a detached pane of a tmux server of its own.
 class Pane {
@@ -42,16 +40,7 @@ class Pane {
   void Keys(const std::string& keys) { Tmux("send-keys " + keys); }
 
   bool WaitFor(const std::function<bool()>& done, const std::function<void()>& nudge = {}) {
-    Clock::time_point start = Clock::now(), lastNudge = start;
-    while (Clock::now() - start < std::chrono::seconds(20)) {
-      if (done()) return true;
-      if (nudge && Clock::now() - lastNudge >= std::chrono::seconds(1)) {
-        nudge();
-        lastNudge = Clock::now();
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return done();
+    return PollUntil(done, std::chrono::seconds(20), nudge);
   }
   bool WaitForText(const std::string& text) {
     return WaitFor([&] { return Shows(text); });
