@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -225,6 +226,44 @@ TEST_F(ViewModelTest, KeysTurnShiftZoomAndIgnoreTheRest) {
   EXPECT_GT(turned.Left, 240);
   EXPECT_LT(turned.Right, 400);
   EXPECT_EQ(Drawing(View("X{Up}"), 14).Top, CentreY);
+}
+
+// ViewSize = 2 L (1 + 1 / sqrt(ElementCount)) sqrt(SizeCount), where every
+// span counts half its subdivisions (rounded down) plus one and every chord
+// its segments.
+TEST_F(ViewModelTest, TheViewIsSizedByHalvedSubdivisionsChordsAndTheElementCount) {
+  auto plate = [] {
+    MajorElement& e = Model.Elements[Model.ElementCount];
+    e.NodeCount = 3;
+    e.Nodes[1] = {1, 0, 0};
+    e.Nodes[2] = {0, 1, 0};
+    for (int k = 0; k < 3; ++k) e.Subdivisions[k] = 3;  // 3 x (1 + 1)
+    ChordTable& a = Model.ChordsA[Model.ElementCount];
+    a.ChordCount = 2;
+    a.ChordSegments[1] = 2;
+    a.ChordSegments[2] = 3;
+    ChordTable& b = Model.ChordsB[Model.ElementCount];
+    b.ChordCount = 1;
+    b.ChordSegments[1] = 5;
+    ++Model.ElementCount;
+  };
+  struct Case {
+    const char* Name;
+    std::function<void()> Build;
+    float ViewSize;
+  };
+  const Case cases[] = {
+      {"one wire", [] { AddWire({0, 0, 0}, {0, 0, 1}, 4); }, 2 * 2 * 2},  // (2 + 1) + (0 + 1)
+      {"four wires", [] { for (int i = 0; i < 4; ++i) AddWire({0, 0, 0}, {0, 0, 1}, 5); }, 2 * 1.5f * 4},
+      {"a plate", plate, 2 * 2 * 4},  // 6 + 2 + 3 + 5
+  };
+  for (const Case& c : cases) {
+    ResetModelStore();
+    Model.NominalSegmentLength = 1;
+    c.Build();
+    View("");
+    EXPECT_FLOAT_EQ(Viewer.ViewSize, c.ViewSize) << c.Name;
+  }
 }
 
 TEST_F(ViewModelTest, APlateIsItsTwoChordFamiliesInsideAYellowOutline) {
