@@ -298,6 +298,66 @@ TEST_F(ViewModelTest, APlateIsItsTwoChordFamiliesInsideAYellowOutline) {
   for (int c : {9, 12, 14}) EXPECT_TRUE(Drawing(white, c).Empty()) << c;
 }
 
+// A plate's entries: light blue, then every second-family chord from its end
+// to its start through the next division point of each first-family chord it
+// crosses; light red, then every first-family chord from start to end; yellow,
+// then the closed outline. In a rectangle every chord crosses every chord of
+// the other family.
+TEST_F(ViewModelTest, APlateIsDrawnChainsFirstThenChordsThenOutline) {
+  MajorElement& plate = Model.Elements[Model.ElementCount++];
+  plate.NodeCount = 4;
+  const Vector3 corners[4] = {{0, 0, 0}, {1, 0, 0}, {1, 2, 0}, {0, 2, 0}};
+  for (int k = 0; k < 4; ++k) plate.Nodes[k] = corners[k];
+  Model.NominalSegmentLength = 0.25f;
+  const ChordTable& a = Model.ChordsA[0];
+  const ChordTable& b = Model.ChordsB[0];
+  ASSERT_TRUE(SegmentElement(plate, Model.ChordsA[0], Model.ChordsB[0], true));
+  ASSERT_GT(a.ChordCount, 1);
+  ASSERT_GT(b.ChordCount, 1);
+  for (int j = 1; j <= a.ChordCount; ++j) ASSERT_EQ(a.ChordSegments[j], b.ChordCount + 1);
+
+  ASSERT_TRUE(OpenView(36, 0, 0, 0, 0, 10, false));  // Depth x, Across y, Up z
+  Viewer.ViewCentre = {0, 0, 0};
+  DrawElement(plate, a, b);
+  int i = 0;
+  auto expectColour = [&](int colour) {
+    ASSERT_EQ(Display.Kind[i], EntryColour) << i;
+    EXPECT_EQ(Display.Depth[i], colour) << i;
+    ++i;
+  };
+  auto expectPoint = [&](EntryKind kind, const Vector3& p) {
+    ASSERT_EQ(Display.Kind[i], kind) << i;
+    EXPECT_NEAR(Display.Depth[i], p.x, 1e-5) << i;
+    EXPECT_NEAR(Display.Across[i], p.y, 1e-5) << i;
+    EXPECT_NEAR(Display.Up[i], p.z, 1e-5) << i;
+    ++i;
+  };
+  auto along = [](const Vector3& from, const Vector3& to, float f) {
+    return Vector3{from.x + f * (to.x - from.x), from.y + f * (to.y - from.y), from.z + f * (to.z - from.z)};
+  };
+  int total = 0;
+  BuildBoundaryPoints(plate, total);
+  expectColour(9);
+  for (int chord = 1; chord <= b.ChordCount; ++chord) {
+    expectPoint(EntryMove, BoundaryPosition(b.ChordEnd[chord]));
+    for (int j = 1; j <= a.ChordCount; ++j)
+      expectPoint(EntryLine, along(BoundaryPosition(a.ChordStart[j]), BoundaryPosition(a.ChordEnd[j]),
+                                   static_cast<float>(chord) / a.ChordSegments[j]));
+    expectPoint(EntryLine, BoundaryPosition(b.ChordStart[chord]));
+  }
+  expectColour(12);
+  for (int j = 1; j <= a.ChordCount; ++j) {
+    expectPoint(EntryMove, BoundaryPosition(a.ChordStart[j]));
+    expectPoint(EntryLine, BoundaryPosition(a.ChordEnd[j]));
+  }
+  expectColour(14);
+  expectPoint(EntryMove, plate.Nodes[0]);  // the corners as segmentation ordered them
+  for (int k = 1; k < 4; ++k) expectPoint(EntryLine, plate.Nodes[k]);
+  expectPoint(EntryLine, plate.Nodes[0]);
+  EXPECT_EQ(i, LastEntry() + 1);
+  CloseView(false);
+}
+
 TEST_F(ViewModelTest, WithoutGraphicsTheViewCommandsReturnToTheMenuWithTheModelKept) {
   struct Case {
     void (*Command)();
