@@ -89,6 +89,19 @@ TEST_F(ViewModelTest, TheSixAxisViewsTurnTheModelAxesOntoTheScreen) {
   }
 }
 
+// From +x a wire towards the eye is a dot; each arrow key swings its near
+// end the arrow's way.
+TEST_F(ViewModelTest, TheArrowKeysSwingTheNearSideTheirWay) {
+  struct Case {
+    const char* Keys;
+    ScreenDirection NearEnd;
+  };
+  const Case cases[] = {{"X", Dot}, {"X{Left}", Left}, {"X{Right}", Right}, {"X{Up}", Up}, {"X{Down}", Down}};
+  AddWire({0, 0, 0}, {1, 0, 0});
+  AddWire({0, 0, 0}, {0, 0, 0});  // puts the view centre a quarter along
+  for (const Case& c : cases) EXPECT_EQ(DirectionOf(View(c.Keys)), c.NearEnd) << c.Keys;
+}
+
 TEST_F(ViewModelTest, TheKeyHelpIsLightCyanInColourModeAndWhiteWithout) {
   AddWire({0, 0, 0}, {0, 0, 1});
   auto coloured = std::make_unique<Framebuffer>(View(""));
