@@ -89,6 +89,19 @@ TEST_F(ViewModelTest, TheSixAxisViewsTurnTheModelAxesOntoTheScreen) {
   }
 }
 
+// Azimuth 30 then elevation -30: the eye lies towards (0.75, 0.433, 0.5),
+// -x and +y go to the right, +z up; perspective is on.
+TEST_F(ViewModelTest, TheModelIsFirstSeenFromAbove) {
+  AddWire({0, 0, 0}, {0, 0, 1});
+  View("");
+  const long double expected[3][3] = {
+      {0.75L, 0.4330127L, 0.5L}, {-0.5L, 0.8660254L, 0}, {-0.4330127L, -0.25L, 0.8660254L}};
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 3; ++column)
+      EXPECT_NEAR(Projection.ViewMatrix[row][column], expected[row][column], 1e-7L) << row << "," << column;
+  EXPECT_TRUE(Projection.Perspective);
+}
+
 // From +x a wire towards the eye is a dot; each arrow key swings its near
 // end the arrow's way.
 TEST_F(ViewModelTest, TheArrowKeysSwingTheNearSideTheirWay) {
