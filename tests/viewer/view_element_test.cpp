@@ -123,6 +123,9 @@ TEST_F(ViewElementTest, EscInTheNumberFieldStillShowsTheElementOffered) {
   EXPECT_EQ(Model.CurrentElement, 1);
   EXPECT_EQ(wire.Left, CentreX);  // element 1 alone, centred
   EXPECT_EQ(LastEntry(), -1);     // the list is given back at the end
+  // A number typed over the offered one becomes the current element.
+  View("0{Esc}");
+  EXPECT_EQ(Model.CurrentElement, 0);
 }
 
 TEST_F(ViewElementTest, AWireWithoutLengthGetsAnAxisViewInsteadOfFailing) {
