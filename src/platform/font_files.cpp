@@ -64,7 +64,7 @@ bool ParseVersion2(const std::string& b, BitmapFont& font) {
   if (b.size() < 32) return false;
   uint32_t headerSize = Little32(b, 8), flags = Little32(b, 12), count = Little32(b, 16),
            bytesPerGlyph = Little32(b, 20), height = Little32(b, 24), width = Little32(b, 28);
-  if (width != 8 || height != 8 || bytesPerGlyph != 8) return false;
+  if (width != 8 || height != 8 || bytesPerGlyph != 8 || count == 0) return false;
   size_t glyphBytes = static_cast<size_t>(count) * 8;
   if (b.size() < headerSize + glyphBytes) return false;
   font.Rows.assign(b.begin() + headerSize, b.begin() + static_cast<long>(headerSize + glyphBytes));
@@ -95,7 +95,9 @@ int BitmapFont::GlyphFor(char32_t ch) const {
   if (it != GlyphOf.end()) return it->second;
   if (GlyphOf.empty() && ch < Rows.size() / 8) return static_cast<int>(ch);
   auto question = GlyphOf.find(U'?');
-  return question != GlyphOf.end() ? question->second : '?';
+  int fallback = question != GlyphOf.end() ? question->second : '?';
+  // A font too small to have a '?' shows its first glyph instead.
+  return fallback < static_cast<int>(Rows.size() / 8) ? fallback : 0;
 }
 
 bool LoadBitmapFont(const std::string& path, BitmapFont& font) {

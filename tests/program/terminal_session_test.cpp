@@ -58,8 +58,6 @@ class TerminalSession {
     Tmux("resize-window -x " + std::to_string(columns) + " -y " + std::to_string(rows));
   }
 
-  // Polls until `done` holds, at most `limit`; `nudge` runs once a second
-  // meanwhile. False when time ran out.
   bool WaitFor(const std::function<bool()>& done, std::chrono::seconds limit,
                const std::function<void()>& nudge = {}) {
     return PollUntil(done, limit, nudge);

@@ -119,6 +119,34 @@ TEST_F(FramebufferTest, BitmapTextIsEightByEightCellsCentredOrLeft) {
   EXPECT_GT(FindColour(Frame(), 10).Count, 4 * 4);
 }
 
+// A bitmap font file in the driver directory with fewer glyphs than the
+// characters asked for: those characters show its first glyph, never
+// whatever lies beyond the font's rows.
+TEST_F(FramebufferTest, ABitmapFontWithFewGlyphsNeverReadsBeyondThem) {
+  auto header = [](uint32_t glyphs) {
+    std::string b;
+    for (uint32_t v : {0x864AB572u, 0u, 32u, 0u, glyphs, 8u, 8u, 8u})
+      for (int shift = 0; shift < 32; shift += 8) b += static_cast<char>((v >> shift) & 0xFF);
+    return b;
+  };
+  struct Case {
+    uint32_t Glyphs;
+    int Pixels;  // of "A?" in colour 14
+  };
+  for (Case c : {Case{1, 2 * 64}, Case{0, 0}}) {
+    TempDir dir;
+    std::ofstream font(dir.File("Uni2-VGA8.psf.gz"), std::ios::binary);
+    font << header(c.Glyphs) << std::string(8 * c.Glyphs, '\xFF');  // solid 8 x 8 cells
+    font.close();
+    GraphClose();
+    ASSERT_TRUE(GraphOpen(dir.Path()));
+    GraphTextFont(TextFont::Bitmap8x8);
+    GraphColour(14);
+    GraphText(100, 100, "A?");
+    EXPECT_EQ(FindColour(Frame(), 14).Count, c.Pixels) << c.Glyphs;
+  }
+}
+
 // A stroked font of our own in the driver directory is taken before the
 // system's: every glyph is one vertical stroke from the cap line down.
 TEST_F(FramebufferTest, FontsAreLookedForInTheDriverDirectoryFirst) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/graphics.h"
@@ -9,6 +10,7 @@
 #include "viewer/graphics_start.h"
 #include "viewer/projection.h"
 #include "viewer/view_random.h"
+#include "viewer/view_state.h"
 #include "viewer/views.h"
 
 namespace {
@@ -83,6 +85,36 @@ TEST_F(ViewElementTest, AFlatPlateIsSeenFromTheSideItsNormalPointsTo) {
   }
 }
 
+// The element view counts the subdivisions of its real spans in full and
+// the chords' segments: ViewSize = 4 L sqrt(SizeCount). An axis view sizes
+// the shown elements as the model view does, with the model's ElementCount.
+TEST_F(ViewElementTest, TheViewIsSizedByFullSubdivisionsAndChords) {
+  struct Case {
+    const char* Keys;
+    float ViewSize;
+  };
+  const Case wires[] = {
+      {"{Enter}", 4 * std::sqrt(5.0f)},  // the wire's second count is no span
+      {"{Enter}X", 2 * 1.5f * std::sqrt(7.0f)},  // (2 + 1) + (3 + 1)
+  };
+  for (const Case& c : wires) {
+    ResetModelStore();
+    Model.NominalSegmentLength = 1;
+    for (int i = 0; i < 4; ++i) AddWire({0, 0, 0}, {0, 0, 1}, 5);
+    Model.Elements[0].Subdivisions[1] = 7;
+    Model.CurrentElement = 0;
+    View(c.Keys);
+    EXPECT_FLOAT_EQ(Viewer.ViewSize, c.ViewSize) << c.Keys;
+  }
+  ResetModelStore();
+  Model.NominalSegmentLength = 0.5f;
+  AddFlatTriangle(1);  // 3 x 4 subdivisions
+  Model.ChordsA[0].ChordCount = 1;
+  Model.ChordsA[0].ChordSegments[1] = 4;
+  View("{Enter}");
+  EXPECT_FLOAT_EQ(Viewer.ViewSize, 4 * 0.5f * 4);
+}
+
 TEST_F(ViewElementTest, EscInTheNumberFieldStillShowsTheElementOffered) {
   AddWire({5, 5, 5}, {5, 5, 6});
   AddWire({0, 0, -1}, {0, 0, 1});
@@ -91,6 +123,9 @@ TEST_F(ViewElementTest, EscInTheNumberFieldStillShowsTheElementOffered) {
   EXPECT_EQ(Model.CurrentElement, 1);
   EXPECT_EQ(wire.Left, CentreX);  // element 1 alone, centred
   EXPECT_EQ(LastEntry(), -1);     // the list is given back at the end
+  // A number typed over the offered one becomes the current element.
+  View("0{Esc}");
+  EXPECT_EQ(Model.CurrentElement, 0);
 }
 
 TEST_F(ViewElementTest, AWireWithoutLengthGetsAnAxisViewInsteadOfFailing) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -86,6 +87,32 @@ TEST_F(ViewModelTest, TheSixAxisViewsTurnTheModelAxesOntoTheScreen) {
       EXPECT_EQ(DirectionOf(View(c.Key)), expected[axis]) << c.Key << " axis " << axis;
     }
   }
+}
+
+// Azimuth 30 then elevation -30: the eye lies towards (0.75, 0.433, 0.5),
+// -x and +y go to the right, +z up; perspective is on.
+TEST_F(ViewModelTest, TheModelIsFirstSeenFromAbove) {
+  AddWire({0, 0, 0}, {0, 0, 1});
+  View("");
+  const long double expected[3][3] = {
+      {0.75L, 0.4330127L, 0.5L}, {-0.5L, 0.8660254L, 0}, {-0.4330127L, -0.25L, 0.8660254L}};
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 3; ++column)
+      EXPECT_NEAR(Projection.ViewMatrix[row][column], expected[row][column], 1e-7L) << row << "," << column;
+  EXPECT_TRUE(Projection.Perspective);
+}
+
+// From +x a wire towards the eye is a dot; each arrow key swings its near
+// end the arrow's way.
+TEST_F(ViewModelTest, TheArrowKeysSwingTheNearSideTheirWay) {
+  struct Case {
+    const char* Keys;
+    ScreenDirection NearEnd;
+  };
+  const Case cases[] = {{"X", Dot}, {"X{Left}", Left}, {"X{Right}", Right}, {"X{Up}", Up}, {"X{Down}", Down}};
+  AddWire({0, 0, 0}, {1, 0, 0});
+  AddWire({0, 0, 0}, {0, 0, 0});  // puts the view centre a quarter along
+  for (const Case& c : cases) EXPECT_EQ(DirectionOf(View(c.Keys)), c.NearEnd) << c.Keys;
 }
 
 TEST_F(ViewModelTest, TheKeyHelpIsLightCyanInColourModeAndWhiteWithout) {
@@ -227,6 +254,44 @@ TEST_F(ViewModelTest, KeysTurnShiftZoomAndIgnoreTheRest) {
   EXPECT_EQ(Drawing(View("X{Up}"), 14).Top, CentreY);
 }
 
+// ViewSize = 2 L (1 + 1 / sqrt(ElementCount)) sqrt(SizeCount), where every
+// span counts half its subdivisions (rounded down) plus one and every chord
+// its segments.
+TEST_F(ViewModelTest, TheViewIsSizedByHalvedSubdivisionsChordsAndTheElementCount) {
+  auto plate = [] {
+    MajorElement& e = Model.Elements[Model.ElementCount];
+    e.NodeCount = 3;
+    e.Nodes[1] = {1, 0, 0};
+    e.Nodes[2] = {0, 1, 0};
+    for (int k = 0; k < 3; ++k) e.Subdivisions[k] = 3;  // 3 x (1 + 1)
+    ChordTable& a = Model.ChordsA[Model.ElementCount];
+    a.ChordCount = 2;
+    a.ChordSegments[1] = 2;
+    a.ChordSegments[2] = 3;
+    ChordTable& b = Model.ChordsB[Model.ElementCount];
+    b.ChordCount = 1;
+    b.ChordSegments[1] = 5;
+    ++Model.ElementCount;
+  };
+  struct Case {
+    const char* Name;
+    std::function<void()> Build;
+    float ViewSize;
+  };
+  const Case cases[] = {
+      {"one wire", [] { AddWire({0, 0, 0}, {0, 0, 1}, 4); }, 2 * 2 * 2},  // (2 + 1) + (0 + 1)
+      {"four wires", [] { for (int i = 0; i < 4; ++i) AddWire({0, 0, 0}, {0, 0, 1}, 5); }, 2 * 1.5f * 4},
+      {"a plate", plate, 2 * 2 * 4},  // 6 + 2 + 3 + 5
+  };
+  for (const Case& c : cases) {
+    ResetModelStore();
+    Model.NominalSegmentLength = 1;
+    c.Build();
+    View("");
+    EXPECT_FLOAT_EQ(Viewer.ViewSize, c.ViewSize) << c.Name;
+  }
+}
+
 TEST_F(ViewModelTest, APlateIsItsTwoChordFamiliesInsideAYellowOutline) {
   MajorElement& plate = Model.Elements[Model.ElementCount++];
   plate.NodeCount = 4;
@@ -257,6 +322,66 @@ TEST_F(ViewModelTest, APlateIsItsTwoChordFamiliesInsideAYellowOutline) {
   EXPECT_GT(Drawing(face, 12).Width() + Drawing(face, 9).Width(), outline.Width());
   const Framebuffer& white = View("ZC");
   for (int c : {9, 12, 14}) EXPECT_TRUE(Drawing(white, c).Empty()) << c;
+}
+
+// A plate's entries: light blue, then every second-family chord from its end
+// to its start through the next division point of each first-family chord it
+// crosses; light red, then every first-family chord from start to end; yellow,
+// then the closed outline. In a rectangle every chord crosses every chord of
+// the other family.
+TEST_F(ViewModelTest, APlateIsDrawnChainsFirstThenChordsThenOutline) {
+  MajorElement& plate = Model.Elements[Model.ElementCount++];
+  plate.NodeCount = 4;
+  const Vector3 corners[4] = {{0, 0, 0}, {1, 0, 0}, {1, 2, 0}, {0, 2, 0}};
+  for (int k = 0; k < 4; ++k) plate.Nodes[k] = corners[k];
+  Model.NominalSegmentLength = 0.25f;
+  const ChordTable& a = Model.ChordsA[0];
+  const ChordTable& b = Model.ChordsB[0];
+  ASSERT_TRUE(SegmentElement(plate, Model.ChordsA[0], Model.ChordsB[0], true));
+  ASSERT_GT(a.ChordCount, 1);
+  ASSERT_GT(b.ChordCount, 1);
+  for (int j = 1; j <= a.ChordCount; ++j) ASSERT_EQ(a.ChordSegments[j], b.ChordCount + 1);
+
+  ASSERT_TRUE(OpenView(36, 0, 0, 0, 0, 10, false));  // Depth x, Across y, Up z
+  Viewer.ViewCentre = {0, 0, 0};
+  DrawElement(plate, a, b);
+  int i = 0;
+  auto expectColour = [&](int colour) {
+    ASSERT_EQ(Display.Kind[i], EntryColour) << i;
+    EXPECT_EQ(Display.Depth[i], colour) << i;
+    ++i;
+  };
+  auto expectPoint = [&](EntryKind kind, const Vector3& p) {
+    ASSERT_EQ(Display.Kind[i], kind) << i;
+    EXPECT_NEAR(Display.Depth[i], p.x, 1e-5) << i;
+    EXPECT_NEAR(Display.Across[i], p.y, 1e-5) << i;
+    EXPECT_NEAR(Display.Up[i], p.z, 1e-5) << i;
+    ++i;
+  };
+  auto along = [](const Vector3& from, const Vector3& to, float f) {
+    return Vector3{from.x + f * (to.x - from.x), from.y + f * (to.y - from.y), from.z + f * (to.z - from.z)};
+  };
+  int total = 0;
+  BuildBoundaryPoints(plate, total);
+  expectColour(9);
+  for (int chord = 1; chord <= b.ChordCount; ++chord) {
+    expectPoint(EntryMove, BoundaryPosition(b.ChordEnd[chord]));
+    for (int j = 1; j <= a.ChordCount; ++j)
+      expectPoint(EntryLine, along(BoundaryPosition(a.ChordStart[j]), BoundaryPosition(a.ChordEnd[j]),
+                                   static_cast<float>(chord) / a.ChordSegments[j]));
+    expectPoint(EntryLine, BoundaryPosition(b.ChordStart[chord]));
+  }
+  expectColour(12);
+  for (int j = 1; j <= a.ChordCount; ++j) {
+    expectPoint(EntryMove, BoundaryPosition(a.ChordStart[j]));
+    expectPoint(EntryLine, BoundaryPosition(a.ChordEnd[j]));
+  }
+  expectColour(14);
+  expectPoint(EntryMove, plate.Nodes[0]);  // the corners as segmentation ordered them
+  for (int k = 1; k < 4; ++k) expectPoint(EntryLine, plate.Nodes[k]);
+  expectPoint(EntryLine, plate.Nodes[0]);
+  EXPECT_EQ(i, LastEntry() + 1);
+  CloseView(false);
 }
 
 TEST_F(ViewModelTest, WithoutGraphicsTheViewCommandsReturnToTheMenuWithTheModelKept) {
