@@ -130,7 +130,11 @@ bool ChooseFromListing(const Listing& listing, std::string& fileName) {
     }
     if (key == KeyEsc) return false;
     previous = selection;
-    switch (MoveSelection(g, selection, ConReadKey())) {
+    const ListScroll scroll = MoveSelection(g, selection, ConReadKey());
+    // A row that scrolls in starts blank in the list's colours, not the highlight's.
+    ConTextColour(LightCyan);
+    ConTextBackground(Black);
+    switch (scroll) {
       case ListScroll::NewTopRow:
         ConGotoXY(1, 1);
         ConInsertRow();
