@@ -170,6 +170,20 @@ TEST_F(FileChooserTest, LongNamesAreShortenedOnlyOnTheScreen) {
   EXPECT_EQ(chosen, name);
 }
 
+TEST_F(FileChooserTest, ALongPatternEndsInsideTheFrame) {
+  const std::string deep = dir.File(std::string(90, 'd'));
+  std::filesystem::create_directory(deep);
+  std::ofstream(deep + "/ANT.he") << "x";
+  directory = deep;
+  std::string name;
+  con.Type("{Enter}");
+  EXPECT_THROW(ChooseFile(directory, "he", name), KeyScriptExhausted);
+  const std::string pattern = deep + "/*.HE";
+  EXPECT_EQ(Cells(1, 5, 77), "\u2026" + pattern.substr(pattern.size() - 72));
+  EXPECT_EQ(Cells(1, 78, 78) + Cells(2, 1, 1) + Cells(2, 78, 78), CP(219) + CP(219) + CP(219));
+  EXPECT_EQ(Cells(2, 2, 16), "         ANT.he");
+}
+
 TEST_F(FileChooserTest, FreeSpaceIsInThousandsOfBytes) {
   struct statvfs vfs;
   ASSERT_EQ(statvfs(dir.Path().c_str(), &vfs), 0);
