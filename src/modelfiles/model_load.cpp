@@ -102,9 +102,12 @@ bool DecideReplaceOrMerge() {
   if (Plan.Merging) return true;
   if (!ReadFileLength()) return false;
   if (Model.ModelSaved) return true;
-  // A save the user asked for that did not happen keeps the model.
+  // A save the user asked for that did not happen keeps the model. One that
+  // did may have written over the chosen files, so they are read again: the
+  // model loaded is the one on disc.
   SaveOutcome outcome = AskSaveModelOutcome(11);
-  return outcome == SaveOutcome::Saved || outcome == SaveOutcome::Declined;
+  if (outcome == SaveOutcome::Declined) return true;
+  return outcome == SaveOutcome::Saved && ReadElementFile() && ReadFileLength();
 }
 
 bool SegmentPlan(float length, bool& needsLonger) {

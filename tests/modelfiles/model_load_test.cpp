@@ -228,6 +228,18 @@ TEST_F(LoadTest, AWantedSaveThatDoesNotHappenKeepsTheModel) {
   }
 }
 
+TEST_F(LoadTest, ASaveOverTheChosenFileLoadsWhatWasSaved) {
+  ModelInMemory(5, 0.5f, false);
+  Write("NEW.he", Wires(3));
+  Write("NEW.seg", SegmentLengthBytes(0.2f));
+  Load("ny{Enter}NEW{Enter}y");
+  EXPECT_EQ(Read("NEW.he").size(), 5u * 278);
+  EXPECT_EQ(Model.ElementCount, 5);
+  EXPECT_FLOAT_EQ(Model.Elements[4].Nodes[0].y, 4);
+  EXPECT_FLOAT_EQ(Model.NominalSegmentLength, 0.5f);
+  EXPECT_TRUE(Model.ModelSaved);
+}
+
 TEST_F(LoadTest, BadFilesChangeNothing) {
   std::string nodes = Triangle;
   Put16(nodes, 0, 11);
