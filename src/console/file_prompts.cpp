@@ -66,7 +66,7 @@ TerminatingKey AskDirectory(std::string& directory) {
 }
 
 TerminatingKey AskFileName(const std::string& directory, std::string& name,
-                           const std::string& extension) {
+                           const std::string& extension, NameCase match) {
   const int fieldX = ConWhereX();
   const int fieldY = ConWhereY();
   const TextColours callerColours = ConColours();
@@ -79,7 +79,10 @@ TerminatingKey AskFileName(const std::string& directory, std::string& name,
       Beep();  // "" + extension would be a hidden file no listing shows
       continue;
     }
-    if (!FileExists(directory + "/" + name + extension)) break;
+    const bool exists = match == NameCase::Any
+                            ? !FindCompanionFile(directory, name, extension.substr(1)).empty()
+                            : FileExists(directory + "/" + name + extension);
+    if (!exists) break;
     OpenQuestion(fieldY);
     ConWrite("Do you want to write over old " + name);
     char answer = AskKey("NY");
