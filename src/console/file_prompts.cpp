@@ -28,6 +28,14 @@ void OpenQuestion(int fieldY) {
   ConNewLine();
 }
 
+// A name whose last part is empty or starts with a point gives a hidden
+// file ("x/" + ".he" is x/.he), which no listing shows.
+bool GivesHiddenFile(const std::string& name) {
+  const size_t slash = name.rfind('/');
+  const size_t start = slash == std::string::npos ? 0 : slash + 1;
+  return start == name.size() || name[start] == '.';
+}
+
 }  // namespace
 
 TerminatingKey AskDirectory(std::string& directory) {
@@ -75,8 +83,8 @@ TerminatingKey AskFileName(const std::string& directory, std::string& name,
     ConGotoXY(fieldX, fieldY);
     key = ReadText(name);
     if (key.IsEsc()) break;
-    if (name.empty()) {
-      Beep();  // "" + extension would be a hidden file no listing shows
+    if (GivesHiddenFile(name)) {
+      Beep();
       continue;
     }
     const bool exists = match == NameCase::Any

@@ -121,7 +121,12 @@ TEST_F(FilePromptsTest, AskFileName) {
       {"ANT{Enter}n{Esc}", "ANT", true},
       {"ant{Enter}", "ant", false},  // names are case-sensitive
       {"{Esc}", "NEW", false},
-      {"{BS}{BS}{BS}{Enter}X{Enter}", "X", false},  // no empty name
+      // No name that gives a hidden file no listing shows.
+      {"{BS}{BS}{BS}{Enter}X{Enter}", "X", false},
+      {"x/{Enter}X{Enter}", "X", false},
+      {"..{Enter}X{Enter}", "X", false},
+      {"sub/.A{Enter}X{Enter}", "X", false},
+      {"../A{Enter}", "../A", false},
   };
   for (const auto& c : cases) {
     ConClearScreen();
