@@ -1,6 +1,8 @@
 #include "console/file_prompts.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "console/entry.h"
 #include "console/prompts.h"
@@ -46,13 +48,25 @@ TerminatingKey AskDirectory(std::string& directory) {
   if (directory.empty()) directory = startDirectory;
 
   TerminatingKey key;
-  int faultRow = 0;  // the last row of a failed creation's message below the field
+  int faultRow = 0;  // the last row of a fault's message below the field
+  auto showFault = [&](const std::string& message) {
+    OpenQuestion(fieldY);
+    ConWrite("# " + message);
+    faultRow = ConWhereY();
+    ConSetColours(callerColours);
+    Beep();
+  };
   for (;;) {
     ConGotoXY(fieldX, fieldY);
     key = ReadText(directory);
     if (key.IsEsc() || ChangeDirectory(directory)) break;
+    const int why = errno;
     if (faultRow) CloseQuestion(fieldX, fieldY, faultRow, callerColours);
     faultRow = 0;
+    if (why != ENOENT) {  // it is there, but no directory one can enter
+      showFault(directory + " cannot be used: " + std::strerror(why) + ".");
+      continue;
+    }
     OpenQuestion(fieldY);
     ConWrite(directory + " does not exist.  Do you want to create it");
     char answer = AskKey("NY");
@@ -60,11 +74,7 @@ TerminatingKey AskDirectory(std::string& directory) {
     if (answer != 'Y') continue;
     std::string error;
     if (MakeDirectory(directory, error)) break;
-    OpenQuestion(fieldY);
-    ConWrite("# " + directory + " cannot be created: " + error + ".");
-    faultRow = ConWhereY();
-    ConSetColours(callerColours);
-    Beep();
+    showFault(directory + " cannot be created: " + error + ".");
   }
   if (faultRow) CloseQuestion(fieldX, fieldY, faultRow, callerColours);
   if (!directory.empty() && directory.back() == '/') directory.pop_back();
