@@ -101,7 +101,7 @@ bool DecideReplaceOrMerge() {
   }
   if (Plan.Merging) return true;
   if (!ReadFileLength()) return false;
-  if (Model.ModelSaved) return true;
+  if (Model.ModelSaved || Model.ElementCount == 0) return true;
   // A save the user asked for that did not happen keeps the model. One that
   // did may have written over the chosen files, so they are read again: the
   // model loaded is the one on disc.

@@ -177,6 +177,7 @@ TEST_F(LoadTest, ReplaceOrMerge) {
       {"N replaces", 5, true, 3, "n", 3, false, "Merge with current model - (Y/N)? N"},
       {"N unsaved asks to save", 5, false, 3, "nn", 3, false, "Model not saved. Save - (Y/N)? N"},
       {"empty file into an empty model", 0, true, 0, "", 0, false, ""},
+      {"an empty model is replaced without a question", 0, false, 3, "", 3, false, ""},
       {"empty file replaces", 4, true, 0, "n", 0, false, "Merge with current model - (Y/N)? N"},
   };
   for (const auto& c : cases) {
