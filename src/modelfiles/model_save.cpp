@@ -19,23 +19,10 @@ std::string ModelFilePath(const std::string& directory, const std::string& name,
 // Both files are written completely beside their targets before either
 // replaces its target, so a failure leaves the old model whole.
 bool WriteModelFiles(const std::string& directory, const std::string& name, std::string& error) {
-  const std::string elementPath = ModelFilePath(directory, name, "he");
-  const std::string lengthPath = ModelFilePath(directory, name, "seg");
-  std::string elementTemporary, lengthTemporary;
-  if (!WriteFileBeside(elementPath, EncodeElementFile(Model.Elements, Model.ElementCount),
-                       elementTemporary, error)) {
-    return false;
-  }
-  if (!WriteFileBeside(lengthPath, EncodeSegmentLength(Model.NominalSegmentLength),
-                       lengthTemporary, error)) {
-    DiscardFile(elementTemporary);
-    return false;
-  }
-  if (!PutFileInPlace(elementTemporary, elementPath, error)) {
-    DiscardFile(lengthTemporary);
-    return false;
-  }
-  return PutFileInPlace(lengthTemporary, lengthPath, error);
+  return WriteFilesReplacing(
+      {{ModelFilePath(directory, name, "he"), EncodeElementFile(Model.Elements, Model.ElementCount)},
+       {ModelFilePath(directory, name, "seg"), EncodeSegmentLength(Model.NominalSegmentLength)}},
+      error);
 }
 
 }  // namespace
