@@ -43,6 +43,15 @@ bool FindFiles(std::string& directory, const std::string& extension, std::string
   }
 }
 
+// The pattern as it fits the frame's top row from column 5 to one block
+// before its end; a longer one shows an ellipsis and its last characters.
+std::u32string PatternText(const std::string& pattern) {
+  constexpr size_t width = FrameRight - 5;
+  std::u32string text = DecodeUtf8(pattern);
+  if (text.size() > width) text = U'\u2026' + text.substr(text.size() - (width - 1));
+  return text;
+}
+
 // The name in its 15 columns, right-aligned; a longer name shows its first
 // characters and an ellipsis.
 std::u32string CellText(const std::string& name) {
@@ -74,7 +83,7 @@ class Listing {
     }
     FillRow(1, FrameRight, bottom, CodePageToUnicode(FrameBlock));
     PlaceCursor(5, 1, Yellow, Red);
-    ConWrite(pattern);
+    for (char32_t ch : PatternText(pattern)) ConWriteChar(ch);
     PlaceCursor(4, bottom, Yellow, Red);
     ConWrite("Number of files : " + IntToText(geometry_.FileCount) +
              "     Space available on disk : " + std::to_string(freeSpace) + "k");
@@ -130,7 +139,11 @@ bool ChooseFromListing(const Listing& listing, std::string& fileName) {
     }
     if (key == KeyEsc) return false;
     previous = selection;
-    switch (MoveSelection(g, selection, ConReadKey())) {
+    const ListScroll scroll = MoveSelection(g, selection, ConReadKey());
+    // A row that scrolls in starts blank in the list's colours, not the highlight's.
+    ConTextColour(LightCyan);
+    ConTextBackground(Black);
+    switch (scroll) {
       case ListScroll::NewTopRow:
         ConGotoXY(1, 1);
         ConInsertRow();

@@ -1,6 +1,8 @@
 #include "console/file_prompts.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "console/entry.h"
 #include "console/prompts.h"
@@ -28,6 +30,14 @@ void OpenQuestion(int fieldY) {
   ConNewLine();
 }
 
+// A name whose last part is empty or starts with a point gives a hidden
+// file ("x/" + ".he" is x/.he), which no listing shows.
+bool GivesHiddenFile(const std::string& name) {
+  const size_t slash = name.rfind('/');
+  const size_t start = slash == std::string::npos ? 0 : slash + 1;
+  return start == name.size() || name[start] == '.';
+}
+
 }  // namespace
 
 TerminatingKey AskDirectory(std::string& directory) {
@@ -38,13 +48,25 @@ TerminatingKey AskDirectory(std::string& directory) {
   if (directory.empty()) directory = startDirectory;
 
   TerminatingKey key;
-  int faultRow = 0;  // the last row of a failed creation's message below the field
+  int faultRow = 0;  // the last row of a fault's message below the field
+  auto showFault = [&](const std::string& message) {
+    OpenQuestion(fieldY);
+    ConWrite("# " + message);
+    faultRow = ConWhereY();
+    ConSetColours(callerColours);
+    Beep();
+  };
   for (;;) {
     ConGotoXY(fieldX, fieldY);
     key = ReadText(directory);
     if (key.IsEsc() || ChangeDirectory(directory)) break;
+    const int why = errno;
     if (faultRow) CloseQuestion(fieldX, fieldY, faultRow, callerColours);
     faultRow = 0;
+    if (why != ENOENT) {  // it is there, but no directory one can enter
+      showFault(directory + " cannot be used: " + std::strerror(why) + ".");
+      continue;
+    }
     OpenQuestion(fieldY);
     ConWrite(directory + " does not exist.  Do you want to create it");
     char answer = AskKey("NY");
@@ -52,11 +74,7 @@ TerminatingKey AskDirectory(std::string& directory) {
     if (answer != 'Y') continue;
     std::string error;
     if (MakeDirectory(directory, error)) break;
-    OpenQuestion(fieldY);
-    ConWrite("# " + directory + " cannot be created: " + error + ".");
-    faultRow = ConWhereY();
-    ConSetColours(callerColours);
-    Beep();
+    showFault(directory + " cannot be created: " + error + ".");
   }
   if (faultRow) CloseQuestion(fieldX, fieldY, faultRow, callerColours);
   if (!directory.empty() && directory.back() == '/') directory.pop_back();
@@ -66,7 +84,7 @@ TerminatingKey AskDirectory(std::string& directory) {
 }
 
 TerminatingKey AskFileName(const std::string& directory, std::string& name,
-                           const std::string& extension) {
+                           const std::string& extension, NameCase match) {
   const int fieldX = ConWhereX();
   const int fieldY = ConWhereY();
   const TextColours callerColours = ConColours();
@@ -75,11 +93,14 @@ TerminatingKey AskFileName(const std::string& directory, std::string& name,
     ConGotoXY(fieldX, fieldY);
     key = ReadText(name);
     if (key.IsEsc()) break;
-    if (name.empty()) {
-      Beep();  // "" + extension would be a hidden file no listing shows
+    if (GivesHiddenFile(name)) {
+      Beep();
       continue;
     }
-    if (!FileExists(directory + "/" + name + extension)) break;
+    const bool exists = match == NameCase::Any
+                            ? !FindCompanionFile(directory, name, extension.substr(1)).empty()
+                            : FileExists(directory + "/" + name + extension);
+    if (!exists) break;
     OpenQuestion(fieldY);
     ConWrite("Do you want to write over old " + name);
     char answer = AskKey("NY");

@@ -8,8 +8,13 @@
 #include "console/screen.h"
 
 TerminatingKey AskDirectory(std::string& directory);
+
+// Which existing file AskFileName asks about: the name exactly as typed, or
+// also one whose spelling differs only in case (a model's files are paired
+// regardless of case).
+enum class NameCase { Exact, Any };
 TerminatingKey AskFileName(const std::string& directory, std::string& name,
-                           const std::string& extension);
+                           const std::string& extension, NameCase match = NameCase::Exact);
 
 // True when the directory can be read. When it cannot and `ask` is set, the
 // fitting disc message, a beep and " - Try again" follow; Y checks again.

@@ -101,10 +101,13 @@ bool DecideReplaceOrMerge() {
   }
   if (Plan.Merging) return true;
   if (!ReadFileLength()) return false;
-  if (Model.ModelSaved) return true;
-  // A save the user asked for that did not happen keeps the model.
+  if (Model.ModelSaved || Model.ElementCount == 0) return true;
+  // A save the user asked for that did not happen keeps the model. One that
+  // did may have written over the chosen files, so they are read again: the
+  // model loaded is the one on disc.
   SaveOutcome outcome = AskSaveModelOutcome(11);
-  return outcome == SaveOutcome::Saved || outcome == SaveOutcome::Declined;
+  if (outcome == SaveOutcome::Declined) return true;
+  return outcome == SaveOutcome::Saved && ReadElementFile() && ReadFileLength();
 }
 
 bool SegmentPlan(float length, bool& needsLonger) {
@@ -128,30 +131,19 @@ bool SegmentPlan(float length, bool& needsLonger) {
 // disc refused.
 bool ConvertOlderModel(const MajorElement* loaded, float length) {
   const std::string elementPath = PathOf(Plan.FileName);
-  const std::string lengthPath = PathOf(Plan.Base + ".seg");
-  std::string elementTemporary, lengthTemporary, error;
-  bool ok = WriteFileBeside(elementPath, EncodeElementFile(loaded, Plan.Count), elementTemporary, error);
-  if (ok && !Plan.Merging &&
-      !WriteFileBeside(lengthPath, EncodeSegmentLength(length), lengthTemporary, error)) {
-    DiscardFile(elementTemporary);
-    ok = false;
-  }
-  if (ok && !PutFileInPlace(elementTemporary, elementPath, error)) {
-    if (!Plan.Merging) DiscardFile(lengthTemporary);
-    ok = false;
-  }
-  if (ok && !Plan.Merging) {
-    ok = PutFileInPlace(lengthTemporary, lengthPath, error);
-    if (ok) {
-      RemoveFile(PathOf(Plan.OlderFile));
-      if (!Plan.OlderPlateFile.empty()) RemoveFile(PathOf(Plan.OlderPlateFile));
-    }
-  }
-  if (!ok) {
+  std::vector<FileToWrite> files = {{elementPath, EncodeElementFile(loaded, Plan.Count)}};
+  if (!Plan.Merging) files.push_back({PathOf(Plan.Base + ".seg"), EncodeSegmentLength(length)});
+  std::string error;
+  if (!WriteFilesReplacing(files, error)) {
     ReportFileFault("The older model " + elementPath + " could not be brought to the current form: " +
                     error + ".");
+    return false;
   }
-  return ok;
+  if (!Plan.Merging) {
+    RemoveFile(PathOf(Plan.OlderFile));
+    if (!Plan.OlderPlateFile.empty()) RemoveFile(PathOf(Plan.OlderPlateFile));
+  }
+  return true;
 }
 
 }  // namespace

@@ -8,26 +8,21 @@
 
 namespace {
 
+// The path of a model file: the file of that name on disc, spelled as it is
+// there (a load pairs the files regardless of case), or a new one.
+std::string ModelFilePath(const std::string& directory, const std::string& name,
+                          const std::string& extension) {
+  std::string found = FindCompanionFile(directory, name, extension);
+  return directory + "/" + (found.empty() ? name + "." + extension : found);
+}
+
 // Both files are written completely beside their targets before either
 // replaces its target, so a failure leaves the old model whole.
-bool WriteModelFiles(const std::string& base, std::string& error) {
-  const std::string elementPath = base + ".he";
-  const std::string lengthPath = base + ".seg";
-  std::string elementTemporary, lengthTemporary;
-  if (!WriteFileBeside(elementPath, EncodeElementFile(Model.Elements, Model.ElementCount),
-                       elementTemporary, error)) {
-    return false;
-  }
-  if (!WriteFileBeside(lengthPath, EncodeSegmentLength(Model.NominalSegmentLength),
-                       lengthTemporary, error)) {
-    DiscardFile(elementTemporary);
-    return false;
-  }
-  if (!PutFileInPlace(elementTemporary, elementPath, error)) {
-    DiscardFile(lengthTemporary);
-    return false;
-  }
-  return PutFileInPlace(lengthTemporary, lengthPath, error);
+bool WriteModelFiles(const std::string& directory, const std::string& name, std::string& error) {
+  return WriteFilesReplacing(
+      {{ModelFilePath(directory, name, "he"), EncodeElementFile(Model.Elements, Model.ElementCount)},
+       {ModelFilePath(directory, name, "seg"), EncodeSegmentLength(Model.NominalSegmentLength)}},
+      error);
 }
 
 }  // namespace
@@ -40,11 +35,11 @@ SaveOutcome SaveModelOutcome(int nextChoice) {
   ConNewLine();
   if (key.IsEsc()) return SaveOutcome::Abandoned;
   ConWrite("Save model under (filename without extension): ");
-  if (AskFileName(Shell.ModelDirectory, Shell.ModelName, ".he").IsEsc()) {
+  if (AskFileName(Shell.ModelDirectory, Shell.ModelName, ".he", NameCase::Any).IsEsc()) {
     return SaveOutcome::Abandoned;
   }
   std::string error;
-  if (!WriteModelFiles(Shell.ModelDirectory + "/" + Shell.ModelName, error)) {
+  if (!WriteModelFiles(Shell.ModelDirectory, Shell.ModelName, error)) {
     ReportFileFault("The model could not be saved as " + Shell.ModelDirectory + "/" +
                     Shell.ModelName + ": " + error + ".");
     return SaveOutcome::Failed;

@@ -139,6 +139,28 @@ bool WriteFileReplacing(const std::string& path, const std::string& contents, st
          PutFileInPlace(temporary, path, error);
 }
 
+bool WriteFilesReplacing(const std::vector<FileToWrite>& files, std::string& error) {
+  std::vector<std::string> temporaries;
+  auto discardFrom = [&](size_t first) {
+    for (size_t i = first; i < temporaries.size(); ++i) DiscardFile(temporaries[i]);
+  };
+  for (const FileToWrite& file : files) {
+    std::string temporary;
+    if (!WriteFileBeside(file.Path, file.Contents, temporary, error)) {
+      discardFrom(0);
+      return false;
+    }
+    temporaries.push_back(temporary);
+  }
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (!PutFileInPlace(temporaries[i], files[i].Path, error)) {
+      discardFrom(i + 1);
+      return false;
+    }
+  }
+  return true;
+}
+
 bool RemoveFile(const std::string& path) { return unlink(path.c_str()) == 0; }
 
 namespace {

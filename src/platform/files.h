@@ -32,6 +32,13 @@ bool WriteFileBeside(const std::string& path, const std::string& contents, std::
                      std::string& error);
 bool PutFileInPlace(const std::string& temporary, const std::string& path, std::string& error);
 void DiscardFile(const std::string& temporary);
+// Several files that belong together: each is written completely beside its
+// target before any of them replaces its target.
+struct FileToWrite {
+  std::string Path;
+  std::string Contents;
+};
+bool WriteFilesReplacing(const std::vector<FileToWrite>& files, std::string& error);
 bool RemoveFile(const std::string& path);
 
 // Names of the ordinary, visible files of a directory whose extension

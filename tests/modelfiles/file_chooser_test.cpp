@@ -75,6 +75,14 @@ class FileChooserTest : public ConsoleTest {
     }
     return "";
   }
+  // Columns of a row whose background is not black.
+  std::string Highlighted(int row, int from, int to) const {
+    std::string columns;
+    for (int x = from; x <= to; ++x) {
+      if (Cell(x, row).Background != Black) columns += std::to_string(x) + " ";
+    }
+    return columns;
+  }
 
   TempDir dir;
   std::string directory;
@@ -162,6 +170,20 @@ TEST_F(FileChooserTest, LongNamesAreShortenedOnlyOnTheScreen) {
   EXPECT_EQ(chosen, name);
 }
 
+TEST_F(FileChooserTest, ALongPatternEndsInsideTheFrame) {
+  const std::string deep = dir.File(std::string(90, 'd'));
+  std::filesystem::create_directory(deep);
+  std::ofstream(deep + "/ANT.he") << "x";
+  directory = deep;
+  std::string name;
+  con.Type("{Enter}");
+  EXPECT_THROW(ChooseFile(directory, "he", name), KeyScriptExhausted);
+  const std::string pattern = deep + "/*.HE";
+  EXPECT_EQ(Cells(1, 5, 77), "\u2026" + pattern.substr(pattern.size() - 72));
+  EXPECT_EQ(Cells(1, 78, 78) + Cells(2, 1, 1) + Cells(2, 78, 78), CP(219) + CP(219) + CP(219));
+  EXPECT_EQ(Cells(2, 2, 16), "         ANT.he");
+}
+
 TEST_F(FileChooserTest, FreeSpaceIsInThousandsOfBytes) {
   struct statvfs vfs;
   ASSERT_EQ(statvfs(dir.Path().c_str(), &vfs), 0);
@@ -203,6 +225,7 @@ TEST_F(FileChooserTest, SeventySixFilesScrollOneRowAtATime) {
   EXPECT_EQ(Selected(row), "        F075.HE");  // the last row has one name
   EXPECT_EQ(row, 16);
   EXPECT_EQ(Cell(2 + 14, 15).Background, Black);
+  EXPECT_EQ(Highlighted(16, 17, 77), "") << "the rest of the row that scrolled in";
 
   // Back up to the top: Up on the area's top row brings row 1 back.
   ASSERT_TRUE(Choose(downs + ups + "{Enter}", name));
@@ -213,6 +236,7 @@ TEST_F(FileChooserTest, SeventySixFilesScrollOneRowAtATime) {
   EXPECT_THROW(ChooseFile(directory, "he", name), KeyScriptExhausted);
   EXPECT_EQ(Cells(2, 2, 16), "        F000.HE");
   EXPECT_EQ(Cells(16, 2, 16), "        F070.HE");
+  EXPECT_EQ(Highlighted(2, 32, 77), "") << "only the highlighted cell (F001) of the row that scrolled in";
 }
 
 // Scrolling moves the rows that stay and draws only the new one: one more

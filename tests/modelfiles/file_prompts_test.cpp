@@ -106,6 +106,20 @@ TEST_F(FilePromptsTest, AskDirectoryReportsADirectoryThatCannotBeMade) {
   Drive("{Enter}y" + dir.Path() + "{Enter}", [&] { AskDirectory(text); });
   EXPECT_EQ(text, dir.Path());
   EXPECT_EQ(Row(4), std::string(80, ' '));
+
+  // A file where the directory should be is no directory to create.
+  for (const std::string& file : {dir.File("plain"), dir.File("plain/sub")}) {
+    std::ofstream(dir.File("plain")) << "x";
+    text = file;
+    ConClearScreen();
+    PlaceCursor(1, 3, LightGreen, Black);
+    ConWrite("Directory: ");
+    con.Type("{Enter}");
+    EXPECT_THROW(AskDirectory(text), KeyScriptExhausted);
+    const std::string fault = "# " + file + " cannot be used: Not a directory.";
+    EXPECT_EQ((Row(4) + Row(5)).substr(0, fault.size()), fault) << file;
+    ChangeDirectory(startDirectory);
+  }
 }
 
 TEST_F(FilePromptsTest, AskFileName) {
@@ -121,7 +135,12 @@ TEST_F(FilePromptsTest, AskFileName) {
       {"ANT{Enter}n{Esc}", "ANT", true},
       {"ant{Enter}", "ant", false},  // names are case-sensitive
       {"{Esc}", "NEW", false},
-      {"{BS}{BS}{BS}{Enter}X{Enter}", "X", false},  // no empty name
+      // No name that gives a hidden file no listing shows.
+      {"{BS}{BS}{BS}{Enter}X{Enter}", "X", false},
+      {"x/{Enter}X{Enter}", "X", false},
+      {"..{Enter}X{Enter}", "X", false},
+      {"sub/.A{Enter}X{Enter}", "X", false},
+      {"../A{Enter}", "../A", false},
   };
   for (const auto& c : cases) {
     ConClearScreen();

@@ -177,6 +177,7 @@ TEST_F(LoadTest, ReplaceOrMerge) {
       {"N replaces", 5, true, 3, "n", 3, false, "Merge with current model - (Y/N)? N"},
       {"N unsaved asks to save", 5, false, 3, "nn", 3, false, "Model not saved. Save - (Y/N)? N"},
       {"empty file into an empty model", 0, true, 0, "", 0, false, ""},
+      {"an empty model is replaced without a question", 0, false, 3, "", 3, false, ""},
       {"empty file replaces", 4, true, 0, "n", 0, false, "Merge with current model - (Y/N)? N"},
   };
   for (const auto& c : cases) {
@@ -226,6 +227,18 @@ TEST_F(LoadTest, AWantedSaveThatDoesNotHappenKeepsTheModel) {
     std::filesystem::remove(dir.File("KEPT.he"));
     std::filesystem::remove(dir.File("KEPT.seg"));
   }
+}
+
+TEST_F(LoadTest, ASaveOverTheChosenFileLoadsWhatWasSaved) {
+  ModelInMemory(5, 0.5f, false);
+  Write("NEW.he", Wires(3));
+  Write("NEW.seg", SegmentLengthBytes(0.2f));
+  Load("ny{Enter}NEW{Enter}y");
+  EXPECT_EQ(Read("NEW.he").size(), 5u * 278);
+  EXPECT_EQ(Model.ElementCount, 5);
+  EXPECT_FLOAT_EQ(Model.Elements[4].Nodes[0].y, 4);
+  EXPECT_FLOAT_EQ(Model.NominalSegmentLength, 0.5f);
+  EXPECT_TRUE(Model.ModelSaved);
 }
 
 TEST_F(LoadTest, BadFilesChangeNothing) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -113,6 +114,43 @@ TEST_F(SaveTest, AsksBeforeWritingOverAndEscEndsTheCommand) {
   EXPECT_EQ(Row(3), std::string(80, ' '));
   EXPECT_EQ(Row(4).substr(0, 50), "Save model under (filename without extension): ANT");
   EXPECT_EQ(Row(5).substr(0, 42), "Do you want to write over old ANT - (N/Y)?");
+}
+
+// A model loaded from ANT.HE is saved as ANT: its own files are written
+// over after the question, not a second model beside them. (Drive fails on
+// keys left over or missing, so the script tells whether it was asked.)
+TEST_F(SaveTest, WritesOverTheModelFilesWhateverTheirCase) {
+  using Names = std::vector<std::string>;
+  const struct {
+    Names onDisc;
+    const char* keys;
+    Names after;    // every file afterwards, sorted
+    Names written;  // those holding the saved model
+  } cases[] = {
+      {{"ANT.HE", "ANT.SEG"}, "{Enter}{Enter}y", {"ANT.HE", "ANT.SEG"}, {"ANT.HE", "ANT.SEG"}},
+      {{"ANT.HE", "ANT.SEG"}, "{Enter}{Enter}{Enter}{Esc}", {"ANT.HE", "ANT.SEG"}, {}},
+      {{"ANT.He", "ant.seg"}, "{Enter}{Enter}y", {"ANT.He", "ant.seg"}, {"ANT.He", "ant.seg"}},
+      {{"ANT.HE", "ANT.he"}, "{Enter}{Enter}y", {"ANT.HE", "ANT.he", "ANT.seg"}, {"ANT.he", "ANT.seg"}},
+      {{"ANT.SEG"}, "{Enter}{Enter}", {"ANT.SEG", "ANT.he"}, {"ANT.SEG", "ANT.he"}},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(dir.Path());
+    std::filesystem::create_directory(dir.Path());
+    for (const std::string& name : c.onDisc) std::ofstream(dir.File(name)) << "old";
+    Shell.ModelName = "ANT";
+    ConClearScreen();
+    Drive(c.keys, [] { SaveModel(13); });
+    Names after, written;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+      after.push_back(entry.path().filename());
+    }
+    std::sort(after.begin(), after.end());
+    for (const std::string& name : after) {
+      if (Read(name) != "old") written.push_back(name);
+    }
+    EXPECT_EQ(after, c.after) << c.onDisc[0] << " " << c.keys;
+    EXPECT_EQ(written, c.written) << c.onDisc[0] << " " << c.keys;
+  }
 }
 
 TEST_F(SaveTest, AFailureIsReportedAndLeavesTheOldModelWhole) {
