@@ -7,9 +7,8 @@
 #include <string_view>
 
 #include "model/store.h"
+#include "segmentation/length_dialog.h"  // LongestSegmentLength: lengths are 0 < L <= it
 
-// The range the nominal segment length dialog accepts: 0 < L <= 90 m.
-constexpr float LongestSegmentLength = 90;
 // An ".sl" file is searched for its length among its first 159 records.
 constexpr int OlderSegmentRecordsSearched = 159;
 

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr float ProposedLength = 0.3f;
-constexpr long double LongestLength = 90;
 constexpr int MessageRow = 24;
 
 SegmentFailure TrySegment(int i) {
@@ -26,7 +25,7 @@ SegmentFailure TrySegment(int i) {
 
 bool FitsAtLongestLength(int i) {
   const float nominal = Model.NominalSegmentLength;
-  Model.NominalSegmentLength = static_cast<float>(LongestLength);
+  Model.NominalSegmentLength = LongestSegmentLength;
   const SegmentFailure failure = TrySegment(i);
   Model.NominalSegmentLength = nominal;
   return failure != SegmentFailure::TooManySubdivisions;
@@ -87,7 +86,7 @@ long double ReadLength(long double value) {
   const int x = ConWhereX() - 10;
   const int y = ConWhereY();
   for (;;) {
-    ReadRealInRange(value, 7, 4, x, y, MessageRow, 0, LongestLength);
+    ReadRealInRange(value, 7, 4, x, y, MessageRow, 0, LongestSegmentLength);
     if (value > 0) return value;
     const TextColours saved = ConColours();
     PlaceCursor(1, MessageRow, LightMagenta, Black);
