@@ -64,8 +64,11 @@ void AskDeckName(std::string& name) {
     ConTextColour(LightMagenta);
     ConWrite("Do you want to write over old " + name);
     char answer = AskKey("NY");
-    ConGotoXY(1, row + 1);
-    ConDeleteRow();
+    // A long name wraps the question onto more than one row.
+    for (int last = ConWhereY(); last > row; --last) {
+      ConGotoXY(1, row + 1);
+      ConDeleteRow();
+    }
     ConSetColours(saved);
     if (answer == 'Y') {
       ConGotoXY(1, row + 1);
