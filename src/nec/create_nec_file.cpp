@@ -52,13 +52,20 @@ bool DeckCanBeCreated(const std::string& path, std::string& reason) {
 
 // The deck name, with the old deck of that name kept unless the user agrees
 // to write over it. Esc ends the name field before AskFileName's own
-// question, so the question is asked here in that case.
+// question and before its refusal of an empty name, so both are done here
+// in that case.
 void AskDeckName(std::string& name) {
   const int row = ConWhereY();
   const int column = ConWhereX();
   for (;;) {
     TerminatingKey key = AskFileName(Shell.NecDirectory, name, ".nec");
-    if (!key.IsEsc() || !FileExists(Shell.NecDirectory + "/" + name + ".nec")) return;
+    if (!key.IsEsc()) return;
+    if (name.empty()) {
+      Beep();  // ".nec" alone would be a hidden file no listing shows
+      ConGotoXY(column, row);
+      continue;
+    }
+    if (!FileExists(Shell.NecDirectory + "/" + name + ".nec")) return;
     TextColours saved = ConColours();
     ConGotoXY(1, row + 1);
     ConTextColour(LightMagenta);

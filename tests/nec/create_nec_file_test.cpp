@@ -147,6 +147,8 @@ TEST_F(CreateNecFileTest, EscInTheNameFieldNeverWritesOverUnasked) {
       {"{Esc}N" "ANT2{Enter}", "old", true, "ANT2.nec"},
       {"{Esc}Y", "", true, "ANT.nec"},
       {"{Esc}", "", false, "ANT.nec"},
+      // Esc on an emptied field: no hidden ".nec", the name is asked again.
+      {"{BS}{BS}{BS}{Esc}ANT2{Esc}", "", false, "ANT2.nec"},
   };
   for (const auto& c : cases) {
     for (const char* name : {"ANT.nec", "ANT2.nec"}) RemoveFile(dir.File(name));
@@ -160,6 +162,7 @@ TEST_F(CreateNecFileTest, EscInTheNameFieldNeverWritesOverUnasked) {
       EXPECT_EQ(Read("ANT.nec"), c.OldDeck) << c.Keys;
     }
     EXPECT_NE(Read(c.NewDeck).find("GW"), std::string::npos) << c.Keys;
+    EXPECT_FALSE(RegularFileExists(dir.File(".nec"))) << c.Keys;
   }
 }
 
