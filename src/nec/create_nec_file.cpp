@@ -27,20 +27,6 @@ std::string FormatAnswerLetters() {
   return letters == "CS" ? "CS" : "SC";
 }
 
-// A failure with the deck file: the reason in light red, then a key.
-void ReportDeckFailure(const std::string& what, const std::string& path,
-                       const std::string& reason) {
-  if (ConWhereX() != 1) ConNewLine();
-  ConTextColour(LightRed);
-  ConWrite("# " + what + " " + path + ": " + reason);
-  ConNewLine();
-  Beep();
-  ConTextColour(LightGreen);
-  ConWrite("Press any key to proceed...");
-  ConNewLine();
-  ConReadKey();
-}
-
 // Whether a new file can be put into the directory of `path`, tried with a
 // file beside it that is removed again; the old deck is not touched.
 bool DeckCanBeCreated(const std::string& path, std::string& reason) {
@@ -111,7 +97,7 @@ void CreateNecFile() {
   const std::string path = Shell.NecDirectory + "/" + name + ".nec";
   std::string reason;
   if (!DeckCanBeCreated(path, reason)) {
-    ReportDeckFailure("Cannot create", path, reason);
+    ReportFileFault("Cannot create " + path + ": " + reason);
     DiscardWaitingKeys();
     return;
   }
@@ -150,7 +136,7 @@ void CreateNecFile() {
   if (WriteFileReplacing(path, deck.Text, reason)) {
     Shell.MenuChoice = 13;
   } else {
-    ReportDeckFailure("Cannot write", path, reason);
+    ReportFileFault("Cannot write " + path + ": " + reason);
   }
   DiscardWaitingKeys();
 }
