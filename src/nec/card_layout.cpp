@@ -7,11 +7,12 @@ namespace {
 // Without a separator a number that fills its field would touch the number
 // before it, and a reader that splits cards at blanks (nec2c does) would
 // take the two for one. The blank is taken from the front of the field
-// before when that keeps its value for every reader of NEC's columns (a
-// real, or the integer 0, moved one column left stays inside its field);
-// otherwise a blank is put in and the rest of the card moves right, as it
-// does after a number too wide for its field.
-void WriteField(Deck& deck, const std::string& number, int width, bool movable) {
+// before when it has one to spare: moved one column left, that number stays
+// inside its field, where NEC's fixed-column reader, which ignores blanks,
+// reads the same value. Otherwise (the field before is full too) a blank is
+// put in and the rest of the card moves right, as it does after a number
+// too wide for its field.
+void WriteField(Deck& deck, const std::string& number, int width) {
   const bool touches = deck.Layout.Separator.empty() && static_cast<int>(number.size()) >= width &&
                        deck.LastFieldStart >= 0 && !deck.Text.empty() && deck.Text.back() != ' ';
   if (touches) {
@@ -21,11 +22,10 @@ void WriteField(Deck& deck, const std::string& number, int width, bool movable) 
     const std::string& text = deck.Text;
     const bool room = text[start] == ' ' &&
                       (text[start + 1] == ' ' || (start > 0 && text[start - 1] == ' '));
-    if (deck.LastFieldMovable && room) deck.Text.erase(start, 1);
+    if (room) deck.Text.erase(start, 1);
     deck.Text += ' ';
   }
   deck.LastFieldStart = static_cast<int>(deck.Text.size());
-  deck.LastFieldMovable = movable;
   deck.Text += PadLeft(number, width);
 }
 
@@ -43,15 +43,15 @@ void WriteMnemonic(Deck& deck, const char* mnemonic) {
 void WriteSeparator(Deck& deck) { deck.Text += deck.Layout.Separator; }
 
 void WriteFirstInteger(Deck& deck, long value) {
-  WriteField(deck, std::to_string(value), deck.Layout.FirstIntegerWidth, value == 0);
+  WriteField(deck, std::to_string(value), deck.Layout.FirstIntegerWidth);
 }
 
 void WriteInteger(Deck& deck, long value) {
-  WriteField(deck, std::to_string(value), deck.Layout.IntegerWidth, value == 0);
+  WriteField(deck, std::to_string(value), deck.Layout.IntegerWidth);
 }
 
 void WriteIntegerDigits(Deck& deck, const std::string& digits) {
-  WriteField(deck, digits, deck.Layout.IntegerWidth, false);
+  WriteField(deck, digits, deck.Layout.IntegerWidth);
 }
 
 void WriteReal(Deck& deck, long double value, int decimals) {
@@ -59,7 +59,7 @@ void WriteReal(Deck& deck, long double value, int decimals) {
 }
 
 void WriteRealInWidth(Deck& deck, long double value, int width, int decimals) {
-  WriteField(deck, FormatFixed(value, decimals), width, true);
+  WriteField(deck, FormatFixed(value, decimals), width);
 }
 
 void EndCard(Deck& deck) {

@@ -24,10 +24,8 @@ struct Deck {
   CardLayout Layout;
   int Tag = 0;
   float PlateRadius = 0;
-  // Where the last number field of the open card begins, and whether its
-  // text may move one column left inside its field (see WriteField).
+  // Where the last number field of the open card begins (see WriteField).
   int LastFieldStart = -1;
-  bool LastFieldMovable = false;
 };
 
 // Card text in the notation of the card tables: I1(v), I(v), R(v, d), sep.

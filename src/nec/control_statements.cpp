@@ -47,6 +47,15 @@ void WritePatternHead(Deck& deck, int directionsTheta, int directionsPhi) {
   WriteSeparator(deck);
 }
 
+// The sources of a pattern go in just before its first cut, once after each
+// change: EX cards that no RP card follows would be added by NEC to those
+// the next computation writes.
+void WriteChangedSources(Deck& deck, const ExcitationList& list, bool& changed) {
+  if (!changed) return;
+  for (int k = 0; k < list.Count; ++k) WriteExcitationCard(deck, list, k);
+  changed = false;
+}
+
 // "Radiation pattern cut in the plane " + angle symbol + "=   const" + degree.
 bool AskCut(int symbol) {
   ConWrite("Radiation pattern cut in the plane " + CP(symbol) + "=   const" + CP(248));
@@ -172,21 +181,19 @@ void WriteControlStatements(Deck& deck) {
         WriteFlagCard(deck, "XQ", 0);
       }
     } else if (list.Count > 0) {
-      if (changed) {
-        for (int k = 0; k < list.Count; ++k) WriteExcitationCard(deck, list, k);
-      }
       const int thetaSteps = ground == 0 ? 180 : 90;
       if (AskCut(237)) {
         ReadRealInRange(phi, 8, 3, 38, ConWhereY(), MessageRow, -180.0L, 180.0L);
+        WriteChangedSources(deck, list, changed);
         WritePhiCutCard(deck, thetaSteps, phi);
       }
       ConNewLine();
       if (AskCut(233)) {
         ReadRealInRange(theta, 8, 3, 38, ConWhereY(), MessageRow, 0.0L, thetaSteps);
+        WriteChangedSources(deck, list, changed);
         WriteThetaCutCard(deck, theta);
       }
       ConNewLine();
-      changed = false;
     }
     ConWrite("Another computation at perhaps another frequency");
     if (AskKey("YN") == 'N') break;

@@ -27,20 +27,6 @@ std::string FormatAnswerLetters() {
   return letters == "CS" ? "CS" : "SC";
 }
 
-// A failure with the deck file: the reason in light red, then a key.
-void ReportDeckFailure(const std::string& what, const std::string& path,
-                       const std::string& reason) {
-  if (ConWhereX() != 1) ConNewLine();
-  ConTextColour(LightRed);
-  ConWrite("# " + what + " " + path + ": " + reason);
-  ConNewLine();
-  Beep();
-  ConTextColour(LightGreen);
-  ConWrite("Press any key to proceed...");
-  ConNewLine();
-  ConReadKey();
-}
-
 // Whether a new file can be put into the directory of `path`, tried with a
 // file beside it that is removed again; the old deck is not touched.
 bool DeckCanBeCreated(const std::string& path, std::string& reason) {
@@ -52,20 +38,30 @@ bool DeckCanBeCreated(const std::string& path, std::string& reason) {
 
 // The deck name, with the old deck of that name kept unless the user agrees
 // to write over it. Esc ends the name field before AskFileName's own
-// question, so the question is asked here in that case.
+// question and before its refusal of an empty name, so both are done here
+// in that case.
 void AskDeckName(std::string& name) {
   const int row = ConWhereY();
   const int column = ConWhereX();
   for (;;) {
     TerminatingKey key = AskFileName(Shell.NecDirectory, name, ".nec");
-    if (!key.IsEsc() || !FileExists(Shell.NecDirectory + "/" + name + ".nec")) return;
+    if (!key.IsEsc()) return;
+    if (name.empty()) {
+      Beep();  // ".nec" alone would be a hidden file no listing shows
+      ConGotoXY(column, row);
+      continue;
+    }
+    if (!FileExists(Shell.NecDirectory + "/" + name + ".nec")) return;
     TextColours saved = ConColours();
     ConGotoXY(1, row + 1);
     ConTextColour(LightMagenta);
     ConWrite("Do you want to write over old " + name);
     char answer = AskKey("NY");
-    ConGotoXY(1, row + 1);
-    ConDeleteRow();
+    // A long name wraps the question onto more than one row.
+    for (int last = ConWhereY(); last > row; --last) {
+      ConGotoXY(1, row + 1);
+      ConDeleteRow();
+    }
     ConSetColours(saved);
     if (answer == 'Y') {
       ConGotoXY(1, row + 1);
@@ -101,7 +97,7 @@ void CreateNecFile() {
   const std::string path = Shell.NecDirectory + "/" + name + ".nec";
   std::string reason;
   if (!DeckCanBeCreated(path, reason)) {
-    ReportDeckFailure("Cannot create", path, reason);
+    ReportFileFault("Cannot create " + path + ": " + reason);
     DiscardWaitingKeys();
     return;
   }
@@ -140,7 +136,7 @@ void CreateNecFile() {
   if (WriteFileReplacing(path, deck.Text, reason)) {
     Shell.MenuChoice = 13;
   } else {
-    ReportDeckFailure("Cannot write", path, reason);
+    ReportFileFault("Cannot write " + path + ": " + reason);
   }
   DiscardWaitingKeys();
 }

@@ -161,15 +161,15 @@ std::vector<GeometryCase> GeometryCases() {
        "GW  0    1   0.00000   0.50000   0.00000   0.50000   0.50000   0.00000  0.079577\r\n"
        "GW  0    1   0.50000   0.50000   0.00000   1.00000   0.50000   0.00000  0.079577\r\n"
        "GW  0    2   0.50000   0.00000   0.00000   0.50000   1.00000   0.00000  0.079577\r\n"},
-      // A number that fills its column keeps a blank before it: taken from
-      // the real before it, or put in after a count.
+      // A number that fills its column keeps a blank before it, taken from
+      // the field before it; only after a full field is one put in.
       {"a coordinate too wide for its column pushes the rest right",
        [] {
          Model.NominalSegmentLength = 1.0f;
          AddWire({10000, 0, 0}, {10000, 0, -1}, 0.01f, 0.01f);
        },
        "GW0,1,10000.00000,0.00000,0.00000,10000.00000,0.00000,-1.00000,0.010000\r\n",
-       "GW  0    1 10000.00000   0.00000  0.00000 10000.00000   0.00000  -1.00000  0.010000\r\n"},
+       "GW  0   1 10000.00000   0.00000  0.00000 10000.00000   0.00000  -1.00000  0.010000\r\n"},
       {"a coordinate that fills its column is kept apart from the one before",
        [] {
          Model.NominalSegmentLength = 1.0f;
@@ -183,7 +183,7 @@ std::vector<GeometryCase> GeometryCases() {
          AddWire({-100, 1000, -10}, {-100, 1000, 10}, 0.01f, 0.01f);
        },
        "GW0,20,-100.00000,1000.00000,-10.00000,-100.00000,1000.00000,10.00000,0.010000\r\n",
-       "GW  0   20 -100.00000 1000.00000 -10.00000 -100.00000 1000.00000  10.00000  0.010000\r\n"},
+       "GW  0  20 -100.00000 1000.00000 -10.00000 -100.00000 1000.00000  10.00000  0.010000\r\n"},
   };
 }
 
@@ -213,6 +213,91 @@ TEST_F(GeometryCardsTest, SegmentsWrittenAgreeWithTheCount) {
     written += std::stoi(text.substr(comma + 1));
   }
   EXPECT_EQ(written, ModelSegments());
+}
+
+// The fields of a card of the comma layout: the mnemonic, then the texts
+// between the commas (without the empty one after a trailing comma).
+std::vector<std::string> FieldsBetweenCommas(const std::string& card) {
+  std::vector<std::string> fields = {card.substr(0, 2)};
+  std::string rest = card.substr(2, card.find('\r') - 2);
+  if (!rest.empty() && rest.back() == ',') rest.pop_back();
+  for (size_t from = 0;;) {
+    size_t comma = rest.find(',', from);
+    fields.push_back(rest.substr(from, comma - from));
+    if (comma == std::string::npos) return fields;
+    from = comma + 1;
+  }
+}
+
+// The fields of a card of the column layout read by NEC's fixed columns,
+// blanks dropped; a text running past the last column is kept as one more.
+std::vector<std::string> FieldsByColumns(const std::string& card, const std::vector<int>& widths) {
+  std::string line = card.substr(0, card.find('\r'));
+  std::vector<std::string> fields;
+  size_t at = 0;
+  for (int width : widths) {
+    std::string field = at < line.size() ? line.substr(at, static_cast<size_t>(width)) : "";
+    field.erase(0, field.find_first_not_of(' ') == std::string::npos ? field.size()
+                                                                       : field.find_first_not_of(' '));
+    field.erase(field.find_last_not_of(' ') + 1);
+    fields.push_back(field);
+    at += static_cast<size_t>(width);
+  }
+  if (at < line.size()) fields.push_back(line.substr(at));
+  return fields;
+}
+
+const std::vector<int> WireColumns = {2, 3, 5, 10, 10, 10, 10, 10, 10, 10};
+const std::vector<int> SourceColumns = {2, 3, 5, 5, 5, 10, 10};
+
+struct ColumnCase {
+  const char* Name;
+  std::function<void(Deck&)> Write;
+  const std::vector<int>& Columns;
+};
+
+// Where a number fills its field, the blank that keeps it apart from the
+// number before is taken from that number's field: read by NEC's columns,
+// every field of the column layout still holds the number the comma
+// layout writes, as long as no two full fields follow each other.
+TEST_F(GeometryCardsTest, NumbersThatFitStayInTheirColumns) {
+  auto wire = [](float length, Vector3 from, Vector3 to) {
+    return [=](Deck& d) {
+      ResetModelStore();
+      Model.NominalSegmentLength = length;
+      AddWire(from, to, 0.001f, 0.001f);
+      BuildSpanList();
+      WriteGeometryCards(d);
+    };
+  };
+  auto source = [](Excitation entry) {
+    return [=](Deck& d) {
+      ResetModelStore();
+      Model.NominalSegmentLength = 0.25f;
+      for (int k = 0; k < 4; ++k) AddWire({float(k), 0, 0}, {float(k), 0, 3}, 0.001f, 0.001f);
+      BuildSpanList();
+      ExcitationList list;
+      list.Entries[list.Count++] = entry;
+      WriteExcitationCard(d, list, 0);
+    };
+  };
+  const ColumnCase cases[] = {
+      {"full coordinates after the segment count, a coordinate and a coordinate",
+       wire(100.0f, {1000, 0.5f, -100}, {5, 2000, 3}), WireColumns},
+      {"a negative full coordinate after the segment count",
+       wire(1000.0f, {-100, 1, 5000}, {1, -999.5f, 0}), WireColumns},
+      {"a full real part after the digits 01", source({0, 1, -100.0, 2.5}), SourceColumns},
+      {"a full positive real part", source({3, 12, 1000.0, -0.5}), SourceColumns},
+  };
+  for (const ColumnCase& c : cases) {
+    Deck comma, column;
+    comma.Layout = CommaLayout();
+    column.Layout = ColumnLayout();
+    c.Write(comma);
+    c.Write(column);
+    EXPECT_EQ(FieldsByColumns(column.Text, c.Columns), FieldsBetweenCommas(comma.Text))
+        << c.Name << "\n" << column.Text;
+  }
 }
 
 struct ControlCase {
@@ -257,7 +342,7 @@ std::vector<ControlCase> ControlCases() {
       {"EX with a voltage that fills its column",
        [](Deck& d) { WriteExcitationCard(d, Sources({{0, 1, -100.0, 1000.0}}), 0); },
        "EX0,0,1,01,-100.00000,1000.00000,\r\n",
-       "EX  0    0    1   01 -100.00000 1000.00000\r\n"},
+       "EX  0    0    1  01 -100.00000 1000.00000\r\n"},
       {"CP for an odd count",
        [](Deck& d) { WriteCouplingCards(d, Sources({{0, 1, 1, 0}, {1, 2, 1, 0}, {3, 12, 1, 0}})); },
        "CP0,1,1,2,\r\nCP3,12,\r\n", "CP  0    1    1    2\r\nCP  3   12\r\n"},

@@ -47,12 +47,23 @@ TEST_F(ControlDialogTest, CardsOfAnswerSequences) {
        "RP0,1,360,0,45.0000,-180.0000,1.00000,1.00000,\r\nEN\r\n"},
       {"coupling of three, then a pattern at the same frequency rewrites EX",
        "{Enter}14.2{Enter}{Enter}{Ins}{Enter}{Enter}{Up}{Ins}{Enter}{Enter}{Up}{Ins}{Enter}"
-       "{Enter}{Esc}{Enter}{Enter}R{Esc}NNN",
+       "{Enter}{Esc}{Enter}{Enter}R{Esc}{Enter}{Enter}NN",
        "GE0,\r\nPT-1,\r\nFR0,1,0,0,14.200000,\r\nCP0,1,0,2,\r\nCP0,3,\r\n"
        "EX0,0,1,01,1.00000,0.00000,\r\nXQ0,\r\nEX0,0,2,01,1.00000,0.00000,\r\nXQ0,\r\n"
        "EX0,0,3,01,1.00000,0.00000,\r\nXQ0,\r\n"
        "EX0,0,1,01,1.00000,0.00000,\r\nEX0,0,2,01,1.00000,0.00000,\r\n"
-       "EX0,0,3,01,1.00000,0.00000,\r\nEN\r\n"},
+       "EX0,0,3,01,1.00000,0.00000,\r\nRP0,181,1,0,0.0000,0.0000,1.00000,1.00000,\r\nEN\r\n"},
+      // NEC adds EX cards to those before them when no RP card comes
+      // between: the sources of a pattern without cuts wait for the next one.
+      {"both cuts refused, then another selection at the same frequency",
+       "{Enter}14.2{Enter}R" + std::string(Select4) + "NN{Enter}{Enter}R" +
+           "{Up}{Up}{Up}{Del}{Up}{Ins}{Enter}{Enter}{Esc}{Enter}{Enter}NN",
+       "GE0,\r\nPT-1,\r\nFR0,1,0,0,14.200000,\r\nEX0,0,5,01,1.00000,0.00000,\r\n"
+       "RP0,181,1,0,0.0000,0.0000,1.00000,1.00000,\r\nEN\r\n"},
+      {"both cuts refused, then the same selection at the same frequency",
+       "{Enter}14.2{Enter}R" + std::string(Select4) + "NN{Enter}{Enter}R{Esc}N{Enter}{Enter}N",
+       "GE0,\r\nPT-1,\r\nFR0,1,0,0,14.200000,\r\nEX0,0,4,01,1.00000,0.00000,\r\n"
+       "RP0,1,360,0,90.0000,-180.0000,1.00000,1.00000,\r\nEN\r\n"},
       {"a new frequency writes FR and EX again",
        "{Enter}14.2{Enter}R" + std::string(Select4) + "N{Enter}{Enter}{Enter}7{Enter}R{Esc}" +
            "{Enter}{Enter}NN",

@@ -147,6 +147,8 @@ TEST_F(CreateNecFileTest, EscInTheNameFieldNeverWritesOverUnasked) {
       {"{Esc}N" "ANT2{Enter}", "old", true, "ANT2.nec"},
       {"{Esc}Y", "", true, "ANT.nec"},
       {"{Esc}", "", false, "ANT.nec"},
+      // Esc on an emptied field: no hidden ".nec", the name is asked again.
+      {"{BS}{BS}{BS}{Esc}ANT2{Esc}", "", false, "ANT2.nec"},
   };
   for (const auto& c : cases) {
     for (const char* name : {"ANT.nec", "ANT2.nec"}) RemoveFile(dir.File(name));
@@ -160,7 +162,22 @@ TEST_F(CreateNecFileTest, EscInTheNameFieldNeverWritesOverUnasked) {
       EXPECT_EQ(Read("ANT.nec"), c.OldDeck) << c.Keys;
     }
     EXPECT_NE(Read(c.NewDeck).find("GW"), std::string::npos) << c.Keys;
+    EXPECT_FALSE(RegularFileExists(dir.File(".nec"))) << c.Keys;
   }
+}
+
+// The question about an old deck of a long name takes three rows; all of
+// them go before the dialog goes on below the name.
+TEST_F(CreateNecFileTest, LongNameQuestionLeavesNoRowsBehind) {
+  Shell.ModelName = std::string(180, 'a');
+  std::string error;
+  ASSERT_TRUE(WriteFileReplacing(dir.File(Shell.ModelName + ".nec"), "old", error));
+  Create("{Enter}{Enter}{Esc}Y{Enter}{Enter}E");
+  const std::string format = "Data format in file: fields separated by (C)ommas or (S)paces - (S/C)? S";
+  EXPECT_EQ(Row(5), format + std::string(80 - format.size(), ' '));
+  EXPECT_EQ(Row(6).substr(0, 23), "Comment in first line: ");
+  EXPECT_EQ(Row(7).substr(0, 12), "(E)nter cont");
+  EXPECT_NE(Read(Shell.ModelName + ".nec").find("GW"), std::string::npos);
 }
 
 }  // namespace

@@ -88,6 +88,15 @@ TEST_F(SelectionScreenTest, LayoutRows) {
   EXPECT_FALSE(changed);
 }
 
+TEST_F(SelectionScreenTest, NodeSharedByMoreThanEightShowsTheFirstEight) {
+  Model.NominalSegmentLength = 1.0f;
+  for (int k = 0; k < 10; ++k) AddWire({0, 0, 0}, {float(k + 1), 1, 0}, 0.001f, 0.001f);
+  Run("{Esc}");
+  std::string cells = "  1";
+  for (int m = 2; m <= 8; ++m) cells += CP(179) + "  " + std::to_string(m);
+  EXPECT_EQ(Cells(Top + 10, 38, 72), cells + "    ");
+}
+
 TEST_F(SelectionScreenTest, StepsOverPlatesBothWays) {
   Model.NominalSegmentLength = 0.5f;
   AddPlate({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
