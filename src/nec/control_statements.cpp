@@ -5,6 +5,8 @@
 #include "console/entry.h"
 #include "console/prompts.h"
 #include "console/screen.h"
+#include "model/store.h"
+#include "nec/excitation_selection.h"
 #include "nec/source_segments.h"
 #include "platform/codepage.h"
 
@@ -47,11 +49,34 @@ void WritePatternHead(Deck& deck, int directionsTheta, int directionsPhi) {
   WriteSeparator(deck);
 }
 
+// After a coupling computation NEC goes on matching every lone source against
+// its finished coupling list and stops the run. A new CP card, naming a
+// segment other than the lone source, starts a list that never completes.
+void WriteCouplingReset(Deck& deck, const Excitation& source) {
+  const NecSegment fed = LocateWireSegment(source.Element, source.Segment);
+  for (int e = 0; e < Model.ElementCount; ++e) {
+    if (!IsSelectableWire(Model.Elements[e])) continue;
+    for (int s = 1; s <= Model.Elements[e].Subdivisions[0] && s <= 2; ++s) {
+      const NecSegment other = LocateWireSegment(e, s);
+      if (other.Tag == fed.Tag && other.Segment == fed.Segment) continue;
+      WriteMnemonic(deck, "CP");
+      WriteFirstInteger(deck, other.Tag);
+      WriteSeparator(deck);
+      WriteInteger(deck, other.Segment);
+      WriteSeparator(deck);
+      EndCard(deck);
+      return;
+    }
+  }
+}
+
 // The sources of a pattern go in just before its first cut, once after each
 // change: EX cards that no RP card follows would be added by NEC to those
 // the next computation writes.
-void WriteChangedSources(Deck& deck, const ExcitationList& list, bool& changed) {
+void WriteChangedSources(Deck& deck, const ExcitationList& list, bool& changed,
+                         bool afterCoupling) {
   if (!changed) return;
+  if (afterCoupling && list.Count == 1) WriteCouplingReset(deck, list.Entries[0]);
   for (int k = 0; k < list.Count; ++k) WriteExcitationCard(deck, list, k);
   changed = false;
 }
@@ -156,6 +181,7 @@ void WriteControlStatements(Deck& deck) {
   long double phi = 0.0L;
   long double theta = 90.0L;
   bool changed = false;
+  bool couplingWritten = false;
   for (;;) {
     ConGotoXY(1, top + 14);
     for (int i = 0; i < 3; ++i) ConDeleteRow();
@@ -175,6 +201,7 @@ void WriteControlStatements(Deck& deck) {
     SelectExcitations(list, coupling ? 5 : 10, top, changed);
     if (list.Count > 0 && coupling) {
       changed = true;
+      couplingWritten = true;
       WriteCouplingCards(deck, list);
       for (int k = 0; k < list.Count; ++k) {
         WriteExcitationCard(deck, list, k);
@@ -184,13 +211,13 @@ void WriteControlStatements(Deck& deck) {
       const int thetaSteps = ground == 0 ? 180 : 90;
       if (AskCut(237)) {
         ReadRealInRange(phi, 8, 3, 38, ConWhereY(), MessageRow, -180.0L, 180.0L);
-        WriteChangedSources(deck, list, changed);
+        WriteChangedSources(deck, list, changed, couplingWritten);
         WritePhiCutCard(deck, thetaSteps, phi);
       }
       ConNewLine();
       if (AskCut(233)) {
         ReadRealInRange(theta, 8, 3, 38, ConWhereY(), MessageRow, 0.0L, thetaSteps);
-        WriteChangedSources(deck, list, changed);
+        WriteChangedSources(deck, list, changed, couplingWritten);
         WriteThetaCutCard(deck, theta);
       }
       ConNewLine();

@@ -201,6 +201,21 @@ TEST_F(WholeDeckTest, CouplingComputation) {
   EXPECT_NE(run.Output.find("MAXIMUM"), std::string::npos);
 }
 
+// A pattern fed on one segment after a coupling computation: NEC must not
+// take its lone source for the next step of the finished coupling.
+TEST_F(WholeDeckTest, PatternAfterCoupling) {
+  Model.NominalSegmentLength = 0.75f;
+  AddWire({0, 0, -2.5f}, {0, 0, 2.5f}, 0.001f, 0.001f);
+  AddWire({1, 0, -2.5f}, {1, 0, 2.5f}, 0.001f, 0.001f);
+  SaveAsFiles("SC");
+  Run(AcceptDefaults + "{Enter}coupling{Enter}{Enter}" + "{Enter}28{Enter}C" + Select4 +
+      "{Right}{Ins}{Enter}{Enter}{Esc}Y" + "{Enter}R{Right}{Up}{Up}{Up}{Del}{Esc}" +
+      "{Enter}{Enter}{Enter}{Enter}N");
+  EngineRun run = ExpectEngineAccepts(Deck(), "coupling then pattern");
+  EXPECT_NE(run.Output.find("ISOLATION DATA"), std::string::npos) << run.Output;
+  EXPECT_NE(run.Output.find("RADIATION PATTERNS"), std::string::npos) << run.Output;
+}
+
 // A source picked on a wire that has no card of its own reaches the same
 // place in NEC's model: the excited segment's centre is the centre of the
 // picked segment of the wire.
