@@ -67,6 +67,6 @@ void ReportFileFault(const std::string& message) {
   Beep();
   ConSetColours(callerColours);
   ConWrite("Press any key to proceed...");
-  if (ConReadKey() == 0) ConReadKey();
+  WaitForKey();
   ConNewLine();
 }

@@ -68,7 +68,7 @@ void ReportSpoiledElement(int e, const std::string& reason) {
   ConTextColour(LightGreen);
   ConWrite("No node was moved.  Press any key...");
   ConNewLine();
-  if (ConReadKey() == 0) ConReadKey();  // an extended key goes as a whole
+  WaitForKey();
 }
 
 }  // namespace

@@ -13,6 +13,5 @@ enum class SaveOutcome {
 void SaveModel(int nextChoice);
 SaveOutcome SaveModelOutcome(int nextChoice);
 // "Model not saved. Save" and a save on Y.
-void AskSaveModel(int nextChoice);
 SaveOutcome AskSaveModelOutcome(int nextChoice);
 void LoadModel();

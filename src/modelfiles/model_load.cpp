@@ -96,7 +96,7 @@ bool DecideReplaceOrMerge() {
       ConWrite("Merge with current model not possible: too many major elements.");
       ConNewLine();
       ConWrite("Press any key to proceed...");
-      if (ConReadKey() == 0) ConReadKey();
+      WaitForKey();
     }
   }
   if (Plan.Merging) return true;

@@ -56,5 +56,3 @@ SaveOutcome AskSaveModelOutcome(int nextChoice) {
   if (AskKey("YN") != 'Y') return SaveOutcome::Declined;
   return SaveModelOutcome(nextChoice);
 }
-
-void AskSaveModel(int nextChoice) { AskSaveModelOutcome(nextChoice); }

@@ -28,7 +28,8 @@ struct Deck {
   int LastFieldStart = -1;
 };
 
-// Card text in the notation of the card tables: I1(v), I(v), R(v, d), sep.
+// The parts of a card: its mnemonic, the separator, the first integer
+// field, the other integer fields and the real fields.
 void WriteMnemonic(Deck& deck, const char* mnemonic);
 void WriteSeparator(Deck& deck);
 void WriteFirstInteger(Deck& deck, long value);

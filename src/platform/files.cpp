@@ -57,12 +57,6 @@ bool RegularFileExists(const std::string& path) {
   return true;
 }
 
-int64_t FileSize(const std::string& path) {
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-  return st.st_size;
-}
-
 bool ReadWholeFile(const std::string& path, std::string& contents) {
   int fd = open(path.c_str(), O_RDONLY);
   if (fd < 0) return false;

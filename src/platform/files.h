@@ -17,7 +17,6 @@ bool MakeDirectory(const std::string& directory, std::string& error);
 bool DirectoryExists(const std::string& directory);
 // True for an existing file that can be opened for reading (not a directory).
 bool RegularFileExists(const std::string& path);
-int64_t FileSize(const std::string& path);  // -1 when it cannot be read
 
 bool ReadWholeFile(const std::string& path, std::string& contents);
 // Writes the whole file beside its target and then puts it in place, so a

@@ -243,7 +243,6 @@ void GraphViewport(int x1, int y1, int x2, int y2) {
 }
 
 void GraphColour(int colour) { state.Colour = static_cast<uint8_t>(colour & 15); }
-int GraphCurrentColour() { return state.Colour; }
 void GraphEmptyFill() { state.FillColour = 0; }
 
 void GraphBar(int x1, int y1, int x2, int y2) { FillRelative(x1, y1, x2, y2, state.FillColour); }
@@ -312,4 +311,3 @@ bool GraphKeyPressed() {
 }
 
 const Framebuffer& GraphFramebuffer() { return frame; }
-uint64_t GraphGeneration() { return state.Generation; }

@@ -37,7 +37,6 @@ int GraphMaxY();
 // top left corner and everything is cut at its edges.
 void GraphViewport(int x1, int y1, int x2, int y2);
 void GraphColour(int colour);
-int GraphCurrentColour();
 // Bars fill with the background colour (the empty pattern).
 void GraphEmptyFill();
 void GraphBar(int x1, int y1, int x2, int y2);
@@ -65,5 +64,3 @@ bool GraphKeyPressed();
 
 // Read access for presenters, tests and benchmarks.
 const Framebuffer& GraphFramebuffer();
-// Bumps on every drawing operation.
-uint64_t GraphGeneration();

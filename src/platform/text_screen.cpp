@@ -42,7 +42,7 @@ void TextScreen::NewLine() {
 void TextScreen::MoveCursor(int column, int row) {
   int x = left_ + column - 1;
   int y = top_ + row - 1;
-  if (x < left_ || x > right_ || y < top_ || y > bottom_) return;  // as the CRT unit: ignored
+  if (x < left_ || x > right_ || y < top_ || y > bottom_) return;  // outside the window: ignored
   cursorX_ = x;
   cursorY_ = y;
   Touch();

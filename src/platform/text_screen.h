@@ -44,7 +44,6 @@ class TextScreen {
   void DeleteRow();
   // Output area in absolute screen coordinates (1-based, inclusive).
   void SetWindow(int left, int top, int right, int bottom);
-  void ResetWindow() { SetWindow(1, 1, ScreenColumns, ScreenRows); }
 
   // Absolute access for presenters and tests (1-based).
   const TextCell& Cell(int column, int row) const { return cells_[row - 1][column - 1]; }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "console/entry.h"
+#include "console/prompts.h"
 #include "console/screen.h"
 #include "model/store.h"
 #include "platform/console.h"
@@ -40,7 +41,7 @@ void RemoveElement(int i, const std::string& message) {
   Beep();
   ConTextColour(LightGreen);
   ConWrite("It is deleted from the model.  Press any key...");
-  if (ConReadKey() == 0) ConReadKey();
+  WaitForKey();
   ConNewLine();
   DeleteElement(i);
 }
