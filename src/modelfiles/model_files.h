@@ -10,8 +10,7 @@ enum class SaveOutcome {
 };
 
 // The Save command; `nextChoice` becomes MenuChoice after a save.
-void SaveModel(int nextChoice);
-SaveOutcome SaveModelOutcome(int nextChoice);
+SaveOutcome SaveModel(int nextChoice);
 // "Model not saved. Save" and a save on Y.
-SaveOutcome AskSaveModelOutcome(int nextChoice);
+SaveOutcome AskSaveModel(int nextChoice);
 void LoadModel();

@@ -105,7 +105,7 @@ bool DecideReplaceOrMerge() {
   // A save the user asked for that did not happen keeps the model. One that
   // did may have written over the chosen files, so they are read again: the
   // model loaded is the one on disc.
-  SaveOutcome outcome = AskSaveModelOutcome(11);
+  SaveOutcome outcome = AskSaveModel(11);
   if (outcome == SaveOutcome::Declined) return true;
   return outcome == SaveOutcome::Saved && ReadElementFile() && ReadFileLength();
 }

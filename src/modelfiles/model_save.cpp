@@ -27,7 +27,7 @@ bool WriteModelFiles(const std::string& directory, const std::string& name, std:
 
 }  // namespace
 
-SaveOutcome SaveModelOutcome(int nextChoice) {
+SaveOutcome SaveModel(int nextChoice) {
   ConNewLine();
   ConTextColour(LightGreen);
   ConWrite("Directory for model files: ");
@@ -49,10 +49,8 @@ SaveOutcome SaveModelOutcome(int nextChoice) {
   return SaveOutcome::Saved;
 }
 
-void SaveModel(int nextChoice) { SaveModelOutcome(nextChoice); }
-
-SaveOutcome AskSaveModelOutcome(int nextChoice) {
+SaveOutcome AskSaveModel(int nextChoice) {
   ConWrite("Model not saved. Save");
   if (AskKey("YN") != 'Y') return SaveOutcome::Declined;
-  return SaveModelOutcome(nextChoice);
+  return SaveModel(nextChoice);
 }

@@ -50,7 +50,7 @@ bool RunItem(int item) {
       if (!Model.ModelSaved && Model.ElementCount > 0) {
         // A save the user asked for that did not happen keeps the program
         // running, the bar on Quit: the model would be lost otherwise.
-        SaveOutcome outcome = AskSaveModelOutcome(14);
+        SaveOutcome outcome = AskSaveModel(14);
         keepRunning = outcome == SaveOutcome::Abandoned || outcome == SaveOutcome::Failed;
       }
       Shell.MenuChoice = FullItemCount;

@@ -194,7 +194,7 @@ TEST_F(SaveTest, ModelNotSavedQuestion) {
   for (const auto& c : cases) {
     ConClearScreen();
     SaveOutcome outcome = SaveOutcome::Failed;
-    Drive(c.keys, [&] { outcome = AskSaveModelOutcome(11); });
+    Drive(c.keys, [&] { outcome = AskSaveModel(11); });
     EXPECT_EQ(outcome, c.outcome) << c.keys;
     EXPECT_EQ(Model.ModelSaved, c.outcome == SaveOutcome::Saved) << c.keys;
     EXPECT_EQ(RegularFileExists(dir.File("ANT.he")), c.outcome == SaveOutcome::Saved) << c.keys;
