@@ -9,8 +9,8 @@ import pathlib
 import re
 import sys
 
-LAYERS = ["platform", "model", "segmentation", "console", "modelfiles", "nec", "viewer",
-          "commands", "shell"]
+LAYERS = ["platform", "model", "segmentation", "console", "modelfiles", "nec", "necimport",
+          "compute", "viewer", "commands", "shell"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/')
 
 
