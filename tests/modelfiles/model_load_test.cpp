@@ -68,11 +68,7 @@ class LoadTest : public ConsoleTest {
     Drive("{Enter}{Enter}" + keys, [] { LoadModel(); });
   }
   // Everything the screen showed, as one text.
-  std::string Shown() const {
-    std::string all;
-    for (int y = 1; y <= ScreenRows; ++y) all += Row(y);
-    return all;
-  }
+  std::string Shown() const { return Rows(1, ScreenRows); }
 
   TempDir dir;
 };
