@@ -1,5 +1,7 @@
 #include "shell/command_line.h"
 
+#include "platform/framebuffer_png.h"
+
 namespace {
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
@@ -46,6 +48,7 @@ std::string UsageText() {
          "  --graphics=terminal  show graphics in the terminal itself\n"
          "                       (default: a window when a display is reachable)\n"
          "  --snapshots=DIR      also write every graphics picture shown into DIR as PNG\n"
+         "                       (DIR must exist and be writable)\n"
          "  --help               show this help and exit\n"
          "  --version            show the version and exit\n";
 }
@@ -56,8 +59,14 @@ bool HandleCommandLine(int argc, const char* const* argv, std::ostream& out, std
   CommandLineRequest request = ParseCommandLine(arguments, GraphicsConfig());
   status = 0;
   switch (request.Action) {
-    case CommandLineAction::Run:
-      return true;
+    case CommandLineAction::Run: {
+      const std::string& shots = GraphicsConfig().SnapshotDirectory;
+      std::string problem = shots.empty() ? "" : SnapshotDirectoryProblem(shots);
+      if (problem.empty()) return true;
+      err << "korvanex: snapshots cannot be written into \"" << shots << "\": " << problem << ".\n";
+      status = 2;
+      return false;
+    }
     case CommandLineAction::ShowHelp:
       out << UsageText();
       return false;
