@@ -11,3 +11,11 @@ struct NecSegment {
 // Segment `segment` (from 1) of wire element `element`, by the distinct span
 // list the geometry section was written from.
 NecSegment LocateWireSegment(int element, int segment);
+
+// The same segment as an entry of the distinct span list (the card that
+// stands for the wire) and the segment's place along that card, from 1.
+struct CardSegment {
+  int Entry = -1;  // -1: the wire is on no listed span
+  int Along = 0;
+};
+CardSegment LocateCardSegment(int element, int segment);

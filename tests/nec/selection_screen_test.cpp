@@ -71,7 +71,7 @@ TEST_F(SelectionScreenTest, LayoutRows) {
       "                      Segment Information                            ",
       "   Segment no.  3 (out of  7) of Major Element no.   0 Not selected",
       "   Segment excitation:  0.000000+j(  0.000000)Volt",
-      "",
+      "   Centre (x,y,z): (  0.00000,  0.00000, -0.71429) m   Length:   0.71429 m",
       "                      Major Element Information:                     ",
       "Node" + bar + "       Coordinate (x,y,z)      " + bar + "  Connected to Major elements:  ",
       nodeLine[0],
