@@ -46,7 +46,7 @@ int RunProgram(const std::string& programPath) {
   Model.CurrentElement = 0;
   Model.SegmentLengthGiven = false;
   Shell.ModelName.clear();
-  Shell.MenuChoice = 1;
+  MenuChoice = MenuItem::LoadModel;
   RunMenuLoop();
   std::string error;
   if (!WriteConfiguration(error)) {
