@@ -146,7 +146,29 @@ TerminatingKey ReadDismissingKey() {
   return {key, 0};
 }
 
+// A message on row 24 with a beep, gone at the next key, which is returned
+// to be handled as the next command.
+TerminatingKey ShowRefusal(const std::string& message, int colour) {
+  PlaceCursor(1, MessageRow, colour, Black);
+  ConWrite(message);
+  Beep();
+  const TerminatingKey key = ReadDismissingKey();
+  ConGotoXY(1, MessageRow);
+  ConDeleteRow();
+  ConTextColour(LightCyan);
+  return key;
+}
+
 }  // namespace
+
+int FindSameNecSegment(const ExcitationList& list, int element, int segment) {
+  const NecSegment wanted = LocateWireSegment(element, segment);
+  for (int i = 0; i < list.Count; ++i) {
+    const NecSegment at = LocateWireSegment(list.Entries[i].Element, list.Entries[i].Segment);
+    if (at.Tag == wanted.Tag && at.Segment == wanted.Segment) return i;
+  }
+  return -1;
+}
 
 bool IsSelectableWire(const MajorElement& element) {
   return element.IsWire() && element.Subdivisions[0] > 0;
@@ -217,14 +239,18 @@ void SelectExcitations(ExcitationList& list, int limit, int topRow, bool& change
     } else if (key.IsExtended(ExtIns)) {
       changed = true;
       if (found < 0 && list.Count >= limit) {
-        PlaceCursor(1, MessageRow, LightRed, Black);
-        ConWrite("Only " + std::to_string(limit) + " segments may be selected.");
-        Beep();
-        key = ReadDismissingKey();
+        key = ShowRefusal("Only " + std::to_string(limit) + " segments may be selected.", LightRed);
         pending = true;
-        ConGotoXY(1, MessageRow);
-        ConDeleteRow();
-        ConTextColour(LightCyan);
+        continue;
+      }
+      const int same = found < 0 ? FindSameNecSegment(list, element, segment) : -1;
+      if (same >= 0) {
+        const Excitation& other = list.Entries[same];
+        key = ShowRefusal("# NEC has one segment here: already selected as segment " +
+                              std::to_string(other.Segment) + " of element " +
+                              std::to_string(other.Element) + ".",
+                          LightMagenta);
+        pending = true;
         continue;
       }
       if (found < 0) {

@@ -55,3 +55,15 @@ NecSegment LocateWireSegment(int element, int segment) {
   }
   return {ref.Element, before + card.Along};
 }
+
+int TagSegmentCount(int tag) {
+  int count = 0;
+  for (int k = 0; k < DistinctSpanCount; ++k) {
+    if (DistinctSpans[k].Element == tag) count += Model.Elements[tag].Subdivisions[DistinctSpans[k].Span];
+  }
+  if (Model.Elements[tag].IsWire()) return count;
+  for (const ChordTable* table : {&Model.ChordsA[tag], &Model.ChordsB[tag]}) {
+    for (int k = 1; k <= table->ChordCount; ++k) count += table->ChordSegments[k];
+  }
+  return count;
+}

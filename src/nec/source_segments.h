@@ -12,6 +12,10 @@ struct NecSegment {
 // list the geometry section was written from.
 NecSegment LocateWireSegment(int element, int segment);
 
+// How many segments the deck's cards of tag `tag` hold: its listed spans
+// and, for a plate, its chords.
+int TagSegmentCount(int tag);
+
 // The same segment as an entry of the distinct span list (the card that
 // stands for the wire) and the segment's place along that card, from 1.
 struct CardSegment {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "segmentation/geometry.h"
-#include "segmentation/length_dialog.h"
+#include "segmentation/segment.h"
 
 namespace {
 

@@ -79,6 +79,15 @@ bool EngineFirstSource(const std::string& output, int& tag, int& segment) {
   return true;
 }
 
+int EngineSourceCount(const std::string& output) {
+  size_t at = output.find("ANTENNA INPUT PARAMETERS");
+  if (at == std::string::npos) return 0;
+  const std::string table = output.substr(at, output.find("CURRENTS AND LOCATION", at) - at);
+  const std::regex row("\\n +[0-9]+ +[0-9]+ +-?[0-9]\\.[0-9]+E");
+  return static_cast<int>(std::distance(std::sregex_iterator(table.begin(), table.end(), row),
+                                        std::sregex_iterator()));
+}
+
 std::vector<EngineSegment> EngineSegments(const std::string& output) {
   std::vector<EngineSegment> segments;
   size_t at = output.find("SEGMENTATION DATA");

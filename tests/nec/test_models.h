@@ -26,6 +26,8 @@ EngineRun RunEngine(const std::string& deckPath);
 bool EngineSegmentCentre(const std::string& output, int segment, Vector3& centre);
 // Tag and absolute segment of the first source in nec2c's input parameters.
 bool EngineFirstSource(const std::string& output, int& tag, int& segment);
+// Rows of the first table of nec2c's input parameters: one per source.
+int EngineSourceCount(const std::string& output);
 
 // One row of nec2c's segmentation data: I- and I+ are 0 at a free end.
 struct EngineSegment {
