@@ -77,6 +77,7 @@ struct ShellValues {
   std::string NecDirectory;
   std::string GraphicsDriverDirectory;
   std::string FormatLetters = "SC";  // NEC data-format answer letters, default first
+  float ReferenceOhms = 50;          // impedance VSWR is computed against
   std::string ModelName;
 };
 

@@ -69,7 +69,10 @@ class WholeDeckTest : public ConsoleTest {
   std::string ConfigLetters() const {
     std::string text;
     ReadWholeFile(dir.File("KORVANEX.CFG"), text);
-    return text.substr(text.rfind("\r\n", text.size() - 3) + 2);
+    // The fourth line: the data-format letters.
+    size_t start = 0;
+    for (int line = 0; line < 3; ++line) start = text.find("\r\n", start) + 2;
+    return text.substr(start, text.find("\r\n", start) + 2 - start);
   }
 
   // Runs `deck` through nec2c and checks it ran cleanly with the model's
