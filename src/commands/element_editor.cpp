@@ -98,7 +98,7 @@ bool CancelUnusableElement(const std::string& reason) {
   Beep();
   std::string sentence = reason;
   sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
-  ConWrite("# " + sentence + ".");
+  ConWriteWrapped("# " + sentence + ".");
   ConNewLine();
   WriteIn(LightGreen, "Cancel this element (N edits its nodes again)");
   const bool cancel = AskKey("YN") == 'Y';

@@ -37,7 +37,7 @@ namespace {
 
 void RemoveElement(int i, const std::string& message) {
   ConTextColour(LightRed);
-  ConWrite("# Element " + std::to_string(i) + " " + message + ".");
+  ConWriteWrapped("# Element " + std::to_string(i) + " " + message + ".");
   ConNewLine();
   Beep();
   ConTextColour(LightGreen);

@@ -62,7 +62,7 @@ TerminatingKey EditCoordinatesRow(const char* label, Vector3& point, int& column
 
 void ReportSpoiledElement(int e, const std::string& reason) {
   ConTextColour(LightRed);
-  ConWrite("# Major element " + IntToText(e) + " cannot be segmented: " + reason + ".");
+  ConWriteWrapped("# Major element " + IntToText(e) + " cannot be segmented: " + reason + ".");
   ConNewLine();
   Beep();
   ConTextColour(LightGreen);

@@ -69,11 +69,7 @@ class LoadTest : public ConsoleTest {
   }
   LoadOutcome outcome = LoadOutcome::NotLoaded;
   // Everything the screen showed, as one text.
-  std::string Shown() const {
-    std::string all;
-    for (int y = 1; y <= ScreenRows; ++y) all += Row(y);
-    return all;
-  }
+  std::string Shown() const { return Rows(1, ScreenRows); }
 
   TempDir dir;
 };
