@@ -8,8 +8,8 @@
 #include "modelfiles/deck_import.h"
 #include "modelfiles/model_files.h"
 #include "nec/create_nec_file.h"
+#include "nec/segment_total_report.h"
 #include "platform/console.h"
-#include "segmentation/count.h"
 #include "viewer/views.h"
 
 namespace {

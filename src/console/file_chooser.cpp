@@ -39,7 +39,7 @@ bool FindFiles(std::string& directory, const std::string& extension, const std::
       }
       if (!names.empty()) return true;
       ConTextColour(LightMagenta);
-      ConWrite("# There are no files in " + pattern + ".");
+      ConWriteWrapped("# There are no files in " + pattern + ".");
       ConNewLine();
       ConTextColour(White);
     }
