@@ -9,6 +9,7 @@
 #include "modelfiles/model_files.h"
 #include "nec/create_nec_file.h"
 #include "nec/segment_total_report.h"
+#include "segmentation/count.h"
 #include "platform/console.h"
 #include "viewer/views.h"
 
