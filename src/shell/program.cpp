@@ -25,7 +25,7 @@ void ReportConfigurationNotWritten(const std::string& error) {
   ConTextBackground(Black);
   ConClearScreen();
   ConTextColour(LightMagenta);
-  ConWrite("# The settings could not be written to " + ConfigurationPath() + ": " + error + ".");
+  ConWriteWrapped("# The settings could not be written to " + ConfigurationPath() + ": " + error + ".");
   ConNewLine();
   ConWrite("The directories and the data format of this run will not be remembered.");
   ConNewLine();

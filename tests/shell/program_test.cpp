@@ -125,7 +125,7 @@ TEST_F(ProgramTest, FailedConfigurationWriteIsReported) {
   int status = -1;
   con.Type(AfterTitle("{Up}{Enter}"));
   EXPECT_THROW(RunProgram(program), KeyScriptExhausted);  // waits for a key on the report
-  EXPECT_EQ((Row(1) + Row(2)).rfind("# The settings could not be written to " + dir.File("plain/config/korvanex/KORVANEX.CFG") + ": ", 0), 0u)
+  EXPECT_EQ(Rows(1, 2).rfind("# The settings could not be written to " + dir.File("plain/config/korvanex/KORVANEX.CFG") + ": ", 0), 0u)
       << Screen();
   EXPECT_EQ(Cell(1, 1).Foreground, LightMagenta);
   EXPECT_NE(Screen().find("Press any key..."), std::string::npos);
