@@ -117,6 +117,16 @@ TEST_F(ProgramTest, ProgramFoundWithoutDirectoryUsesTheCurrentOne) {
   EXPECT_TRUE(RegularFileExists(ConfigPath()));
 }
 
+TEST_F(ProgramTest, NoGraphicsAtStartUpEndsTheRunWithTheMessageForStandardError) {
+  graphics.SetUnavailable(true);
+  std::string farewell;
+  EXPECT_EQ(RunProgram(ProgramPath(), &farewell), 0);
+  EXPECT_EQ(farewell, "# Graphics initialization failure!");
+  EXPECT_EQ(Row(1).substr(0, farewell.size()), farewell);
+  EXPECT_FALSE(RegularFileExists(ConfigPath())) << "the run ends before the menu and the settings";
+  EXPECT_EQ(con.KeysLeft(), 0u);
+}
+
 TEST_F(ProgramTest, FailedConfigurationWriteIsReported) {
   const std::string program = dir.File("gone/korvanex");  // no such directory
   // Nor can the user's folder be made: its parent is a plain file.
