@@ -1,4 +1,4 @@
-#include "tests/viewer/server_keyboard.h"
+#include "tests/platform/server_keyboard.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
