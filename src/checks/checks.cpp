@@ -26,8 +26,12 @@ void CheckWavelength(const std::vector<NecWireSegment>& segments,
   std::fill(std::begin(shortest), std::end(shortest), -1);
   for (size_t k = 0; k < segments.size(); ++k) {
     const int e = segments[k].Element;
-    if (longest[e] < 0 || segments[k].Length > segments[longest[e]].Length) longest[e] = k;
-    if (shortest[e] < 0 || segments[k].Length < segments[shortest[e]].Length) shortest[e] = k;
+    if (longest[e] < 0 || segments[k].Length > segments[longest[e]].Length * (1 + 1e-6L)) {
+      longest[e] = static_cast<int>(k);
+    }
+    if (shortest[e] < 0 || segments[k].Length < segments[shortest[e]].Length * (1 - 1e-6L)) {
+      shortest[e] = static_cast<int>(k);
+    }
   }
   for (int e = 0; e < MaxElements; ++e) {
     if (longest[e] < 0) continue;

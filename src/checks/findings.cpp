@@ -14,9 +14,16 @@ std::string Number(const char* format, long double value) {
 // Figures in as few digits as they need: 0.25, 0.00042, 7.5, 31.
 std::string Figure(long double value) { return Number("%.3Lg", value); }
 
+// Coordinates to the millimetre, without trailing zeros.
+std::string Coordinate(long double value) {
+  std::string text = Number("%.3Lf", value);
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text == "-0" ? "0" : text;
+}
+
 std::string Place(const Vector3& p) {
-  return "(" + Number("%.3Lf", p.x) + ", " + Number("%.3Lf", p.y) + ", " + Number("%.3Lf", p.z) +
-         ")";
+  return "(" + Coordinate(p.x) + ", " + Coordinate(p.y) + ", " + Coordinate(p.z) + ")";
 }
 
 std::string Element(int element, int segment) {
@@ -45,11 +52,11 @@ std::string Body(const Finding& f) {
       return Figure(f.Measured) + " times shorter than its neighbour on element " +
              std::to_string(f.Other) + Limit(f.Limit);
     case Rule::Crossing:
-      return "crosses element " + std::to_string(f.Other) + " at " + Place(f.Where) +
-             " with no node" + Metres(f.Limit);
+      return "crosses element " + std::to_string(f.Other) + " at " + Place(f.Where) + ", " +
+             Figure(f.Measured) + " m apart" + Metres(f.Limit);
     case Rule::EndOnSpan:
-      return "ends on element " + std::to_string(f.Other) + " at " + Place(f.Where) +
-             ", off its nodes" + Metres(f.Limit);
+      return "ends on element " + std::to_string(f.Other) + " at " + Place(f.Where) + ", " +
+             Figure(f.Measured) + " m off a node" + Metres(f.Limit);
     case Rule::Overlap:
       return "lies over element " + std::to_string(f.Other) + " for " + Figure(f.Measured) +
              " m" + Metres(f.Limit);
@@ -62,8 +69,8 @@ std::string Body(const Finding& f) {
     case Rule::TouchesIsolatedGround:
       return "touches the isolated ground plane; connected meant?";
     case Rule::SameSourceSegment:
-      return "and " + Element(f.Other, f.OtherSegment) + " feed one NEC segment in " +
-             Computation(f);
+      return "one NEC segment with " + Element(f.Other, f.OtherSegment) + " (computation " +
+             std::to_string(f.Computation) + ")";
     case Rule::CouplingNeedsTwo:
       return "coupling with " + Figure(f.Measured) + " segment" + Limit(f.Limit);
     case Rule::ComputationWithoutSource:
@@ -118,7 +125,7 @@ std::string FindingText(const Finding& f) {
   std::string text = SeverityWord(f.Level);
   if (f.Element >= 0) {
     text += Element(f.Element, f.Segment);
-    text += f.Kind == Rule::SameSourceSegment ? " " : ": ";
+    text += ": ";
   } else if (f.Computation > 0) {
     text += Computation(f) + ": ";
   }
@@ -128,5 +135,5 @@ std::string FindingText(const Finding& f) {
 std::string PassedText() { return "The model passed every check."; }
 
 std::string PlateGridText() {
-  return "Note: plate grids use the radius L / 2 pi, segments of 2 pi radii, as a grid needs.";
+  return "Note: plate grids have the radius L / 2 pi, segments of 2 pi radii, as grids need.";
 }

@@ -84,7 +84,7 @@ void Classify(const std::vector<NecWireSegment>& segments, int i, int j, long do
   if (overlap > tolerance) {
     const NecWireSegment& low = a.Element <= b.Element ? a : b;
     const NecWireSegment& high = a.Element <= b.Element ? b : a;
-    Finding f{Severity::Error, Rule::Overlap, high.Element, WireSegmentNumber(high), low.Element};
+    Finding f{Severity::Warning, Rule::Overlap, high.Element, WireSegmentNumber(high), low.Element};
     f.Measured = overlap;
     f.Limit = tolerance;
     f.Where = c.Where;
@@ -170,7 +170,7 @@ void CheckRadius(const std::vector<NecWireSegment>& segments, Findings& findings
       continue;
     }
     if (s.Radius <= 0) continue;
-    if (worst[s.Element] < 0 || ratio(static_cast<int>(k)) < ratio(worst[s.Element])) {
+    if (worst[s.Element] < 0 || ratio(static_cast<int>(k)) < ratio(worst[s.Element]) * (1 - 1e-6L)) {
       worst[s.Element] = static_cast<int>(k);
     }
   }
@@ -207,7 +207,7 @@ void CheckJunctions(const std::vector<NecWireSegment>& segments, const Junctions
     const NecWireSegment& shortest = segments[m.Shortest];
     const NecWireSegment& longest = segments[m.Longest];
     if (m.Ends > JunctionEndLimit) {
-      Finding f{Severity::Error, Rule::CrowdedJunction, shortest.Element};
+      Finding f{Severity::Warning, Rule::CrowdedJunction, shortest.Element};
       f.Measured = m.Ends;
       f.Limit = JunctionEndLimit;
       f.Where = EndPoint(segments[end / 2], static_cast<int>(end % 2));
@@ -227,21 +227,28 @@ void CheckJunctions(const std::vector<NecWireSegment>& segments, const Junctions
 
 void CheckContacts(const std::vector<NecWireSegment>& segments, long double tolerance,
                    Findings& findings) {
-  // Midpoints of two segments that meet are at most half of each length
-  // plus the tolerance apart: within one cell of the longest length.
-  std::vector<Vector3> middles;
-  middles.reserve(segments.size());
-  long double longest = 0;
-  for (const NecWireSegment& s : segments) {
-    Vector3 d, m;
-    Subtract(s.To, s.From, d);
-    PointAlong(s.From, d, 0.5L, m);
-    middles.push_back(m);
-    longest = std::max(longest, s.Length);
-  }
-  const PointGrid grid = MakePointGrid(middles, longest + 2 * tolerance);
+  if (segments.empty()) return;
+  // Each segment's box, widened by the tolerance, goes into every cell it
+  // touches; cells about a median segment long keep few boxes in each, and
+  // no segment touches more than nine cells along any axis.
+  std::vector<long double> lengths;
+  lengths.reserve(segments.size());
+  for (const NecWireSegment& s : segments) lengths.push_back(s.Length);
+  std::nth_element(lengths.begin(), lengths.begin() + lengths.size() / 2, lengths.end());
+  const long double median = lengths[lengths.size() / 2];
+  const long double longest = *std::max_element(lengths.begin(), lengths.end());
+  const long double cell = std::max({median, longest / 8, 4 * tolerance});
   const float margin = static_cast<float>(tolerance);
-  ForNeighbourPairs(grid, [&](int i, int j) {
+  std::vector<Vector3> lows, highs;
+  lows.reserve(segments.size());
+  highs.reserve(segments.size());
+  for (const NecWireSegment& s : segments) {
+    lows.push_back({std::min(s.From.x, s.To.x) - margin, std::min(s.From.y, s.To.y) - margin,
+                    std::min(s.From.z, s.To.z) - margin});
+    highs.push_back({std::max(s.From.x, s.To.x) + margin, std::max(s.From.y, s.To.y) + margin,
+                     std::max(s.From.z, s.To.z) + margin});
+  }
+  ForSharedCellPairs(MakeBoxGrid(lows, highs, cell), [&](int i, int j) {
     if (segments[i].Card == segments[j].Card) return;
     if (!BoxesMeet(segments[i], segments[j], margin)) return;
     Classify(segments, i, j, tolerance, findings);
