@@ -77,8 +77,8 @@ struct ShellValues {
   std::string NecDirectory;
   std::string GraphicsDriverDirectory;
   std::string FormatLetters = "SC";  // NEC data-format answer letters, default first
+  float ReferenceOhms = 50;          // impedance VSWR is computed against
   std::string ModelName;
-  int16_t MenuChoice = 1;
 };
 
 // Parameters of the rigid transforms, kept at the last values entered.

@@ -9,8 +9,17 @@ enum class SaveOutcome {
   Failed,     // the system refused; the "# ..." message was shown
 };
 
-// The Save command; `nextChoice` becomes MenuChoice after a save.
-SaveOutcome SaveModel(int nextChoice);
+// The Save command.
+SaveOutcome SaveModel();
 // "Model not saved. Save" and a save on Y.
-SaveOutcome AskSaveModel(int nextChoice);
-void LoadModel();
+SaveOutcome AskSaveModel();
+
+// How a load ended.
+enum class LoadOutcome {
+  NotLoaded,           // cancelled or refused; the model is as it was
+  SavedButNotLoaded,   // the model was saved on the way, then the load stopped
+  Loaded,              // the model store holds the loaded (or merged) model
+  LoadedNeedsLonger,   // loaded, but some element needs a longer segment length
+};
+// The Load command: choose, read, check, replace or merge, segment.
+LoadOutcome LoadModel();

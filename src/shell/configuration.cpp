@@ -1,5 +1,8 @@
 #include "shell/configuration.h"
 
+#include <cstdio>
+
+#include "compute/compute_command.h"
 #include "model/store.h"
 #include "platform/files.h"
 #include "platform/text_screen.h"
@@ -42,12 +45,17 @@ void ReadConfiguration() {
     Shell.NecDirectory = CurrentDirectory();
     Shell.GraphicsDriverDirectory = Shell.ProgramDirectory;
     Shell.FormatLetters = "SC";
+    Shell.ReferenceOhms = 50;
     return;
   }
   Shell.ModelDirectory = Leading(Line(contents, 0), MaxDirectoryLength);
   Shell.NecDirectory = Leading(Line(contents, 1), MaxDirectoryLength);
   Shell.GraphicsDriverDirectory = Leading(Line(contents, 2), MaxDirectoryLength);
   Shell.FormatLetters = Leading(Line(contents, 3), 2);
+  // Older files end after four lines: the reference stays at 50 ohms.
+  long double reference = 50;
+  ReadReferenceOhms(Line(contents, 4), reference);
+  Shell.ReferenceOhms = static_cast<float>(reference);
 }
 
 bool WriteConfiguration(std::string& error) {
@@ -56,5 +64,8 @@ bool WriteConfiguration(std::string& error) {
                                   &Shell.GraphicsDriverDirectory, &Shell.FormatLetters}) {
     contents += *line + "\r\n";
   }
+  char reference[32];
+  std::snprintf(reference, sizeof reference, "%g", static_cast<double>(Shell.ReferenceOhms));
+  contents += std::string(reference) + "\r\n";
   return WriteFileReplacing(ConfigurationPath(), contents, error);
 }

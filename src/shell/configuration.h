@@ -1,14 +1,15 @@
 // The configuration file beside the program: model directory, NEC
-// directory, graphics driver directory and the data-format letters.
+// directory, graphics driver directory, the data-format letters and the
+// reference impedance in ohms (a fifth line older files lack).
 #pragma once
 
 #include <string>
 
 // ProgramDirectory + "/KORVANEX.CFG".
 std::string ConfigurationPath();
-// Fills the four values of Shell from the file, or with the defaults when it
+// Fills the five values of Shell from the file, or with the defaults when it
 // cannot be read (silently). Needs Shell.ProgramDirectory.
 void ReadConfiguration();
-// Writes the four values, each line ended by CR LF. On failure `error` says
+// Writes the five values, each line ended by CR LF. On failure `error` says
 // why.
 bool WriteConfiguration(std::string& error);

@@ -25,7 +25,7 @@ void ReportConfigurationNotWritten(const std::string& error) {
   ConTextBackground(Black);
   ConClearScreen();
   ConTextColour(LightMagenta);
-  ConWrite("# The settings could not be written to " + ConfigurationPath() + ": " + error + ".");
+  ConWriteWrapped("# The settings could not be written to " + ConfigurationPath() + ": " + error + ".");
   ConNewLine();
   ConWrite("The directories and the data format of this run will not be remembered.");
   ConNewLine();
@@ -46,7 +46,7 @@ int RunProgram(const std::string& programPath) {
   Model.CurrentElement = 0;
   Model.SegmentLengthGiven = false;
   Shell.ModelName.clear();
-  Shell.MenuChoice = 1;
+  MenuChoice = MenuItem::LoadModel;
   RunMenuLoop();
   std::string error;
   if (!WriteConfiguration(error)) {
