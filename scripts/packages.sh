@@ -27,4 +27,4 @@ PROGRAM_PACKAGES=(build-essential cmake pkg-config libncurses-dev libsdl2-dev li
   zlib1g-dev hershey-fonts-data console-setup-linux nec2c)
 # What the tests, the benchmarks and the fuzzing need on top.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xauth clang
-  libclang-rt-14-dev)
+  libclang-rt-14-dev python3)

@@ -3,12 +3,13 @@
 #include <cctype>
 #include <string>
 
+#include "commands/length_dialog.h"
+#include "commands/too_many.h"
 #include "console/entry.h"
 #include "console/number_format.h"
 #include "console/prompts.h"
 #include "platform/codepage.h"
 #include "segmentation/geometry.h"
-#include "commands/length_dialog.h"
 #include "segmentation/segment.h"
 
 namespace {

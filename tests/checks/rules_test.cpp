@@ -26,6 +26,13 @@ void Star(int wires) {
   }
 }
 
+// A selection of the wire segment that is itself NEC segment `segment` of
+// tag `element`, or that the card of tag `tag` stands for.
+SourceChoice Source(int element, int segment, int tag = -1, int necSegment = 0) {
+  return {static_cast<int16_t>(element), static_cast<int16_t>(segment), tag < 0 ? element : tag,
+          necSegment > 0 ? necSegment : segment};
+}
+
 ComputationChoice Pattern(std::vector<SourceChoice> sources, long double mhz = 29) {
   return {mhz, false, std::move(sources)};
 }
@@ -153,7 +160,8 @@ const RuleCase RuleCases[] = {
        StartModel();
        AddDipole(5);
        AddWire(Model.Elements[0].Nodes[1], Model.Elements[0].Nodes[0], 0.001f, 0.001f);
-       return CheckRequest{{29}, 0, {Pattern({Source(0, 9), Source(1, 9)})}};
+       // The copy's segment 9 is the original's 17 + 1 - 9.
+       return CheckRequest{{29}, 0, {Pattern({Source(0, 9), Source(1, 9, 0, 9)})}};
      },
      Rule::SameSourceSegment, Severity::Error, 1, 0,
      "Error: element 1 segment 9: one NEC segment with element 0 segment 9 (computation 1)"},

@@ -1,4 +1,4 @@
-// Every error the checks report, run through nec2c: the deck fails there
+// Every error the modelling-rule checks report, run through nec2c: the deck fails there
 // or gives a result that shows it is meaningless.
 #include <gtest/gtest.h>
 
@@ -6,11 +6,57 @@
 #include <regex>
 
 #include "platform/files.h"
+#include "checks/checks.h"
+#include "nec/card_layout.h"
+#include "nec/control_statements.h"
+#include "nec/excitation_selection.h"
+#include "nec/geometry_cards.h"
+#include "nec/source_segments.h"
+#include "segmentation/count.h"
+#include "segmentation/geometry.h"
 #include "tests/checks/check_models.h"
 #include "tests/nec/test_models.h"
 #include "tests/support/console_fixture.h"
 
 namespace {
+
+SourceChoice Source(int element, int segment) {
+  BuildSpanList();
+  const NecSegment at = LocateWireSegment(element, segment);
+  return {static_cast<int16_t>(element), static_cast<int16_t>(segment), at.Tag, at.Segment};
+}
+
+// The deck the writer's card functions give for the model in the store:
+// geometry, ground, one computation (coupling, or a pattern cut), EN.
+std::string DeckText(int ground, const ComputationChoice& computation) {
+  BuildSpanList();
+  Deck deck;
+  deck.Layout = CommaLayout();
+  deck.PlateRadius = static_cast<float>(Model.NominalSegmentLength / TwoPi);
+  deck.Text = "CM\r\nCE\r\n";
+  WriteGeometryCards(deck);
+  WriteFlagCard(deck, "GE", ground);
+  if (ground != 0) WriteFlagCard(deck, "GN", 1);
+  WriteFlagCard(deck, "PT", -1);
+  WriteFrequencyCard(deck, computation.Megahertz);
+  ExcitationList list;
+  for (const SourceChoice& s : computation.Sources) {
+    list.Entries[list.Count++] = {static_cast<uint8_t>(s.Element), s.Segment, 1.0, 0.0};
+  }
+  if (computation.Coupling) {
+    WriteCouplingCards(deck, list);
+    for (int k = 0; k < list.Count; ++k) {
+      WriteExcitationCard(deck, list, k);
+      WriteFlagCard(deck, "XQ", 0);
+    }
+  } else if (list.Count > 0) {
+    for (int k = 0; k < list.Count; ++k) WriteExcitationCard(deck, list, k);
+    WritePhiCutCard(deck, ground == 0 ? 180 : 90, 0);
+  }
+  WriteMnemonic(deck, "EN");
+  EndCard(deck);
+  return deck.Text;
+}
 
 // A number after `label` in nec2c's output, such as "INPUT POWER   =".
 bool Figure(const std::string& output, const std::string& label, double& value) {
