@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "shell/configuration.h"
 #include "shell/title.h"
+#include "viewer/graphics_start.h"
 
 namespace {
 
@@ -36,12 +37,15 @@ void ReportConfigurationNotWritten(const std::string& error) {
 
 }  // namespace
 
-int RunProgram(const std::string& programPath) {
+int RunProgram(const std::string& programPath, std::string* farewell) {
   NormalColours();
   ResetModelStore();
   Shell.ProgramDirectory = ProgramDirectoryOf(programPath);
   ReadConfiguration();
-  ShowTitle();
+  if (!ShowTitle()) {
+    if (farewell) *farewell = GraphicsFailureMessage;
+    return 0;
+  }
   Model.ModelSaved = true;
   Model.CurrentElement = 0;
   Model.SegmentLengthGiven = false;

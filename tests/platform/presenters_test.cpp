@@ -10,36 +10,10 @@
 #include "platform/presenters/terminal_presenter.h"
 #include "platform/presenters/window_presenter.h"
 #include "tests/support/console_fixture.h"
+#include "tests/support/scoped_variable.h"
 #include "tests/viewer/virtual_display.h"
 
 namespace {
-
-// Keeps an environment variable for the test's length.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) {
-      had_ = true;
-      old_ = old;
-    }
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedVariable() {
-    if (had_) {
-      setenv(name_.c_str(), old_.c_str(), 1);
-    } else {
-      unsetenv(name_.c_str());
-    }
-  }
-
- private:
-  std::string name_, old_;
-  bool had_ = false;
-};
 
 TEST(WindowKeys, KeysInTheWindowAreTheProgramsKeys) {
   struct Case {
