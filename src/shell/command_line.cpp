@@ -20,6 +20,15 @@ ComputeOptions ComputeDefaults(ComputeOptions options) {
   return options;
 }
 
+// A picture is drawn with the fonts of the configured graphics directory,
+// as the program draws it.
+BatchOptions BatchDefaults(BatchOptions options) {
+  if (options.Path != BatchPath::Picture) return options;
+  Shell.ProgramDirectory = DirectoryOf(ProgramPath());
+  ReadConfiguration();
+  return options;
+}
+
 }  // namespace
 
 CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments,
@@ -45,7 +54,8 @@ CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments,
       settings.SnapshotDirectory = argument.substr(12);
     } else if (argument == "--snapshots=") {
       return {CommandLineAction::Refuse, "--snapshots needs a directory."};
-    } else if (std::string problem; ParseComputeOption(argument, request.Compute, problem)) {
+    } else if (std::string problem; ParseComputeOption(argument, request.Compute, problem) ||
+                                     ParseBatchOption(argument, request.Batch, problem)) {
       if (!problem.empty()) return {CommandLineAction::Refuse, problem};
     } else {
       return {CommandLineAction::Refuse, "unknown option \"" + argument + "\"."};
@@ -54,7 +64,16 @@ CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments,
   if (std::string problem = ComputeOptionsProblem(request.Compute); !problem.empty()) {
     return {CommandLineAction::Refuse, problem};
   }
+  if (std::string problem = BatchOptionsProblem(request.Batch); !problem.empty()) {
+    return {CommandLineAction::Refuse, problem};
+  }
   if (!request.Compute.DeckPath.empty()) request.Action = CommandLineAction::Compute;
+  if (request.Batch.Path != BatchPath::None) {
+    if (request.Action == CommandLineAction::Compute) {
+      return {CommandLineAction::Refuse, "--compute goes alone, without another path."};
+    }
+    request.Action = CommandLineAction::Batch;
+  }
   return request;
 }
 
@@ -70,6 +89,17 @@ std::string UsageText() {
          "  --compute=DECK.nec   compute the deck with nec2c and print the results\n"
          "  --csv                with --compute: one CSV row per frequency and source\n"
          "  --reference=OHMS     with --compute: the reference impedance of the VSWR\n"
+         "  --import=DECK.nec --output=MODEL [--length=METRES]\n"
+         "                       read the deck's geometry into MODEL.he and MODEL.seg\n"
+         "                       (nominal segment length: the deck's median, or METRES)\n"
+         "  --deck=MODEL --output=DECK.nec --frequency=MHZ --source=E:S[:RE[,IM]]...\n"
+         "     [--ground=none|connected|isolated] [--commas] [--comment=TEXT]\n"
+         "                       write the deck the NEC file dialog writes for these\n"
+         "                       answers: one radiation pattern, the two default cuts\n"
+         "  --count=MODEL        print the model's total number of segments\n"
+         "  --picture=MODEL --output=FILE.png [--view=AZIMUTH,ELEVATION|x|y|z|X|Y|Z]\n"
+         "                       write the first picture of \"View model.\" (or the view)\n"
+         "                       MODEL: the .he file or its path without extension\n"
          "  --help               show this help and exit\n"
          "  --version            show the version and exit\n";
 }
@@ -100,6 +130,9 @@ bool HandleCommandLine(int argc, const char* const* argv, std::ostream& out, std
       return false;
     case CommandLineAction::Compute:
       status = RunComputeCommand(ComputeDefaults(request.Compute), out, err);
+      return false;
+    case CommandLineAction::Batch:
+      status = RunBatchCommand(BatchDefaults(request.Batch), out, err);
       return false;
   }
   return false;

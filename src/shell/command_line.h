@@ -1,22 +1,25 @@
 // The command line: --help, --version, --graphics=window|terminal,
-// --snapshots=DIR and --compute=DECK.nec [--csv] [--reference=OHMS].
+// --snapshots=DIR, --compute=DECK.nec [--csv] [--reference=OHMS] and the
+// paths of commands/batch_command.h.
 #pragma once
 
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "commands/batch_command.h"
 #include "compute/compute_command.h"
 #include "platform/graphics_settings.h"
 
 constexpr const char* VersionText = "KORVANEX 4.00A";
 
-enum class CommandLineAction { Run, ShowHelp, ShowVersion, Refuse, Compute };
+enum class CommandLineAction { Run, ShowHelp, ShowVersion, Refuse, Compute, Batch };
 
 struct CommandLineRequest {
   CommandLineAction Action = CommandLineAction::Run;
   std::string Problem;  // why the command line was refused
   ComputeOptions Compute;
+  BatchOptions Batch;  // --import, --deck, --count, --picture
 };
 
 // Reads the options (without the program name) into `settings`.

@@ -5,6 +5,7 @@
 #include "platform/graphics.h"
 #include "viewer/projection.h"
 #include "viewer/view_state.h"
+#include "viewer/views.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ void ToggleColourMode(int16_t highlighted) {
     if (Viewer.Shown[e]) ToggleElement(e);
 }
 
-void ViewAlongAxis(char axis) {
+bool AxisViewAngles(char axis, long double& azimuth, long double& elevation) {
   struct AxisView {
     char Key;
     long double Azimuth, Elevation;
@@ -105,12 +106,21 @@ void ViewAlongAxis(char axis) {
   static constexpr AxisView views[] = {
       {'X', 0, 0}, {'Y', 90, 0}, {'Z', 0, -90}, {'x', 180, 0}, {'y', -90, 0}, {'z', 0, 90},
   };
-  AxisView view = views[0];
-  for (const AxisView& candidate : views)
-    if (candidate.Key == axis) view = candidate;
+  for (const AxisView& view : views) {
+    if (view.Key != axis) continue;
+    azimuth = view.Azimuth;
+    elevation = view.Elevation;
+    return true;
+  }
+  return false;
+}
+
+void ViewAlongAxis(char axis) {
+  long double azimuth = 0, elevation = 0;
+  AxisViewAngles(axis, azimuth, elevation);
   CloseView(true);
   SizeView(false);
-  OpenView(ViewBottomMargin, view.Azimuth, view.Elevation, 0, 0, Viewer.ViewSize, true);
+  OpenView(ViewBottomMargin, azimuth, elevation, 0, 0, Viewer.ViewSize, true);
   DrawKeyHelp();
   for (int e = 0; e < Model.ElementCount; ++e)
     if (Viewer.Shown[e]) DrawShownElement(e);

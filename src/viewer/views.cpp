@@ -44,12 +44,19 @@ Vector3 ElementNormal(const MajorElement& element) {
 
 }  // namespace
 
-bool ViewModel() {
+bool DrawModelView(const ModelViewDirection& direction) {
+  long double azimuth = direction.Azimuth, elevation = direction.Elevation;
+  if (direction.Axis != 0) AxisViewAngles(direction.Axis, azimuth, elevation);
   Viewer.ColourMode = true;
   SizeView(true);
-  if (!OpenView(ViewBottomMargin, 30, -30, 0, 0, Viewer.ViewSize, false)) return false;
+  if (!OpenView(ViewBottomMargin, azimuth, elevation, 0, 0, Viewer.ViewSize, false)) return false;
   DrawKeyHelp();
   for (int e = 0; e < Model.ElementCount; ++e) DrawShownElement(e);
+  return true;
+}
+
+bool ViewModel() {
+  if (!DrawModelView(ModelViewDirection{})) return false;
   RunViewKeys();
   return true;
 }
