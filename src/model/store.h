@@ -102,5 +102,3 @@ int16_t LastSpanIndex(int nodeCount);
 int16_t SpanCount(int nodeCount);
 // Removes element n, moving the later records and their chord tables down.
 void DeleteElement(int n);
-// "# Too many " + what + "!" in light red, a beep and a one-second pause.
-void ReportTooMany(const std::string& what);

@@ -10,9 +10,9 @@
 #include "nec/control_statements.h"
 #include "nec/excitation_selection.h"
 #include "nec/geometry_cards.h"
+#include "nec/segment_total_report.h"
 #include "platform/console.h"
 #include "platform/files.h"
-#include "segmentation/count.h"
 #include "segmentation/geometry.h"
 
 namespace {
@@ -77,6 +77,11 @@ void DiscardWaitingKeys() {
 
 }  // namespace
 
+void WriteCommentCards(Deck& deck, const std::string& comment) {
+  deck.Text += "CM" + comment + "\r\n";
+  deck.Text += "CEModel parameters are stored in " + Shell.ModelName + ".he and -.seg\r\n";
+}
+
 DeckOutcome CreateNecFile() {
   WrittenDeck written;
   return CreateNecFile(written);
@@ -118,8 +123,7 @@ DeckOutcome CreateNecFile(WrittenDeck& written) {
   ReadText(comment);
   ConNewLine();
 
-  deck.Text += "CM" + comment + "\r\n";
-  deck.Text += "CEModel parameters are stored in " + Shell.ModelName + ".he and -.seg\r\n";
+  WriteCommentCards(deck, comment);
   WriteGeometryCards(deck);
 
   if (ModelHasSelectableWire()) {

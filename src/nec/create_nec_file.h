@@ -16,3 +16,7 @@ struct WrittenDeck {
 };
 DeckOutcome CreateNecFile(WrittenDeck& written);
 DeckOutcome CreateNecFile();
+
+struct Deck;
+// The CM card with the comment and the CE card naming the model's files.
+void WriteCommentCards(Deck& deck, const std::string& comment);

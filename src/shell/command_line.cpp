@@ -2,6 +2,7 @@
 
 #include "model/store.h"
 #include "platform/files.h"
+#include "platform/framebuffer_png.h"
 #include "shell/configuration.h"
 
 namespace {
@@ -65,6 +66,7 @@ std::string UsageText() {
          "  --graphics=terminal  show graphics in the terminal itself\n"
          "                       (default: a window when a display is reachable)\n"
          "  --snapshots=DIR      also write every graphics picture shown into DIR as PNG\n"
+         "                       (DIR must exist and be writable)\n"
          "  --compute=DECK.nec   compute the deck with nec2c and print the results\n"
          "  --csv                with --compute: one CSV row per frequency and source\n"
          "  --reference=OHMS     with --compute: the reference impedance of the VSWR\n"
@@ -78,8 +80,14 @@ bool HandleCommandLine(int argc, const char* const* argv, std::ostream& out, std
   CommandLineRequest request = ParseCommandLine(arguments, GraphicsConfig());
   status = 0;
   switch (request.Action) {
-    case CommandLineAction::Run:
-      return true;
+    case CommandLineAction::Run: {
+      const std::string& shots = GraphicsConfig().SnapshotDirectory;
+      std::string problem = shots.empty() ? "" : SnapshotDirectoryProblem(shots);
+      if (problem.empty()) return true;
+      err << "korvanex: snapshots cannot be written into \"" << shots << "\": " << problem << ".\n";
+      status = 2;
+      return false;
+    }
     case CommandLineAction::ShowHelp:
       out << UsageText();
       return false;

@@ -6,7 +6,6 @@
 #include <map>
 #include <numbers>
 
-#include "commands/menu_commands.h"
 #include "model/store.h"
 #include "modelfiles/model_files.h"
 #include "platform/files.h"
@@ -70,11 +69,7 @@ class LoadTest : public ConsoleTest {
   }
   LoadOutcome outcome = LoadOutcome::NotLoaded;
   // Everything the screen showed, as one text.
-  std::string Shown() const {
-    std::string all;
-    for (int y = 1; y <= ScreenRows; ++y) all += Row(y);
-    return all;
-  }
+  std::string Shown() const { return Rows(1, ScreenRows); }
 
   TempDir dir;
 };
@@ -307,21 +302,6 @@ TEST_F(LoadTest, BadFilesChangeNothing) {
     EXPECT_EQ(Model.CurrentElement, 1) << c.what;
     EXPECT_EQ(Shell.ModelName, "OLD") << c.what;
   }
-}
-
-TEST_F(LoadTest, AnElementThatNoLongerFitsAsksForALongerLength) {
-  Write("BIG.he", PlateRecord({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}));
-  Write("BIG.seg", SegmentLengthBytes(0.1f));  // 400 boundary points
-  MenuItem next = MenuItem::NoSuggestion;
-  Drive("{Enter}{Enter}1{Enter}", [&] { next = LoadModelCommand(); });
-  EXPECT_NE(Shown().find("# Too many subdivisions!"), std::string::npos) << Screen();
-  EXPECT_NE(Shown().find("Lengthen the nominal segment length:"), std::string::npos);
-  EXPECT_EQ(Model.ElementCount, 1);
-  EXPECT_FLOAT_EQ(Model.NominalSegmentLength, 1);
-  EXPECT_EQ(Model.Elements[0].Subdivisions[0], 10);
-  EXPECT_FALSE(Model.ModelSaved);
-  EXPECT_EQ(next, MenuItem::ViewModel);
-  EXPECT_EQ(Read("BIG.seg"), SegmentLengthBytes(0.1f));
 }
 
 TEST_F(LoadTest, EscInTheBrowserChangesNothingButTheDirectory) {

@@ -178,7 +178,7 @@ TEST_F(SaveTest, AFailureIsReportedAndLeavesTheOldModelWhole) {
   EXPECT_FALSE(Model.ModelSaved);
   const std::string message = "# The model could not be saved as " + dir.Path() +
                               "/no/such/ANT: No such file or directory.";
-  EXPECT_EQ((Row(5) + Row(6)).substr(0, message.size()), message);
+  EXPECT_EQ(Rows(5, 6).substr(0, message.size()), message);
   EXPECT_EQ(Cell(1, 5).Foreground, LightMagenta);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -79,6 +80,42 @@ TEST(CommandLine, HelpVersionAndRefusalPrintAndGiveTheStatus) {
     EXPECT_EQ(out.str(), c.Out) << c.Argv[1];
     EXPECT_EQ(err.str(), c.Err) << c.Argv[1];
   }
+  GraphicsConfig() = GraphicsSettings();
+}
+
+// A snapshot directory is tried at start-up: one that is missing, no
+// directory, or takes no files is refused before anything runs.
+TEST(CommandLine, SnapshotDirectoryMustTakeFiles) {
+  TempDir dir;
+  std::ofstream(dir.File("plain")) << "x";
+  struct Case {
+    std::string Directory;
+    std::string Err;  // empty: the program runs
+  } cases[] = {
+      {dir.Path(), ""},
+      {dir.File("missing"), "No such file or directory"},
+      {dir.File("missing/deeper"), "No such file or directory"},
+      {dir.File("plain"), "Not a directory"},
+      {"/sys", "Permission denied"},  // no file can be made there, not even by root
+  };
+  for (const Case& c : cases) {
+    std::string option = "--snapshots=" + c.Directory;
+    const char* argv[] = {"korvanex", option.c_str()};
+    std::ostringstream out, err;
+    int status = -1;
+    bool runs = HandleCommandLine(2, argv, out, err, status);
+    EXPECT_EQ(runs, c.Err.empty()) << c.Directory;
+    EXPECT_EQ(status, c.Err.empty() ? 0 : 2) << c.Directory;
+    EXPECT_EQ(out.str(), "") << c.Directory;
+    if (c.Err.empty()) {
+      EXPECT_EQ(err.str(), "") << c.Directory;
+    } else {
+      EXPECT_EQ(err.str().rfind("korvanex: snapshots cannot be written into \"" + c.Directory + "\": ", 0), 0u)
+          << err.str();
+      EXPECT_NE(err.str().find(c.Err), std::string::npos) << err.str();
+    }
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << "the trial file stays";
   GraphicsConfig() = GraphicsSettings();
 }
 

@@ -12,7 +12,7 @@
 #include "nec/card_layout.h"
 #include "nec/geometry_cards.h"
 #include "segmentation/geometry.h"
-#include "tests/transforms/model_builders.h"
+#include "tests/commands/model_builders.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "model/store.h"
 #include "platform/codepage.h"
 #include "shell/program.h"
-#include "tests/transforms/menu_fixture.h"
-#include "tests/transforms/model_builders.h"
+#include "tests/shell/menu_fixture.h"
+#include "tests/commands/model_builders.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -106,19 +104,11 @@ TEST_F(TitleTest, WithoutAKeyItStaysTwoAndAHalfSecondsAndLeavesTheTextScreenAsIt
   EXPECT_EQ(graphics.Closes(), 1);
 }
 
-void ReportTextScreenAtExit() {
-  if (ConScreen().Dump().find(GraphicsFailureMessage) != std::string::npos)
-    std::fprintf(stderr, "the text screen shows it\n");
-}
-
-TEST_F(TitleTest, NoGraphicsAtStartUpEndsTheProgramWithTheMessage) {
+TEST_F(TitleTest, NoGraphicsAtStartUpShowsTheMessageOnTheTextScreen) {
   graphics.SetUnavailable(true);
-  EXPECT_EXIT(
-      {
-        std::atexit(ReportTextScreenAtExit);
-        ShowTitle();
-      },
-      ::testing::ExitedWithCode(0), "# Graphics initialization failure!\nthe text screen shows it");
+  EXPECT_FALSE(ShowTitle());
+  EXPECT_EQ(Row(1).substr(0, GraphicsFailureMessage.size()), "# Graphics initialization failure!");
+  EXPECT_FALSE(GraphIsOpen());
 }
 
 }  // namespace

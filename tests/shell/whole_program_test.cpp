@@ -8,7 +8,7 @@
 #include "shell/program.h"
 #include "tests/shell/program_script.h"
 #include "tests/support/console_fixture.h"
-#include "tests/transforms/model_builders.h"
+#include "tests/commands/model_builders.h"
 
 namespace {
 

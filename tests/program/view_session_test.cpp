@@ -116,6 +116,7 @@ TEST(ViewSession, TheViewAppearsInAWindowAndTheTerminalKeepsItsText) {
   ASSERT_TRUE(display.Start());
   TempDir dir;
   std::string shots = dir.Path() + "/shots";
+  fs::create_directory(shots);
   Pane pane(dir, "DISPLAY=" + display.Name(), "--graphics=window --snapshots=" + ShellQuote(shots));
   ASSERT_TRUE(pane.WaitForMenu()) << pane.Text();
   auto frame = std::make_unique<Framebuffer>();

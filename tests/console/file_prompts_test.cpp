@@ -96,7 +96,7 @@ TEST_F(FilePromptsTest, AskDirectoryReportsADirectoryThatCannotBeMade) {
   con.Type("{Enter}y");
   EXPECT_THROW(AskDirectory(text), KeyScriptExhausted);
   const std::string message = "# " + text + " cannot be created: No such file or directory.";
-  EXPECT_EQ(Row(4) + Row(5).substr(0, message.size() - 80), message);
+  EXPECT_EQ(Rows(4, 5).substr(0, message.size()), message);
   ChangeDirectory(startDirectory);
   // The field is offered again; a directory that exists ends it and the
   // message goes.
@@ -117,7 +117,7 @@ TEST_F(FilePromptsTest, AskDirectoryReportsADirectoryThatCannotBeMade) {
     con.Type("{Enter}");
     EXPECT_THROW(AskDirectory(text), KeyScriptExhausted);
     const std::string fault = "# " + file + " cannot be used: Not a directory.";
-    EXPECT_EQ((Row(4) + Row(5)).substr(0, fault.size()), fault) << file;
+    EXPECT_EQ(Rows(4, 5).substr(0, fault.size()), fault) << file;
     ChangeDirectory(startDirectory);
   }
 }

@@ -6,8 +6,8 @@
 #include "model/store.h"
 #include "segmentation/geometry.h"
 #include "shell/main_menu.h"
-#include "tests/transforms/menu_fixture.h"
-#include "tests/transforms/model_builders.h"
+#include "tests/shell/menu_fixture.h"
+#include "tests/commands/model_builders.h"
 
 namespace {
 

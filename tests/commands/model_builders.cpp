@@ -1,4 +1,4 @@
-#include "tests/transforms/model_builders.h"
+#include "tests/commands/model_builders.h"
 
 #include <gtest/gtest.h>
 

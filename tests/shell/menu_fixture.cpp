@@ -1,4 +1,4 @@
-#include "tests/transforms/menu_fixture.h"
+#include "tests/shell/menu_fixture.h"
 
 #include "model/store.h"
 #include "shell/program.h"
