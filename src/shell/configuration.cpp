@@ -6,6 +6,7 @@
 #include "model/store.h"
 #include "platform/files.h"
 #include "platform/text_screen.h"
+#include "shell/configuration_place.h"
 
 namespace {
 
@@ -36,11 +37,11 @@ std::string Line(const std::string& contents, int index) {
 
 }  // namespace
 
-std::string ConfigurationPath() { return Shell.ProgramDirectory + "/KORVANEX.CFG"; }
+std::string ConfigurationPath() { return ConfigurationWritePlace(Shell.ProgramDirectory); }
 
 void ReadConfiguration() {
   std::string contents;
-  if (!ReadWholeFile(ConfigurationPath(), contents)) {
+  if (!ReadWholeFile(ConfigurationReadPlace(Shell.ProgramDirectory), contents)) {
     Shell.ModelDirectory = CurrentDirectory();
     Shell.NecDirectory = CurrentDirectory();
     Shell.GraphicsDriverDirectory = Shell.ProgramDirectory;
@@ -67,5 +68,6 @@ bool WriteConfiguration(std::string& error) {
   char reference[32];
   std::snprintf(reference, sizeof reference, "%g", static_cast<double>(Shell.ReferenceOhms));
   contents += std::string(reference) + "\r\n";
-  return WriteFileReplacing(ConfigurationPath(), contents, error);
+  const std::string path = ConfigurationPath();
+  return MakeDirectories(DirectoryOf(path), error) && WriteFileReplacing(path, contents, error);
 }

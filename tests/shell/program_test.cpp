@@ -8,6 +8,7 @@
 #include "shell/program.h"
 #include "tests/shell/program_script.h"
 #include "tests/support/console_fixture.h"
+#include "tests/support/scoped_variable.h"
 
 namespace {
 
@@ -128,10 +129,13 @@ TEST_F(ProgramTest, NoGraphicsAtStartUpEndsTheRunWithTheMessageForStandardError)
 
 TEST_F(ProgramTest, FailedConfigurationWriteIsReported) {
   const std::string program = dir.File("gone/korvanex");  // no such directory
+  // Nor can the user's folder be made: its parent is a plain file.
+  std::ofstream(dir.File("plain")) << "x";
+  ScopedVariable xdg("XDG_CONFIG_HOME", dir.File("plain/config").c_str());
   int status = -1;
   con.Type(AfterTitle("{Up}{Enter}"));
   EXPECT_THROW(RunProgram(program), KeyScriptExhausted);  // waits for a key on the report
-  EXPECT_EQ(Rows(1, 2).rfind("# The settings could not be written to " + dir.File("gone/KORVANEX.CFG") + ": ", 0), 0u)
+  EXPECT_EQ(Rows(1, 2).rfind("# The settings could not be written to " + dir.File("plain/config/korvanex/KORVANEX.CFG") + ": ", 0), 0u)
       << Screen();
   EXPECT_EQ(Cell(1, 1).Foreground, LightMagenta);
   EXPECT_NE(Screen().find("Press any key..."), std::string::npos);
