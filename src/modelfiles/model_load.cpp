@@ -6,17 +6,20 @@
 #include "console/file_prompts.h"
 #include "console/prompts.h"
 #include "model/store.h"
+#include "modelfiles/deck_import.h"
 #include "modelfiles/element_record.h"
 #include "modelfiles/loaded_segmentation.h"
 #include "modelfiles/model_file_format.h"
 #include "modelfiles/model_files.h"
+#include "necimport/deck_model.h"
+#include "segmentation/segment.h"
 #include "platform/console.h"
 #include "platform/files.h"
 
 namespace {
 
 // Everything a load reads, gathered and checked before the model changes:
-// about 200 KB, allocated once per load.
+// a few hundred KB, allocated once per load.
 struct LoadPlan {
   std::string Directory;
   std::string FileName;  // as listed, for example ANT.HE
@@ -31,6 +34,8 @@ struct LoadPlan {
   float FileLength = 0;        // the length a replacing load takes
   bool Merging = false;
   bool SavedFirst = false;  // the model in memory was saved before the load went on
+  bool Deck = false;        // a NEC deck is imported
+  ImportedDeck Imported;
   // The records as read, with an older model's new radii: what goes back
   // to disc. Records itself is segmented.
   MajorElement AsRead[MaxElements];
@@ -100,7 +105,7 @@ bool DecideReplaceOrMerge(LoadPlan& plan) {
     }
   }
   if (plan.Merging) return true;
-  if (!ReadFileLength(plan)) return false;
+  if (!plan.Deck && !ReadFileLength(plan)) return false;
   if (Model.ModelSaved || Model.ElementCount == 0) return true;
   // A save the user asked for that did not happen keeps the model. One that
   // did may have written over the chosen files, so they are read again: the
@@ -108,7 +113,8 @@ bool DecideReplaceOrMerge(LoadPlan& plan) {
   SaveOutcome outcome = AskSaveModel();
   plan.SavedFirst = outcome == SaveOutcome::Saved;
   if (outcome == SaveOutcome::Declined) return true;
-  return outcome == SaveOutcome::Saved && ReadElementFile(plan) && ReadFileLength(plan);
+  // A deck is not touched by the save.
+  return outcome == SaveOutcome::Saved && (plan.Deck || (ReadElementFile(plan) && ReadFileLength(plan)));
 }
 
 bool SegmentPlan(LoadPlan& plan, float length, bool& needsLonger) {
@@ -152,16 +158,57 @@ LoadOutcome Stopped(const LoadPlan& plan) {
   return plan.SavedFirst ? LoadOutcome::SavedButNotLoaded : LoadOutcome::NotLoaded;
 }
 
+// The deck's wires join the model (or replace it) cut at the median
+// segment length of the deck; on a merge the model's elements are cut at
+// it again, so that the whole model has one length. The length dialog that
+// follows lets the user change it.
+LoadOutcome ImportDeck(LoadPlan& plan, DeckImportSummary* summary) {
+  std::string problem;
+  if (!ReadDeckFile(PathOf(plan, plan.FileName), plan.Imported, problem)) {
+    ReportFileFault(problem + ".");
+    return LoadOutcome::NotLoaded;
+  }
+  plan.Count = plan.Imported.WireCount;
+  if (!DecideReplaceOrMerge(plan)) return Stopped(plan);
+  const float length = ProposedSegmentLength(plan.Imported);
+  bool needsLonger = false;
+  if (!SegmentDeckWires(plan.Imported, length, plan.Records, plan.ChordsA, plan.ChordsB,
+                        needsLonger, problem)) {
+    ReportFileFault(PathOf(plan, plan.FileName) + ", " + problem + ".");
+    return Stopped(plan);
+  }
+  const int first = plan.Merging ? Model.ElementCount : 0;
+  Model.NominalSegmentLength = length;
+  for (int i = 0; i < first; ++i) {
+    if (!SegmentElement(Model.Elements[i], Model.ChordsA[i], Model.ChordsB[i], false)) needsLonger = true;
+  }
+  std::copy(plan.Records, plan.Records + plan.Count, Model.Elements + first);
+  std::copy(plan.ChordsA, plan.ChordsA + plan.Count, Model.ChordsA + first);
+  std::copy(plan.ChordsB, plan.ChordsB + plan.Count, Model.ChordsB + first);
+  Model.ElementCount = static_cast<int16_t>(first + plan.Count);
+  Shell.ModelName = plan.Base;
+  Model.ModelSaved = false;
+  Model.SegmentLengthGiven = true;
+  Model.CurrentElement = static_cast<int16_t>(Model.ElementCount - 1);
+  if (summary) *summary = {plan.Imported.WireCount, plan.Imported.SegmentTotal, plan.Imported.Ground};
+  ConWrite(plan.FileName + ": " + std::to_string(plan.Count) +
+           " wires; proposed: the median length of its segments.");
+  ConNewLine();
+  return needsLonger ? LoadOutcome::ImportedNeedsLonger : LoadOutcome::Imported;
+}
+
 }  // namespace
 
-LoadOutcome LoadModel() {
+LoadOutcome LoadModel(DeckImportSummary* summary) {
   const auto allocated = std::make_unique<LoadPlan>();
   LoadPlan& plan = *allocated;
   std::string fileName;
-  if (!ChooseFile(Shell.ModelDirectory, "he", fileName)) return LoadOutcome::NotLoaded;
+  if (!ChooseFile(Shell.ModelDirectory, "he", fileName, "nec")) return LoadOutcome::NotLoaded;
   plan.Directory = Shell.ModelDirectory;
   plan.FileName = fileName;
-  plan.Base = fileName.substr(0, fileName.size() - 3);
+  plan.Deck = HasExtension(fileName, "nec");
+  plan.Base = fileName.substr(0, fileName.size() - (plan.Deck ? 4 : 3));
+  if (plan.Deck) return ImportDeck(plan, summary);
   if (!ReadElementFile(plan) || !DecideReplaceOrMerge(plan)) return Stopped(plan);
 
   const float length = plan.Merging ? Model.NominalSegmentLength : plan.FileLength;
