@@ -28,6 +28,9 @@ bool FindFiles(std::string& directory, const std::string& extension, std::string
       std::string upper = extension;
       for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
       pattern = directory + "/*." + upper;
+      // A save the program could not finish is completed or undone first,
+      // so its files are never listed half-written.
+      FinishInterruptedWrites(directory);
       names = ListFilesWithExtension(directory, extension);
       if (!names.empty()) return true;
       ConTextColour(LightMagenta);
@@ -170,7 +173,6 @@ bool ChooseFile(std::string& directory, const std::string& extension, std::strin
   bool chosen = false;
   if (FindFiles(directory, extension, pattern, names)) {
     SortFileNames(names);
-    if (names.size() > MaxListedFiles) names.resize(MaxListedFiles);
     Listing listing(names);
     int64_t freeSpace = FreeDiskSpace(directory);
     NormalColours();

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-constexpr int MaxListedFiles = 255;
 constexpr int ListColumns = 5;
 constexpr int ListColumnWidth = 15;
 constexpr int MaxVisibleRows = 15;

@@ -38,10 +38,18 @@ LoadPlan Plan;
 
 std::string PathOf(const std::string& name) { return Plan.Directory + "/" + name; }
 
+// A file that is there but cannot be read is reported as such, never taken
+// for a missing one.
 bool ReadFile(const std::string& path, std::string& bytes) {
-  if (ReadWholeFile(path, bytes)) return true;
-  ReportFileFault(path + " cannot be read.");
+  std::string error;
+  if (ReadWholeFile(path, bytes, error)) return true;
+  ReportFileFault(path + " cannot be read: " + error + ".");
   return false;
+}
+
+// The model's own companion of that extension, as spelled on disc.
+std::string Companion(const std::string& extension) {
+  return FindCompanionFile(Plan.Directory, Plan.Base, extension, "he");
 }
 
 bool Refuse(const ModelFileProblem& problem, const std::string& path) {
@@ -52,7 +60,7 @@ bool Refuse(const ModelFileProblem& problem, const std::string& path) {
 bool ReadElementFile() {
   std::string bytes;
   if (!ReadFile(PathOf(Plan.FileName), bytes)) return false;
-  std::string segment = FindCompanionFile(Plan.Directory, Plan.Base, "seg");
+  std::string segment = Companion("seg");
   Plan.Older = segment.empty();
   ModelFileProblem problem;
   if (!ParseElementFile(bytes, !Plan.Older, Plan.Records, Plan.Count, problem)) {
@@ -67,12 +75,12 @@ bool ReadFileLength() {
   ModelFileProblem problem;
   std::string bytes;
   if (!Plan.Older) {
-    const std::string path = PathOf(FindCompanionFile(Plan.Directory, Plan.Base, "seg"));
+    const std::string path = PathOf(Companion("seg"));
     if (!ReadFile(path, bytes)) return false;
     return ParseSegmentLengthFile(bytes, Plan.FileLength, problem) || Refuse(problem, path);
   }
-  Plan.OlderFile = FindCompanionFile(Plan.Directory, Plan.Base, "sl");
-  Plan.OlderPlateFile = FindCompanionFile(Plan.Directory, Plan.Base, "pl");
+  Plan.OlderFile = Companion("sl");
+  Plan.OlderPlateFile = Companion("pl");
   if (Plan.OlderFile.empty()) {
     ReportFileFault("There is neither " + Plan.Base + ".seg nor " + Plan.Base + ".sl in " +
                     (Plan.Directory.empty() ? "/" : Plan.Directory) + ".");
