@@ -239,6 +239,22 @@ TEST_F(FileChooserTest, SeventySixFilesScrollOneRowAtATime) {
   EXPECT_EQ(Highlighted(2, 32, 77), "") << "only the highlighted cell (F001) of the row that scrolled in";
 }
 
+// Every file is listed and counted, beyond the 255 a DOS listing held.
+TEST_F(FileChooserTest, ThreeHundredFilesAreAllListedAndReachable) {
+  MakeFiles(300);
+  std::string downs;
+  for (int i = 0; i < 59; ++i) downs += "{Down}";
+  con.Type("{Enter}" + downs + "{Left}");
+  directory = dir.Path();
+  std::string name;
+  EXPECT_THROW(ChooseFile(directory, "he", name), KeyScriptExhausted);
+  EXPECT_EQ(Cells(17, 4, 24), "Number of files : 300");
+  int row = 0;
+  EXPECT_EQ(Selected(row), "        F299.HE");
+  ASSERT_TRUE(Choose(downs + "{Left}{Enter}", name));
+  EXPECT_EQ(name, "F299.HE");
+}
+
 // Scrolling moves the rows that stay and draws only the new one: one more
 // Down that scrolls costs about one row of screen work, not a list.
 TEST_F(FileChooserTest, ScrollingDrawsOnlyTheNewRow) {
