@@ -3,6 +3,7 @@
 namespace {
 TextScreen screen;
 ConsoleDevice* device = nullptr;
+void (*keyWaitHook)() = nullptr;
 }  // namespace
 
 void ConInstall(ConsoleDevice* d) {
@@ -28,7 +29,11 @@ void ConDeleteRow() { screen.DeleteRow(); }
 void ConWindow(int left, int top, int right, int bottom) {
   screen.SetWindow(left, top, right, bottom);
 }
-int ConReadKey() { return device->ReadKey(screen); }
+void ConOnKeyWait(void (*hook)()) { keyWaitHook = hook; }
+int ConReadKey() {
+  if (keyWaitHook) keyWaitHook();
+  return device->ReadKey(screen);
+}
 bool ConKeyPressed() { return device->KeyPressed(screen); }
 void ConTone(int hertz) { device->Tone(hertz); }
 void ConSilence() { device->Silence(); }

@@ -88,6 +88,9 @@ void ConInsertRow();
 void ConDeleteRow();
 void ConWindow(int left, int top, int right, int bottom);
 int ConReadKey();
+// `hook` (nullptr: none) runs before every key is read: the moments at which
+// the program waits for the user, when what it holds is what the user sees.
+void ConOnKeyWait(void (*hook)());
 bool ConKeyPressed();
 void ConTone(int hertz);
 void ConSilence();

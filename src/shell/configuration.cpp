@@ -50,11 +50,15 @@ void ReadConfiguration() {
   Shell.FormatLetters = Leading(Line(contents, 3), 2);
 }
 
-bool WriteConfiguration(std::string& error) {
+std::string ConfigurationText() {
   std::string contents;
   for (const std::string* line : {&Shell.ModelDirectory, &Shell.NecDirectory,
                                   &Shell.GraphicsDriverDirectory, &Shell.FormatLetters}) {
     contents += *line + "\r\n";
   }
-  return WriteFileReplacing(ConfigurationPath(), contents, error);
+  return contents;
+}
+
+bool WriteConfiguration(std::string& error) {
+  return WriteFileReplacing(ConfigurationPath(), ConfigurationText(), error);
 }

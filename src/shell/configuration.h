@@ -9,6 +9,8 @@ std::string ConfigurationPath();
 // Fills the four values of Shell from the file, or with the defaults when it
 // cannot be read (silently). Needs Shell.ProgramDirectory.
 void ReadConfiguration();
+// The file's text: the four values, each line ended by CR LF.
+std::string ConfigurationText();
 // Writes the four values, each line ended by CR LF. On failure `error` says
 // why.
 bool WriteConfiguration(std::string& error);
