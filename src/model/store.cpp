@@ -34,7 +34,6 @@ void DeleteElement(int n) {
     std::copy(&Model.ChordsA[n + 1], &Model.ChordsA[Model.ElementCount + 1], &Model.ChordsA[n]);
   }
   Model.ModelSaved = false;
-  Shell.MenuChoice = 12;
   // One less than before whenever it named the old last element (-1 when
   // none is left); the clamp also mends a number that was already too large.
   if (Model.CurrentElement >= Model.ElementCount) {

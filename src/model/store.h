@@ -78,7 +78,6 @@ struct ShellValues {
   std::string GraphicsDriverDirectory;
   std::string FormatLetters = "SC";  // NEC data-format answer letters, default first
   std::string ModelName;
-  int16_t MenuChoice = 1;
 };
 
 // Parameters of the rigid transforms, kept at the last values entered.

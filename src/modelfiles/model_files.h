@@ -15,8 +15,17 @@ enum class SaveOutcome {
 // files of that name whatever their case), both or neither; `error` says
 // why not.
 bool WriteModelFiles(const std::string& directory, const std::string& name, std::string& error);
-// The Save command; `nextChoice` becomes MenuChoice after a save.
-SaveOutcome SaveModel(int nextChoice);
+// The Save command.
+SaveOutcome SaveModel();
 // "Model not saved. Save" and a save on Y.
-SaveOutcome AskSaveModel(int nextChoice);
-void LoadModel();
+SaveOutcome AskSaveModel();
+
+// How a load ended.
+enum class LoadOutcome {
+  NotLoaded,           // cancelled or refused; the model is as it was
+  SavedButNotLoaded,   // the model was saved on the way, then the load stopped
+  Loaded,              // the model store holds the loaded (or merged) model
+  LoadedNeedsLonger,   // loaded, but some element needs a longer segment length
+};
+// The Load command: choose, read, check, replace or merge, segment.
+LoadOutcome LoadModel();

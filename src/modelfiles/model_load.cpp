@@ -11,7 +11,6 @@
 #include "modelfiles/model_files.h"
 #include "platform/console.h"
 #include "platform/files.h"
-#include "segmentation/length_dialog.h"
 
 namespace {
 
@@ -29,6 +28,7 @@ struct LoadPlan {
   std::string OlderPlateFile;  // its ".pl" file, "" when missing
   float FileLength = 0;        // the length a replacing load takes
   bool Merging = false;
+  bool SavedFirst = false;  // the model in memory was saved before the load went on
   // The records as read, with an older model's new radii: what goes back
   // to disc. Records itself is segmented.
   MajorElement AsRead[MaxElements];
@@ -113,7 +113,8 @@ bool DecideReplaceOrMerge() {
   // A save the user asked for that did not happen keeps the model. One that
   // did may have written over the chosen files, so they are read again: the
   // model loaded is the one on disc.
-  SaveOutcome outcome = AskSaveModel(11);
+  SaveOutcome outcome = AskSaveModel();
+  Plan.SavedFirst = outcome == SaveOutcome::Saved;
   if (outcome == SaveOutcome::Declined) return true;
   return outcome == SaveOutcome::Saved && ReadElementFile() && ReadFileLength();
 }
@@ -154,16 +155,19 @@ bool ConvertOlderModel(const MajorElement* loaded, float length) {
   return true;
 }
 
+// How a load that stopped before the model changed ended.
+LoadOutcome Stopped() { return Plan.SavedFirst ? LoadOutcome::SavedButNotLoaded : LoadOutcome::NotLoaded; }
+
 }  // namespace
 
-void LoadModel() {
+LoadOutcome LoadModel() {
   std::string fileName;
-  if (!ChooseFile(Shell.ModelDirectory, "he", fileName)) return;
+  if (!ChooseFile(Shell.ModelDirectory, "he", fileName)) return LoadOutcome::NotLoaded;
   Plan.Directory = Shell.ModelDirectory;
   Plan.FileName = fileName;
   Plan.Base = fileName.substr(0, fileName.size() - 3);
-  if (!ReadElementFile()) return;
-  if (!DecideReplaceOrMerge()) return;
+  Plan.SavedFirst = false;
+  if (!ReadElementFile() || !DecideReplaceOrMerge()) return Stopped();
 
   const float length = Plan.Merging ? Model.NominalSegmentLength : Plan.FileLength;
   if (Plan.Older) {
@@ -174,7 +178,7 @@ void LoadModel() {
   }
   std::copy(Plan.Records, Plan.Records + Plan.Count, Plan.AsRead);
   bool needsLonger = false;
-  if (!SegmentPlan(length, needsLonger)) return;
+  if (!SegmentPlan(length, needsLonger)) return Stopped();
   const bool onDisc = !Plan.Older || ConvertOlderModel(Plan.AsRead, length);
 
   const int first = Plan.Merging ? Model.ElementCount : 0;
@@ -185,8 +189,7 @@ void LoadModel() {
   Shell.ModelName = Plan.Base;
   Model.NominalSegmentLength = length;
   Model.ModelSaved = !Plan.Merging && onDisc;
-  if (needsLonger) SetNominalSegmentLength(false);
   Model.SegmentLengthGiven = true;
   Model.CurrentElement = static_cast<int16_t>(Model.ElementCount - 1);
-  Shell.MenuChoice = 12;
+  return needsLonger ? LoadOutcome::LoadedNeedsLonger : LoadOutcome::Loaded;
 }

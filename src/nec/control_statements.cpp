@@ -51,21 +51,29 @@ void WritePatternHead(Deck& deck, int directionsTheta, int directionsPhi) {
 
 // After a coupling computation NEC goes on matching every lone source against
 // its finished coupling list and stops the run. A new CP card, naming a
-// segment other than the lone source, starts a list that never completes.
+// segment other than the lone source, starts a list that never completes:
+// the first segments of a wire, else of any tag (plate sides and chords).
 void WriteCouplingReset(Deck& deck, const Excitation& source) {
   const NecSegment fed = LocateWireSegment(source.Element, source.Segment);
+  auto written = [&](const NecSegment& other) {
+    if (other.Tag == fed.Tag && other.Segment == fed.Segment) return false;
+    WriteMnemonic(deck, "CP");
+    WriteFirstInteger(deck, other.Tag);
+    WriteSeparator(deck);
+    WriteInteger(deck, other.Segment);
+    WriteSeparator(deck);
+    EndCard(deck);
+    return true;
+  };
   for (int e = 0; e < Model.ElementCount; ++e) {
     if (!IsSelectableWire(Model.Elements[e])) continue;
     for (int s = 1; s <= Model.Elements[e].Subdivisions[0] && s <= 2; ++s) {
-      const NecSegment other = LocateWireSegment(e, s);
-      if (other.Tag == fed.Tag && other.Segment == fed.Segment) continue;
-      WriteMnemonic(deck, "CP");
-      WriteFirstInteger(deck, other.Tag);
-      WriteSeparator(deck);
-      WriteInteger(deck, other.Segment);
-      WriteSeparator(deck);
-      EndCard(deck);
-      return;
+      if (written(LocateWireSegment(e, s))) return;
+    }
+  }
+  for (int tag = 0; tag < Model.ElementCount; ++tag) {
+    for (int s = 1; s <= TagSegmentCount(tag) && s <= 2; ++s) {
+      if (written({tag, s})) return;
     }
   }
 }

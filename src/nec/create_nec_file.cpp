@@ -77,15 +77,12 @@ void DiscardWaitingKeys() {
 
 }  // namespace
 
-void CreateNecFile() {
+DeckOutcome CreateNecFile() {
   CountSegments(LightGreen);
   ConWrite("Do you want to change it before creating NEC data file");
   char change = AskKey("NY");
   ConNewLine();
-  if (change == 'Y') {
-    Shell.MenuChoice = 2;
-    return;
-  }
+  if (change == 'Y') return DeckOutcome::ChangeSegmentation;
   Deck deck;
   deck.PlateRadius = static_cast<float>(Model.NominalSegmentLength / TwoPi);
 
@@ -99,7 +96,7 @@ void CreateNecFile() {
   if (!DeckCanBeCreated(path, reason)) {
     ReportFileFault("Cannot create " + path + ": " + reason);
     DiscardWaitingKeys();
-    return;
+    return DeckOutcome::NotWritten;
   }
 
   ConWrite("Data format in file: fields separated by (C)ommas or (S)paces");
@@ -133,10 +130,8 @@ void CreateNecFile() {
     ConReadKey();
   }
 
-  if (WriteFileReplacing(path, deck.Text, reason)) {
-    Shell.MenuChoice = 13;
-  } else {
-    ReportFileFault("Cannot write " + path + ": " + reason);
-  }
+  const bool written = WriteFileReplacing(path, deck.Text, reason);
+  if (!written) ReportFileFault("Cannot write " + path + ": " + reason);
   DiscardWaitingKeys();
+  return written ? DeckOutcome::Written : DeckOutcome::NotWritten;
 }

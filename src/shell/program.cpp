@@ -48,7 +48,7 @@ int RunProgram(const std::string& programPath) {
   Model.CurrentElement = 0;
   Model.SegmentLengthGiven = false;
   Shell.ModelName.clear();
-  Shell.MenuChoice = 1;
+  MenuChoice = MenuItem::LoadModel;
   // Whenever the program waits for the user, what an abrupt end would lose
   // is taken down for the rescue copy.
   ConOnKeyWait(KeepRescueSnapshot);

@@ -52,7 +52,6 @@ void ViewModel() {
     for (int e = 0; e < Model.ElementCount; ++e) DrawShownElement(e);
     RunViewKeys();
   }
-  Shell.MenuChoice = 3;
 }
 
 void ViewElement() {
@@ -91,5 +90,4 @@ void ViewElement() {
     DrawShownElement(e);
     RunViewKeys();
   }
-  Shell.MenuChoice = 4;
 }

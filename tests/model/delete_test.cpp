@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "model/commands.h"
+#include "commands/commands.h"
 #include "model/store.h"
 #include "tests/support/console_fixture.h"
 
@@ -52,12 +52,10 @@ TEST_F(DeleteTest, DeleteElementMovesTheLaterRecordsAndTables) {
     ResetModelStore();
     MakeElements(c.count);
     Model.CurrentElement = static_cast<int16_t>(c.current);
-    Shell.MenuChoice = 7;
     DeleteElement(c.deleted);
     EXPECT_EQ(Model.ElementCount, c.count - 1);
     EXPECT_EQ(Model.CurrentElement, c.newCurrent) << c.count << " " << c.current << " " << c.deleted;
     EXPECT_FALSE(Model.ModelSaved);
-    EXPECT_EQ(Shell.MenuChoice, 12);
     for (int i = 0; i < c.count - 1; ++i) {
       EXPECT_TRUE(Holds(i, i < c.deleted ? i : i + 1)) << "place " << i << " after deleting "
                                                        << c.deleted << " of " << c.count;
@@ -71,7 +69,6 @@ TEST_F(DeleteTest, DeleteElementIgnoresNumbersOutsideTheModel) {
     DeleteElement(n);
     EXPECT_EQ(Model.ElementCount, 3);
     EXPECT_TRUE(Model.ModelSaved);
-    EXPECT_EQ(Shell.MenuChoice, 1);
   }
 }
 
@@ -100,11 +97,12 @@ TEST_F(DeleteTest, DeleteCommandDialog) {
     MakeElements(c.count);
     Model.CurrentElement = static_cast<int16_t>(c.current);
     ConClearScreen();
-    Drive(c.script, [] { DeleteCommand(); });
+    MenuItem next = MenuItem::Quit;
+    Drive(c.script, [&] { next = DeleteCommand(); });
     EXPECT_EQ(Model.ElementCount, c.expectedCount) << c.script;
     EXPECT_EQ(Model.CurrentElement, c.expectedCurrent) << c.script;
     EXPECT_EQ(Model.ModelSaved, c.gone < 0) << c.script;
-    EXPECT_EQ(Shell.MenuChoice, c.gone < 0 ? 1 : 12) << c.script;
+    EXPECT_EQ(next, c.gone < 0 ? MenuItem::NoSuggestion : MenuItem::ViewModel) << c.script;
     for (int i = 0; i < Model.ElementCount; ++i) {
       EXPECT_TRUE(Holds(i, c.gone >= 0 && i >= c.gone ? i + 1 : i)) << c.script << " place " << i;
     }

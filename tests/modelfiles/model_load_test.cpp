@@ -9,6 +9,7 @@
 #include <sys/fsuid.h>
 #include <unistd.h>
 
+#include "commands/menu_commands.h"
 #include "model/store.h"
 #include "modelfiles/model_files.h"
 #include "platform/files.h"
@@ -68,8 +69,9 @@ class LoadTest : public ConsoleTest {
   }
   // The directory field is accepted and the first listed file chosen.
   void Load(const std::string& keys) {
-    Drive("{Enter}{Enter}" + keys, [] { LoadModel(); });
+    Drive("{Enter}{Enter}" + keys, [&] { outcome = LoadModel(); });
   }
+  LoadOutcome outcome = LoadOutcome::NotLoaded;
   // Everything the screen showed, as one text.
   std::string Shown() const {
     std::string all;
@@ -103,7 +105,7 @@ TEST_F(LoadTest, AHandWrittenModelLoadsAndIsSegmented) {
   EXPECT_TRUE(Model.ModelSaved);
   EXPECT_TRUE(Model.SegmentLengthGiven);
   EXPECT_EQ(Model.CurrentElement, 1);
-  EXPECT_EQ(Shell.MenuChoice, 12);
+  EXPECT_EQ(outcome, LoadOutcome::Loaded);
   EXPECT_EQ(Shell.ModelName, "ANT");
   EXPECT_EQ(Read("ANT.he"), wire + Triangle) << "a current model is only read";
 }
@@ -388,14 +390,15 @@ TEST_F(LoadTest, TheCompanionOfAnotherModelIsNotTaken) {
 TEST_F(LoadTest, AnElementThatNoLongerFitsAsksForALongerLength) {
   Write("BIG.he", PlateRecord({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}));
   Write("BIG.seg", SegmentLengthBytes(0.1f));  // 400 boundary points
-  Load("1{Enter}");
+  MenuItem next = MenuItem::NoSuggestion;
+  Drive("{Enter}{Enter}1{Enter}", [&] { next = LoadModelCommand(); });
   EXPECT_NE(Shown().find("# Too many subdivisions!"), std::string::npos) << Screen();
   EXPECT_NE(Shown().find("Lengthen the nominal segment length:"), std::string::npos);
   EXPECT_EQ(Model.ElementCount, 1);
   EXPECT_FLOAT_EQ(Model.NominalSegmentLength, 1);
   EXPECT_EQ(Model.Elements[0].Subdivisions[0], 10);
   EXPECT_FALSE(Model.ModelSaved);
-  EXPECT_EQ(Shell.MenuChoice, 12);
+  EXPECT_EQ(next, MenuItem::ViewModel);
   EXPECT_EQ(Read("BIG.seg"), SegmentLengthBytes(0.1f));
 }
 

@@ -202,18 +202,55 @@ TEST_F(WholeDeckTest, CouplingComputation) {
 }
 
 // A pattern fed on one segment after a coupling computation: NEC must not
-// take its lone source for the next step of the finished coupling.
+// take its lone source for the next step of the finished coupling, also
+// when the only wire has one segment and a plate's segment starts the list.
 TEST_F(WholeDeckTest, PatternAfterCoupling) {
+  const struct {
+    const char* Name;
+    void (*Build)();
+    const char* Coupling;  // selection keys of the coupling computation
+    const char* Pattern;   // and of the pattern
+  } cases[] = {
+      {"two dipoles",
+       [] {
+         Model.NominalSegmentLength = 0.75f;
+         AddWire({0, 0, -2.5f}, {0, 0, 2.5f}, 0.001f, 0.001f);
+         AddWire({1, 0, -2.5f}, {1, 0, 2.5f}, 0.001f, 0.001f);
+       },
+       "{Up}{Up}{Up}{Ins}{Enter}{Enter}{Right}{Ins}{Enter}{Enter}{Esc}",
+       "{Right}{Up}{Up}{Up}{Del}{Esc}"},
+      {"a one-segment wire beside a plate",
+       [] {
+         Model.NominalSegmentLength = 0.5f;
+         AddWire({0, 0, 0}, {0, 0, 0.4f}, 0.001f, 0.001f);
+         AddPlate({{1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}});
+       },
+       "{Ins}{Enter}{Enter}{Esc}", "{Esc}"},
+  };
+  for (const auto& c : cases) {
+    RemoveFile(dir.File("ANT.nec"));
+    ResetModelStore();
+    c.Build();
+    SaveAsFiles("SC");
+    Run(AcceptDefaults + "{Enter}coupling{Enter}{Enter}" + "{Enter}28{Enter}C" + c.Coupling + "Y" +
+        "{Enter}R" + c.Pattern + "{Enter}{Enter}{Enter}{Enter}N");
+    EngineRun run = ExpectEngineAccepts(Deck(), "coupling then pattern");
+    EXPECT_NE(run.Output.find("ISOLATION DATA"), std::string::npos) << c.Name << run.Output;
+    EXPECT_NE(run.Output.find("RADIATION PATTERNS"), std::string::npos) << c.Name << run.Output;
+  }
+}
+
+// A wire and its reversed copy are one wire to NEC: the second pick of one
+// of its segments is refused, so NEC gets the source once.
+TEST_F(WholeDeckTest, OneSourcePerNecSegment) {
   Model.NominalSegmentLength = 0.75f;
   AddWire({0, 0, -2.5f}, {0, 0, 2.5f}, 0.001f, 0.001f);
-  AddWire({1, 0, -2.5f}, {1, 0, 2.5f}, 0.001f, 0.001f);
+  AddWire({0, 0, 2.5f}, {0, 0, -2.5f}, 0.001f, 0.001f);
   SaveAsFiles("SC");
-  Run(AcceptDefaults + "{Enter}coupling{Enter}{Enter}" + "{Enter}28{Enter}C" + Select4 +
-      "{Right}{Ins}{Enter}{Enter}{Esc}Y" + "{Enter}R{Right}{Up}{Up}{Up}{Del}{Esc}" +
-      "{Enter}{Enter}{Enter}{Enter}N");
-  EngineRun run = ExpectEngineAccepts(Deck(), "coupling then pattern");
-  EXPECT_NE(run.Output.find("ISOLATION DATA"), std::string::npos) << run.Output;
-  EXPECT_NE(run.Output.find("RADIATION PATTERNS"), std::string::npos) << run.Output;
+  Run(AcceptDefaults + "{Enter}{Enter}{Enter}" + "{Enter}28{Enter}R" + Select4 +
+      "{Right}{Ins}{Esc}" + "{Enter}{Enter}NN");
+  EngineRun run = ExpectEngineAccepts(Deck(), "one source");
+  EXPECT_EQ(EngineSourceCount(run.Output), 1) << run.Output;
 }
 
 // A source picked on a wire that has no card of its own reaches the same

@@ -1,4 +1,4 @@
-#include "segmentation/length_dialog.h"
+#include "commands/length_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +17,11 @@ class LengthDialogTest : public ConsoleTest {
 
 TEST_F(LengthDialogTest, EmptyModelProposesPointThree) {
   Model.NominalSegmentLength = 0.5f;
-  Drive("{Enter}", [] { SetNominalSegmentLength(true); });
+  MenuItem next = MenuItem::NoSuggestion;
+  Drive("{Enter}", [&] { next = SetNominalSegmentLength(true); });
   EXPECT_EQ(Row(1).substr(0, 38), "New nominal segment length:  0.3000  m");
   EXPECT_EQ(Model.NominalSegmentLength, 0.3f);
-  EXPECT_EQ(Shell.MenuChoice, 3);
+  EXPECT_EQ(next, MenuItem::AddElement);
   EXPECT_TRUE(Model.SegmentLengthGiven);
 }
 
@@ -33,11 +34,11 @@ TEST_F(LengthDialogTest, OnlyAChangeOfMoreThanOneThousandthResegments) {
     ResetModelStore();
     Prepare({Rectangle(1, 2)});
     Model.Elements[0].Subdivisions[0] = 99;  // what a re-segmentation would overwrite
-    Shell.MenuChoice = 1;
-    Drive(std::string(c.typed) + "{Enter}", [] { SetNominalSegmentLength(true); });
+    MenuItem next = MenuItem::NoSuggestion;
+    Drive(std::string(c.typed) + "{Enter}", [&] { next = SetNominalSegmentLength(true); });
     EXPECT_EQ(Model.Elements[0].Subdivisions[0] != 99, c.resegmented) << c.typed;
     EXPECT_EQ(Model.ModelSaved, !c.resegmented) << c.typed;
-    EXPECT_EQ(Shell.MenuChoice, c.resegmented ? 12 : 3) << c.typed;
+    EXPECT_EQ(next, c.resegmented ? MenuItem::ViewModel : MenuItem::AddElement) << c.typed;
   }
 }
 
@@ -120,10 +121,11 @@ TEST_F(LengthDialogTest, ElementThatALongerLengthMakesDegenerateIsDeleted) {
   // A span of 0.000005 m has a subdivision at 0.3 m but none at 0.6 m.
   Prepare({Rectangle(1, 2), MakeElement({{0, 0, 0}, {1, 0, 0}, {1, 0.000005f, 0}, {0, 1, 0}})});
   ASSERT_EQ(Model.Elements[1].NodeCount, 4);
-  Drive("0.6{Enter}{Enter}", [] { SetNominalSegmentLength(true); });
+  MenuItem next = MenuItem::NoSuggestion;
+  Drive("0.6{Enter}{Enter}", [&] { next = SetNominalSegmentLength(true); });
   EXPECT_TRUE(Shows("# Element 1 cannot be segmented: nodes ")) << Screen();
   EXPECT_EQ(Model.ElementCount, 1);
-  EXPECT_EQ(Shell.MenuChoice, 12);
+  EXPECT_EQ(next, MenuItem::ViewModel);
 }
 
 }  // namespace

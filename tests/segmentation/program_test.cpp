@@ -48,6 +48,7 @@ class EditorProgramTest : public ConsoleTest {
   // The title screen needs graphics; without them the program would end.
   void SetUp() override {
     ConsoleTest::SetUp();
+    MenuChoice = MenuItem::LoadModel;  // as at start-up
     presenter.Install();
   }
   void TearDown() override {
@@ -110,7 +111,7 @@ TEST_F(EditorProgramTest, AddingTheFirstElement) {
   EXPECT_FLOAT_EQ(Model.Elements[0].Wire.RadiusStart, 0.01f);
   EXPECT_FLOAT_EQ(Model.Elements[0].Wire.RadiusEnd, 0.3f / 6.2831853f);
   EXPECT_EQ(Model.Elements[0].Wire.WireVector.z, -1);
-  EXPECT_EQ(Shell.MenuChoice, 11);
+  EXPECT_EQ(MenuChoice, MenuItem::ViewElement);
   EXPECT_FALSE(Model.ModelSaved);
 }
 
@@ -123,7 +124,7 @@ TEST_F(EditorProgramTest, CheckNumberOfSegmentsShowsTheTotal) {
 
 TEST_F(EditorProgramTest, AddingAfterAPlateStartsFromItsCopy) {
   Prepare({Rectangle(1, 2)});
-  Shell.MenuChoice = 3;
+  MenuChoice = MenuItem::AddElement;
   MenuUntilDry("{Enter}{Enter}");
   EXPECT_EQ(Row(1).substr(0, 17), "Element number: 1");
   EXPECT_EQ(Row(2).substr(0, 19), "Number of nodes:  4");
@@ -138,7 +139,7 @@ TEST_F(EditorProgramTest, AddingAfterAPlateStartsFromItsCopy) {
 
 TEST_F(EditorProgramTest, RaisingAndLoweringTheNodeCount) {
   Prepare({Rectangle(1, 2)});
-  Shell.MenuChoice = 4;
+  MenuChoice = MenuItem::EditElement;
   MenuUntilDry("{Enter}{Enter}6{Enter}");
   EXPECT_EQ(Row(1).substr(0, 19), "Element number:   0");
   EXPECT_EQ(Row(11).substr(0, 56), TableRow(3, "1.0000", "0.0000", "0.0000"));
@@ -148,7 +149,7 @@ TEST_F(EditorProgramTest, RaisingAndLoweringTheNodeCount) {
 
   ResetModelStore();
   Prepare({Rectangle(1, 2)});
-  Shell.MenuChoice = 4;
+  MenuChoice = MenuItem::EditElement;
   MenuUntilDry("{Enter}{Enter}3{Enter}");
   EXPECT_EQ(Row(10).substr(0, 56), TableRow(2, "1.0000", "2.0000", "0.0000"));
   EXPECT_EQ(Row(11), std::string(80, ' '));
@@ -159,26 +160,27 @@ TEST_F(EditorProgramTest, RaisingAndLoweringTheNodeCount) {
 
 TEST_F(EditorProgramTest, EscInTheNumberFieldsChangesNothing) {
   struct Case {
-    int item;
+    MenuItem item;
+    int row;  // of the item on the menu
     const char* keys;
   } cases[] = {
-      {4, "{Esc}"},                // the element number
-      {4, "{Enter}{Esc}"},         // the node count of an element being edited
-      {4, "0{Enter}7{Esc}"},       // a typed count is not stored
-      {3, "{Esc}"},                // the node count of a new element
+      {MenuItem::EditElement, 8, "{Esc}"},           // the element number
+      {MenuItem::EditElement, 8, "{Enter}{Esc}"},    // the node count of an element being edited
+      {MenuItem::EditElement, 8, "0{Enter}7{Esc}"},  // a typed count is not stored
+      {MenuItem::AddElement, 7, "{Esc}"},            // the node count of a new element
   };
   for (const Case& c : cases) {
     Again();
     ResetModelStore();
     Prepare({Rectangle(1, 2), MakeElement({{0, 0, 0}, {0, 0, 1}})});
-    Shell.MenuChoice = static_cast<int16_t>(c.item);
+    MenuChoice = c.item;
     MenuUntilDry(std::string("{Enter}") + c.keys);
     EXPECT_EQ(Model.ElementCount, 2) << c.keys;
     EXPECT_EQ(Model.CurrentElement, 1) << c.keys;
     EXPECT_EQ(Model.Elements[0].NodeCount, 4) << c.keys;
-    EXPECT_EQ(Shell.MenuChoice, c.item) << c.keys;
+    EXPECT_EQ(MenuChoice, c.item) << c.keys;
     EXPECT_TRUE(Model.ModelSaved) << c.keys;
-    EXPECT_EQ(Cell(25, 4 + c.item).Background, Blue) << c.keys << "\n" << Screen();  // back on the menu
+    EXPECT_EQ(Cell(25, c.row).Background, Blue) << c.keys << "\n" << Screen();  // back on the menu
   }
 }
 
@@ -186,13 +188,13 @@ TEST_F(EditorProgramTest, PlateLoweredToAWireOffersWhatTheRadiusPlacesHold) {
   Prepare({Rectangle(1, 2)});
   const float axisX = Model.Elements[0].Plate.AxisU.x;  // from the centroid towards node 0: negative
   ASSERT_LT(axisX, 0);
-  Shell.MenuChoice = 4;
+  MenuChoice = MenuItem::EditElement;
   MenuUntilDry("{Enter}{Enter}2{Enter}{Esc}");
   EXPECT_EQ(Cells(13, 27, 36), PadLeft(FormatFixed(axisX, 6), 10));
   Again();
   ResetModelStore();
   Prepare({Rectangle(1, 2)});
-  Shell.MenuChoice = 4;
+  MenuChoice = MenuItem::EditElement;
   // Nodes 0 and 1 are now 2 m apart: at most 1 m.
   MenuUntilDry("{Enter}{Enter}2{Enter}{Esc}{Enter}");
   ExpectRowStarts(24, "# It should be at least 0.000001 and at most 1.000000 .  Try again. ");
@@ -258,14 +260,14 @@ TEST_F(EditorProgramTest, WireTooShortForAnyRadiusGoesBackToTheTable) {
   RunUntilDry(setLength + "{Enter}" + close + "Y");
   EXPECT_EQ(Model.ElementCount, 0);
   EXPECT_EQ(Model.CurrentElement, 0);
-  EXPECT_EQ(Shell.MenuChoice, 3);
+  EXPECT_EQ(MenuChoice, MenuItem::AddElement);
   EXPECT_TRUE(Model.ModelSaved);
 }
 
 TEST_F(EditorProgramTest, DegeneratePlateIsExplainedAndCanBeMended) {
   const std::string onALine = "{Enter}3{Enter}" + TableKeys({{"0", "0", "5"}, {"1", "0", "5"}, {"3", "0", "5"}});
   Prepare({Rectangle(1, 2)});
-  Shell.MenuChoice = 3;
+  MenuChoice = MenuItem::AddElement;
   MenuUntilDry(onALine);
   ExpectRowStarts(24, "# Its nodes lie on one line. ");
   ExpectRowStarts(25, "Cancel this element (N edits its nodes again) - (Y/N)? Y");
@@ -275,28 +277,28 @@ TEST_F(EditorProgramTest, DegeneratePlateIsExplainedAndCanBeMended) {
   Again();
   ResetModelStore();
   Prepare({Rectangle(1, 2)});
-  Shell.MenuChoice = 3;
+  MenuChoice = MenuItem::AddElement;
   MenuUntilDry(onALine + "N{Down}{Down}{Tab}1{Esc}");
   EXPECT_EQ(Model.ElementCount, 2);
   EXPECT_GT(Model.ChordsA[1].ChordCount, 0);
-  EXPECT_EQ(Shell.MenuChoice, 11);
+  EXPECT_EQ(MenuChoice, MenuItem::ViewElement);
 
   // Editing an element into a degenerate one and cancelling deletes it.
   Again();
   ResetModelStore();
   Prepare({Rectangle(1, 2), Rectangle(3, 1), MakeElement({{0, 0, 0}, {0, 0, 1}})});
-  Shell.MenuChoice = 4;
+  MenuChoice = MenuItem::EditElement;
   MenuUntilDry("{Enter}1{Enter}{Enter}" +
                TableKeys({{"0", "0", "0"}, {"0", "0", "0"}, {"1", "1", "0"}, {"0", "1", "0"}}) + "y");
   EXPECT_EQ(Model.ElementCount, 2);
   EXPECT_TRUE(Model.Elements[1].IsWire());
-  EXPECT_EQ(Shell.MenuChoice, 11);
+  EXPECT_EQ(MenuChoice, MenuItem::ViewElement);
 }
 
 TEST_F(EditorProgramTest, PlateBeyondTheLimitsCancelledWithY) {
   Prepare({Rectangle(1, 2), MakeElement({{0, 0, 0}, {0, 0, 1}}), Rectangle(2, 1), Rectangle(1, 1),
            MakeElement({{0, 0, 0}, {0, 1, 0}})});
-  Shell.MenuChoice = 4;
+  MenuChoice = MenuItem::EditElement;
   const std::string bigPlate = "{Enter}2{Enter}{Enter}" + TableKeys(BigSquare);
   MenuUntilDry(bigPlate);
   ExpectRowStarts(24, "# Too many subdivisions! ");
@@ -305,12 +307,12 @@ TEST_F(EditorProgramTest, PlateBeyondTheLimitsCancelledWithY) {
   ResetModelStore();
   Prepare({Rectangle(1, 2), MakeElement({{0, 0, 0}, {0, 0, 1}}), Rectangle(2, 1), Rectangle(1, 1),
            MakeElement({{0, 0, 0}, {0, 1, 0}})});
-  Shell.MenuChoice = 4;
+  MenuChoice = MenuItem::EditElement;
   MenuUntilDry(bigPlate + "Y");
   EXPECT_EQ(Model.ElementCount, 4);
   EXPECT_EQ(Model.Elements[2].NodeCount, 4);
   EXPECT_EQ(Model.Elements[2].Nodes[2].x, 1);  // the former element 3, the unit square
-  EXPECT_EQ(Shell.MenuChoice, 11);
+  EXPECT_EQ(MenuChoice, MenuItem::ViewElement);
 }
 
 TEST_F(EditorProgramTest, LengthenFormInsistsOnALengthAtWhichEverythingFits) {
@@ -330,7 +332,7 @@ TEST_F(EditorProgramTest, LengthenFormInsistsOnALengthAtWhichEverythingFits) {
   EXPECT_EQ(Model.ElementCount, 1);
   EXPECT_EQ(Model.Elements[0].Subdivisions[0], 43);
   EXPECT_TRUE(Model.SegmentLengthGiven);
-  EXPECT_EQ(Shell.MenuChoice, 11);
+  EXPECT_EQ(MenuChoice, MenuItem::ViewElement);
   EXPECT_EQ(Cell(25, 15).Background, Blue);  // the menu's bar on "View a major element."
 }
 

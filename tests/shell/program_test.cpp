@@ -129,6 +129,10 @@ TEST_F(ProgramTest, FailedConfigurationWriteIsReported) {
 
 class MenuLoopTest : public ConsoleTest {
  protected:
+  void SetUp() override {
+    ConsoleTest::SetUp();
+    MenuChoice = MenuItem::LoadModel;  // as at start-up
+  }
   void AddElements(int count) {
     for (int i = 0; i < count; ++i) {
       Model.Elements[i].NodeCount = 2;
@@ -172,9 +176,9 @@ TEST_F(MenuLoopTest, QuitWithASavedModelAsksNothing) {
   };
   for (const auto& c : cases) {
     con.ResetBeeps();
-    Shell.MenuChoice = 1;
+    MenuChoice = MenuItem::LoadModel;
     Drive(c.keys, [] { RunMenuLoop(); });
-    EXPECT_EQ(Shell.MenuChoice, 15);
+    EXPECT_EQ(MenuChoice, MenuItem::Quit);
     EXPECT_EQ(con.Beeps(), c.beeps) << c.keys;
     EXPECT_EQ(Model.ElementCount, 2);
   }
@@ -200,7 +204,7 @@ TEST_F(MenuLoopTest, QuitEndsOnlyWhenTheUnsavedModelWasSavedOrLetGo) {
     Model.ModelSaved = false;
     Shell.ModelDirectory = dir.Path();
     Shell.ModelName.clear();
-    Shell.MenuChoice = 15;
+    MenuChoice = MenuItem::Quit;
     const std::string keys = std::string("{Enter}") + c.keys;
     if (c.ends) {
       Drive(keys, [] { RunMenuLoop(); });
@@ -210,7 +214,7 @@ TEST_F(MenuLoopTest, QuitEndsOnlyWhenTheUnsavedModelWasSavedOrLetGo) {
       EXPECT_EQ(Row(19), MenuRow("Quit.")) << c.keys;
       ExpectBarOn(19);
     }
-    EXPECT_EQ(Shell.MenuChoice, 15) << c.keys;
+    EXPECT_EQ(MenuChoice, MenuItem::Quit) << c.keys;
     EXPECT_EQ(Model.ElementCount, 2) << c.keys;
     EXPECT_EQ(Model.ModelSaved, c.saved) << c.keys;
     EXPECT_EQ(RegularFileExists(dir.File("ANT.he")), c.saved) << c.keys;
@@ -220,7 +224,7 @@ TEST_F(MenuLoopTest, QuitEndsOnlyWhenTheUnsavedModelWasSavedOrLetGo) {
 TEST_F(MenuLoopTest, QuitOfTheEmptyMenuNeverAsksToSave) {
   Model.ModelSaved = false;  // for instance after the last element was deleted
   Drive("{Up}{Enter}", [] { RunMenuLoop(); });
-  EXPECT_EQ(Shell.MenuChoice, 4);
+  EXPECT_EQ(MenuChoice, MenuItem::Quit);
   EXPECT_EQ(Screen().find("Save"), std::string::npos);
 }
 
@@ -239,15 +243,15 @@ TEST_F(MenuLoopTest, DeletingTheOnlyElementFallsBackToFourItems) {
   con.ClearKeys();
   AddElements(1);
   Model.CurrentElement = 0;
-  Shell.MenuChoice = 1;
+  MenuChoice = MenuItem::LoadModel;
   Drive("{Down}{Down}{Down}{Down}{Enter}{Enter}{Enter}{Up}{Enter}", [] { RunMenuLoop(); });
   EXPECT_EQ(Model.ElementCount, 0);
-  EXPECT_EQ(Shell.MenuChoice, 4);  // Quit of the empty menu
+  EXPECT_EQ(MenuChoice, MenuItem::Quit);  // Quit of the empty menu
 }
 
 TEST_F(MenuLoopTest, CheckNumberOfSegmentsWaitsForOneKey) {
   AddElements(1);
-  Shell.MenuChoice = 10;
+  MenuChoice = MenuItem::CheckSegments;
   con.Type("{Enter}");
   EXPECT_THROW(RunMenuLoop(), KeyScriptExhausted);
   EXPECT_NE(Screen().find("Press any key..."), std::string::npos) << Screen();
@@ -255,10 +259,10 @@ TEST_F(MenuLoopTest, CheckNumberOfSegmentsWaitsForOneKey) {
   ConInstall(&con);
   con.ClearKeys();
   con.ResetBeeps();
-  Shell.MenuChoice = 10;
+  MenuChoice = MenuItem::CheckSegments;
   // An extended key is discarded whole: its code does not reach the menu.
   Drive("{Enter}{Left}{Down}{Down}{Down}{Down}{Down}{Enter}", [] { RunMenuLoop(); });
-  EXPECT_EQ(Shell.MenuChoice, 15);
+  EXPECT_EQ(MenuChoice, MenuItem::Quit);
   EXPECT_EQ(con.Beeps(), 0);
 }
 

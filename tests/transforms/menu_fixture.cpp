@@ -5,23 +5,24 @@
 
 void MenuTest::SetUp() {
   ConsoleTest::SetUp();
+  MenuChoice = MenuItem::LoadModel;  // as at start-up
   Model.NominalSegmentLength = 0.3f;
   Model.SegmentLengthGiven = true;
 }
 
-void MenuTest::RunItem(int item, const std::string& keys) {
-  Shell.MenuChoice = static_cast<int16_t>(item);
+void MenuTest::RunItem(MenuItem item, const std::string& keys) {
+  MenuChoice = item;
   con.ClearKeys();
   con.Type("{Enter}" + keys);
   EXPECT_THROW(RunMenuLoop(), KeyScriptExhausted);
 }
 
-void MenuTest::RunToMenu(int item, const std::string& keys) {
+void MenuTest::RunToMenu(MenuItem item, const std::string& keys) {
   RunItem(item, keys);
   EXPECT_TRUE(MenuShowing()) << "the command did not end:\n" << Screen();
 }
 
-void MenuTest::StopInside(int item, const std::string& keys) {
+void MenuTest::StopInside(MenuItem item, const std::string& keys) {
   RunItem(item, keys);
   EXPECT_FALSE(MenuShowing()) << "the command ended:\n" << Screen();
 }

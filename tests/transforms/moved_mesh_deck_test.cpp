@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/rigid_transforms.h"
+#include "commands/rigid_transforms.h"
 #include "model/store.h"
 #include "nec/card_layout.h"
 #include "nec/geometry_cards.h"

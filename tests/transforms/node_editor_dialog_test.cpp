@@ -5,6 +5,7 @@
 
 #include "model/store.h"
 #include "segmentation/geometry.h"
+#include "shell/main_menu.h"
 #include "tests/transforms/menu_fixture.h"
 #include "tests/transforms/model_builders.h"
 
@@ -57,7 +58,7 @@ TEST_F(NodeEditorDialogTest, SharedCornerMovesInAWireAndTwoPlates) {
   Model.ModelSaved = true;
   Model.CurrentElement = 1;
   Run("1{Tab}1{Tab}0{Enter}0.1{ShiftTab}0.7{ShiftTab}1.4{Enter}");
-  EXPECT_EQ(Shell.MenuChoice, EditMajorNodeItem);
+  EXPECT_EQ(MenuChoice, EditMajorNodeItem);
   for (int e = 0; e < 3; ++e) {
     EXPECT_TRUE(HoldsNode(e, {1.4f, 0.7f, 0.1f})) << e;
     EXPECT_FALSE(HoldsNode(e, {1, 1, 0})) << e;
@@ -144,7 +145,7 @@ TEST_F(NodeEditorDialogTest, MoveThatSpoilsAnElementIsUndoneWithAMessage) {
     Run(c.move + " ");
     ExpectModelUnchanged();
     EXPECT_TRUE(Model.ModelSaved);
-    EXPECT_EQ(Shell.MenuChoice, EditMajorNodeItem);
+    EXPECT_EQ(MenuChoice, EditMajorNodeItem);
   }
 }
 

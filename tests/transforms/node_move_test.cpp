@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "model/rigid_transforms.h"
+#include "commands/rigid_transforms.h"
 #include "model/store.h"
 #include "segmentation/geometry.h"
 #include "tests/transforms/model_builders.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <functional>
 
-#include "model/rigid_transforms.h"
+#include "commands/rigid_transforms.h"
 #include "model/store.h"
 #include "segmentation/geometry.h"
 #include "segmentation/segment.h"

@@ -63,7 +63,7 @@ TEST_F(TransformDialogTest, RangeFieldsOfferTheWholeModelAndKeepTheSecondFromBel
   RunToMenu(TranslateItem, "10{Enter}6{Enter}10{Enter}9{Enter}" + Up1 + "W");
   for (int e = 0; e < 6; ++e) ExpectUnchanged(e);
   for (int e = 6; e <= 9; ++e) ExpectMovedCopy(e, e, {0, 0, 1});
-  EXPECT_EQ(Shell.MenuChoice, 12);
+  EXPECT_EQ(MenuChoice, MenuItem::ViewModel);
 }
 
 struct PlacementCase {
@@ -72,18 +72,18 @@ struct PlacementCase {
   int count;           // elements after the command
   int firstNew;        // element holding the image of element 2 (-1: none)
   bool inPlace;        // elements 2..4 moved where they are
-  int menuChoice;
+  MenuItem menuChoice;
 };
 
 TEST_F(TransformDialogTest, PlacementAddsInSourceOrderOrWritesOverOrCancels) {
   const PlacementCase cases[] = {
-      {"N", "2{Enter}4{Enter}" + Up1 + "N", 13, 10, false, 12},
-      {"Enter chooses N", "2{Enter}4{Enter}" + Up1 + "{Enter}", 13, 10, false, 12},
-      {"W", "2{Enter}4{Enter}" + Up1 + "W", 10, -1, true, 12},
-      {"C", "2{Enter}4{Enter}" + Up1 + "C", 10, -1, false, 13},
-      {"Esc in the first field", "{Esc}", 10, -1, false, 13},
-      {"Esc in the second field", "2{Enter}{Esc}", 10, -1, false, 13},
-      {"Esc in the vector row", "2{Enter}4{Enter}0{Tab}0{Tab}1{Esc}", 10, -1, false, 13},
+      {"N", "2{Enter}4{Enter}" + Up1 + "N", 13, 10, false, MenuItem::ViewModel},
+      {"Enter chooses N", "2{Enter}4{Enter}" + Up1 + "{Enter}", 13, 10, false, MenuItem::ViewModel},
+      {"W", "2{Enter}4{Enter}" + Up1 + "W", 10, -1, true, MenuItem::ViewModel},
+      {"C", "2{Enter}4{Enter}" + Up1 + "C", 10, -1, false, MenuItem::SaveModel},
+      {"Esc in the first field", "{Esc}", 10, -1, false, MenuItem::SaveModel},
+      {"Esc in the second field", "2{Enter}{Esc}", 10, -1, false, MenuItem::SaveModel},
+      {"Esc in the vector row", "2{Enter}4{Enter}0{Tab}0{Tab}1{Esc}", 10, -1, false, MenuItem::SaveModel},
   };
   for (const PlacementCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -92,8 +92,8 @@ TEST_F(TransformDialogTest, PlacementAddsInSourceOrderOrWritesOverOrCancels) {
     AddWires(10);
     RunToMenu(TranslateItem, c.script);
     EXPECT_EQ(Model.ElementCount, c.count);
-    EXPECT_EQ(Shell.MenuChoice, c.menuChoice);
-    EXPECT_EQ(Model.ModelSaved, c.menuChoice == 13) << "only a completed transform changes the model";
+    EXPECT_EQ(MenuChoice, c.menuChoice);
+    EXPECT_EQ(Model.ModelSaved, c.menuChoice == MenuItem::SaveModel) << "only a completed transform changes the model";
     for (int e = 0; e < 10; ++e) {
       if (c.inPlace && e >= 2 && e <= 4) {
         ExpectMovedCopy(e, e, {0, 0, 1});
@@ -162,7 +162,7 @@ TEST_F(TransformDialogTest, NewElementsBeyondTheCapacityAreRefusedWithTheSpaceLe
       }
       if (!c.full) ExpectMovedCopy(c.elements + e, e, {0, 0, 1});
     }
-    EXPECT_EQ(Shell.MenuChoice, c.inPlace || !c.full ? 12 : 13);
+    EXPECT_EQ(MenuChoice, c.inPlace || !c.full ? MenuItem::ViewModel : MenuItem::SaveModel);
   }
 }
 
@@ -177,13 +177,13 @@ TEST_F(TransformDialogTest, TranslationByZeroWithWriteOverLeavesTheModel) {
     EXPECT_TRUE(SameChords(Model.ChordsB[e], before.ChordsB[e]));
   }
   EXPECT_FALSE(Model.ModelSaved) << "a completed transform is offered for saving";
-  EXPECT_EQ(Shell.MenuChoice, 12);
+  EXPECT_EQ(MenuChoice, MenuItem::ViewModel);
 }
 
 TEST_F(TransformDialogTest, QuitAfterATransformOffersToSave) {
   const struct {
     const char* name;
-    int item;
+    MenuItem item;
     std::string keys;  // the command's keys, then on to Quit
     bool asked;
   } cases[] = {
@@ -197,7 +197,7 @@ TEST_F(TransformDialogTest, QuitAfterATransformOffersToSave) {
     Model.NominalSegmentLength = 0.3f;
     AddWires(2);
     Model.ModelSaved = true;
-    Shell.MenuChoice = static_cast<int16_t>(c.item);
+    MenuChoice = c.item;
     con.ClearKeys();
     con.Type("{Enter}" + c.keys);
     if (c.asked) {
@@ -229,7 +229,7 @@ TEST_F(TransformDialogTest, RotationDialogTurnsAboutTheOfferedAxis) {
   EXPECT_LT(Distance(Model.Elements[0].Nodes[0], {0, 1, 0}), 1e-6f);
   EXPECT_LT(Distance(Model.Elements[0].Nodes[1], {0, 1, 2}), 1e-6f);
   EXPECT_EQ(Transforms.RotationAngle, 90);
-  EXPECT_EQ(Shell.MenuChoice, 12);
+  EXPECT_EQ(MenuChoice, MenuItem::ViewModel);
 }
 
 TEST_F(TransformDialogTest, TowardsPointIsOfferedApartFromTheAxisPoint) {
@@ -294,14 +294,14 @@ TEST_F(TransformDialogTest, MirrorDialogReflectsInTheTypedPlane) {
   ExpectUnchanged(0);
   EXPECT_LT(Distance(Model.Elements[1].Nodes[0], {4, 5, 1}), 1e-6f);
   EXPECT_LT(Distance(Model.Elements[1].Nodes[1], {3, 5, 1}), 1e-6f);
-  EXPECT_EQ(Shell.MenuChoice, 12);
+  EXPECT_EQ(MenuChoice, MenuItem::ViewModel);
 }
 
 TEST_F(TransformDialogTest, NumbersBeyondThe32BitRangeAreRefusedWithABeep) {
   const std::string deg = CP(248);
   const struct {
     const char* name;
-    int item;
+    MenuItem item;
     std::string refused;  // ends with the too large number and its key
     int row, x1, x2;
     std::string shown;    // the row, open again on the value it had
@@ -332,7 +332,7 @@ TEST_F(TransformDialogTest, NumbersBeyondThe32BitRangeAreRefusedWithABeep) {
     EXPECT_EQ(con.Beeps(), 1);
     RunToMenu(c.item, c.refused + c.rest);
     EXPECT_LT(Distance(Model.Elements[0].Nodes[0], c.node0), 1e-6f) << Model.Elements[0].Nodes[0];
-    EXPECT_EQ(Shell.MenuChoice, 12);
+    EXPECT_EQ(MenuChoice, MenuItem::ViewModel);
   }
 }
 
@@ -340,7 +340,7 @@ TEST_F(TransformDialogTest, NumbersWiderThanTheirCellKeepTheRowInPlace) {
   const std::string deg = CP(248);
   const struct {
     const char* name;
-    int item;
+    MenuItem item;
     std::function<void()> set;
     std::string keys;  // to the row, then into its second cell
     int row, x1, x2;
@@ -374,7 +374,7 @@ TEST_F(TransformDialogTest, NumbersWiderThanTheirCellKeepTheRowInPlace) {
 
 struct RememberCase {
   const char* name;
-  int item;
+  MenuItem item;
   std::string first;  // ends the command early after typing new values
   std::string next;   // brings the next run to the row that shows them
   int row, x1, x2;
@@ -409,7 +409,7 @@ TEST_F(TransformDialogTest, LastValuesAreOfferedAgainAlsoAfterEscOrCancel) {
     RunToMenu(c.item, c.first);
     ExpectUnchanged(0);
     EXPECT_EQ(Model.ElementCount, 1);
-    EXPECT_EQ(Shell.MenuChoice, 13);
+    EXPECT_EQ(MenuChoice, MenuItem::SaveModel);
     StopInside(c.item, c.next);
     EXPECT_EQ(Cells(c.row, c.x1, c.x2), c.shown) << Screen();
   }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "commands/menu_commands.h"
 #include "platform/graphics.h"
 #include "segmentation/segment.h"
 #include "tests/support/console_fixture.h"
@@ -64,7 +65,6 @@ TEST_F(ViewModelTest, AWireAlongZSeenWithXIsAVerticalYellowLineThroughTheCentre)
   EXPECT_LT(wire.Top, CentreY - 20);
   EXPECT_GT(wire.Bottom, CentreY + 20);
   EXPECT_EQ(wire.Count, wire.Height());
-  EXPECT_EQ(Shell.MenuChoice, 3);
 }
 
 TEST_F(ViewModelTest, TheSixAxisViewsTurnTheModelAxesOntoTheScreen) {
@@ -386,19 +386,21 @@ TEST_F(ViewModelTest, APlateIsDrawnChainsFirstThenChordsThenOutline) {
 
 TEST_F(ViewModelTest, WithoutGraphicsTheViewCommandsReturnToTheMenuWithTheModelKept) {
   struct Case {
-    void (*Command)();
+    MenuItem (*Command)();
     const char* Keys;
-    int MenuChoice;
+    MenuItem Next;
   };
-  for (Case c : {Case{ViewModel, "", 3}, Case{ViewElement, "{Enter}", 4}}) {
+  for (Case c : {Case{ViewModelCommand, "", MenuItem::AddElement},
+                 Case{ViewElementCommand, "{Enter}", MenuItem::EditElement}}) {
     ResetModelStore();
     AddWire({0, 0, 0}, {0, 0, 1});
     graphics.SetUnavailable(true);
     ConClearScreen();
-    Drive(c.Keys, c.Command);
+    MenuItem next = MenuItem::NoSuggestion;
+    Drive(c.Keys, [&] { next = c.Command(); });
     EXPECT_NE(Row(24).find(GraphicsFailureMessage), std::string::npos) << Screen();
     EXPECT_EQ(Model.ElementCount, 1);
-    EXPECT_EQ(Shell.MenuChoice, c.MenuChoice);
+    EXPECT_EQ(next, c.Next);
     EXPECT_FALSE(GraphIsOpen());
   }
 }

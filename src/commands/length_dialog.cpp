@@ -1,4 +1,4 @@
-#include "segmentation/length_dialog.h"
+#include "commands/length_dialog.h"
 
 #include <cmath>
 
@@ -99,9 +99,10 @@ long double ReadLength(long double value) {
 
 }  // namespace
 
-void SetNominalSegmentLength(bool allFit) {
+MenuItem SetNominalSegmentLength(bool allFit) {
   if (Model.ElementCount == 0) Model.NominalSegmentLength = ProposedLength;
   if (!allFit) allFit = CheckFailures();
+  MenuItem next = MenuItem::AddElement;
   do {
     if (!allFit) {
       ReportTooMany("subdivisions");
@@ -117,11 +118,12 @@ void SetNominalSegmentLength(bool allFit) {
     const long double change = std::fabs(static_cast<long double>(old) - Model.NominalSegmentLength);
     if (Model.ElementCount > 0 && change > 0.001L * old) {
       allFit = ResegmentAll();
-      Shell.MenuChoice = 12;
+      next = MenuItem::ViewModel;
       Model.ModelSaved = false;
     } else {
-      Shell.MenuChoice = 3;
+      next = MenuItem::AddElement;
     }
   } while (!allFit);
   Model.SegmentLengthGiven = true;
+  return next;
 }

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "console/entry.h"
-#include "model/element_editor.h"
+#include "commands/element_editor.h"
 #include "platform/console.h"
 
 namespace {

@@ -2,13 +2,13 @@
 
 #include "console/prompts.h"
 #include "console/screen.h"
-#include "model/commands.h"
-#include "model/element_editor.h"
-#include "model/range_placement.h"
-#include "model/rigid_transforms.h"
+#include "commands/commands.h"
+#include "commands/element_editor.h"
+#include "commands/range_placement.h"
+#include "commands/rigid_transforms.h"
 #include "platform/console.h"
 #include "segmentation/geometry.h"
-#include "segmentation/length_dialog.h"
+#include "commands/length_dialog.h"
 #include "segmentation/segment.h"
 
 namespace {
@@ -106,7 +106,7 @@ NodeMoveResult MoveMajorNode(const Vector3& from, const Vector3& to, int& spoile
   return allFit ? NodeMoveResult::Moved : NodeMoveResult::DoesNotFit;
 }
 
-void EditMajorNode() {
+MenuItem EditMajorNode() {
   ConTextColour(LightGreen);
   ConWrite("Edit the (x,y,z) coordinates of the node to be modified.  All");
   ConNewLine();
@@ -115,17 +115,16 @@ void EditMajorNode() {
   ConNewLine();
   Vector3 from{0, 0, 0};
   int column = 0;
-  if (EditCoordinatesRow("Old coordinates: ", from, column).IsEsc()) return;
+  if (EditCoordinatesRow("Old coordinates: ", from, column).IsEsc()) return MenuItem::NoSuggestion;
   Vector3 to = from;
-  if (EditCoordinatesRow("New coordinates: ", to, column).IsEsc()) return;
+  if (EditCoordinatesRow("New coordinates: ", to, column).IsEsc()) return MenuItem::NoSuggestion;
 
   int spoiled = 0;
   std::string reason;
   switch (MoveMajorNode(from, to, spoiled, reason)) {
     case NodeMoveResult::DoesNotFit:
       Model.ModelSaved = false;
-      SetNominalSegmentLength(false);
-      break;
+      return SetNominalSegmentLength(false);
     case NodeMoveResult::Moved:
       Model.ModelSaved = false;
       break;
@@ -135,4 +134,5 @@ void EditMajorNode() {
     case NodeMoveResult::NoMatch:
       break;
   }
+  return MenuItem::NoSuggestion;
 }

@@ -3,10 +3,10 @@
 
 #include "console/entry.h"
 #include "console/screen.h"
-#include "model/commands.h"
-#include "model/element_editor.h"
-#include "model/range_placement.h"
-#include "model/rigid_transforms.h"
+#include "commands/commands.h"
+#include "commands/element_editor.h"
+#include "commands/range_placement.h"
+#include "commands/rigid_transforms.h"
 #include "platform/codepage.h"
 #include "platform/console.h"
 #include "segmentation/geometry.h"
@@ -83,14 +83,14 @@ void RotateRange(int first, int last, int placementOffset, const Vector3& axisPo
   }
 }
 
-void RotateElements() {
+MenuItem RotateElements() {
   int first = 0, last = 0;
-  if (!AskTransformRange("Rotation of", first, last)) return;
+  if (!AskTransformRange("Rotation of", first, last)) return TransformNotPlaced;
 
   ConTextColour(LightGreen);
   ConWrite("Righthand rotation arround axis through the point (x,y,z):");
   ConNewLine();
-  if (EditPointRow(Transforms.RotationAxisPoint).IsEsc()) return;
+  if (EditPointRow(Transforms.RotationAxisPoint).IsEsc()) return TransformNotPlaced;
   ConTextColour(LightGreen);
   ConNewLine();
   ConWrite("towards the point (x,y,z):");
@@ -100,7 +100,7 @@ void RotateElements() {
   for (;;) {
     SeparateTowardsPoint();
     ConGotoXY(1, towardsRow);
-    if (EditPointRow(Transforms.RotationTowardsPoint).IsEsc()) return;
+    if (EditPointRow(Transforms.RotationTowardsPoint).IsEsc()) return TransformNotPlaced;
     if (!AxisPointsCoincide(Transforms.RotationTowardsPoint, Transforms.RotationAxisPoint)) break;
     refused = true;
     Beep();
@@ -112,10 +112,10 @@ void RotateElements() {
   ConNewLine();
   ConWrite("by        " + CP(248));
   if (ReadStoredReal(Transforms.RotationAngle, 7, 2, ConWhereX() - 8, ConWhereY()).IsEsc()) {
-    return;
+    return TransformNotPlaced;
   }
 
-  PlaceTransformed(first, last, [&](int placementOffset) {
+  return PlaceTransformed(first, last, [&](int placementOffset) {
     RotateRange(first, last, placementOffset, Transforms.RotationAxisPoint,
                 Transforms.RotationTowardsPoint, Transforms.RotationAngle);
   });

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "commands/menu_item.h"
 #include "model/store.h"
 
 // Asks for the first and last element of the range; false after Esc.
@@ -31,13 +32,16 @@ void CarrySegmentation(int source, int target, CarriedFields fields);
 // plate axes and spans are computed from the moved nodes.
 void ReorientAfterMotion(int source, int target);
 
-// The first step of every transform: AskElementRange, after which the menu
-// offers "Save model." next, whatever the outcome.
+// What a transform suggests once its range was asked for, unless it ends
+// with the elements placed: "Save model.", whatever the outcome.
+constexpr MenuItem TransformNotPlaced = MenuItem::SaveModel;
+
+// The first step of every transform: AskElementRange.
 bool AskTransformRange(const std::string& title, int& first, int& last);
 // The last steps: AskPlacement, then `transform` with the placement offset
-// chosen. A completed transform leaves the menu on "View model." and the
-// changed model to be offered for saving at Quit.
-void PlaceTransformed(int first, int last, const std::function<void(int placementOffset)>& transform);
+// chosen. A completed transform suggests "View model." and leaves the
+// changed model to be offered for saving at Quit; else TransformNotPlaced.
+MenuItem PlaceTransformed(int first, int last, const std::function<void(int placementOffset)>& transform);
 
 // Writes `v` in light cyan as "(x,y,z)", each in the form of TransformNumber.
 void WriteVectorRow(const Vector3& v);

@@ -1,4 +1,4 @@
-#include "model/element_editor.h"
+#include "commands/element_editor.h"
 
 #include <cctype>
 #include <string>
@@ -8,7 +8,7 @@
 #include "console/prompts.h"
 #include "platform/codepage.h"
 #include "segmentation/geometry.h"
-#include "segmentation/length_dialog.h"
+#include "commands/length_dialog.h"
 #include "segmentation/segment.h"
 
 namespace {
@@ -153,7 +153,7 @@ int TakeUp(int n) {
 
 }  // namespace
 
-void EditElement(int n) {
+MenuItem EditElement(int n) {
   const bool adding = n == Model.ElementCount;
   WriteIn(LightGreen, "Element number: ");
   int takenUp = 0;
@@ -162,7 +162,7 @@ void EditElement(int n) {
     ConNewLine();
     if (Model.ElementCount >= MaxElements) {
       ReportTooMany("major elements");
-      return;
+      return MenuItem::NoSuggestion;
     }
     takenUp = TakeUp(n);
   } else {
@@ -170,7 +170,7 @@ void EditElement(int n) {
     const TerminatingKey key =
         ReadIntegerInRange(number, 3, ConWhereX(), ConWhereY(), MessageRow, 0, Model.ElementCount - 1);
     ConNewLine();
-    if (key.IsEsc()) return;
+    if (key.IsEsc()) return MenuItem::NoSuggestion;
     n = number;
     takenUp = Model.Elements[n].NodeCount;
   }
@@ -181,7 +181,7 @@ void EditElement(int n) {
   int32_t count = e.NodeCount;
   const TerminatingKey countKey = ReadIntegerInRange(count, 2, ConWhereX(), ConWhereY(), MessageRow, 2, MaxNodes);
   ConNewLine();
-  if (countKey.IsEsc()) return;
+  if (countKey.IsEsc()) return MenuItem::NoSuggestion;
   e.NodeCount = static_cast<int16_t>(count);
 
   const int16_t previousCurrent = Model.CurrentElement;
@@ -200,7 +200,7 @@ void EditElement(int n) {
       }
       if (!counted) {
         Model.CurrentElement = previousCurrent;
-        return;
+        return MenuItem::NoSuggestion;
       }
       DeleteElement(n);
       break;
@@ -222,6 +222,6 @@ void EditElement(int n) {
     }
     RedrawScreen(n, adding, e);
   }
-  Shell.MenuChoice = 11;
   Model.ModelSaved = false;
+  return MenuItem::ViewElement;
 }

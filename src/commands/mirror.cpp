@@ -1,10 +1,10 @@
 #include <cmath>
 
 #include "console/screen.h"
-#include "model/commands.h"
-#include "model/element_editor.h"
-#include "model/range_placement.h"
-#include "model/rigid_transforms.h"
+#include "commands/commands.h"
+#include "commands/element_editor.h"
+#include "commands/range_placement.h"
+#include "commands/rigid_transforms.h"
 #include "platform/codepage.h"
 #include "platform/console.h"
 #include "segmentation/geometry.h"
@@ -39,9 +39,9 @@ void MirrorRange(int first, int last, int placementOffset, const Vector3& plane)
   }
 }
 
-void MirrorElements() {
+MenuItem MirrorElements() {
   int first = 0, last = 0;
-  if (!AskTransformRange("Mirror", first, last)) return;
+  if (!AskTransformRange("Mirror", first, last)) return TransformNotPlaced;
 
   ConTextColour(LightGreen);
   ConWrite("Mirror elements in the plane defined by the vector normal to the plane");
@@ -57,9 +57,9 @@ void MirrorElements() {
   TerminatingKey key;
   EditVectorRow(plane, 10, 4, 22, 12, ConWhereY(), column, key);
   ConTextColour(LightGreen);
-  if (key.IsEsc()) return;
+  if (key.IsEsc()) return TransformNotPlaced;
 
-  PlaceTransformed(first, last, [&](int placementOffset) {
+  return PlaceTransformed(first, last, [&](int placementOffset) {
     MirrorRange(first, last, placementOffset, plane);
   });
 }

@@ -1,10 +1,12 @@
 // The nominal segment length dialog; allFit false opens its lengthen form.
 #pragma once
 
-// The longest nominal segment length the dialog takes, in metres.
-constexpr float LongestSegmentLength = 90;
+#include "commands/menu_item.h"
+#include "segmentation/segment.h"  // LongestSegmentLength
 
-void SetNominalSegmentLength(bool allFit);
+// Suggests "View model." after the elements were segmented again, else
+// "Add a major element.".
+MenuItem SetNominalSegmentLength(bool allFit);
 // False when element i does not fit the segmentation limits even at the
 // longest nominal segment length the dialog takes.
 bool FitsAtLongestLength(int i);

@@ -1,4 +1,4 @@
-#include "model/range_placement.h"
+#include "commands/range_placement.h"
 
 #include <cstring>
 
@@ -77,17 +77,15 @@ void ReorientAfterMotion(int source, int target) {
 }
 
 bool AskTransformRange(const std::string& title, int& first, int& last) {
-  const bool ok = AskElementRange(title, first, last);
-  Shell.MenuChoice = 13;
-  return ok;
+  return AskElementRange(title, first, last);
 }
 
-void PlaceTransformed(int first, int last, const std::function<void(int placementOffset)>& transform) {
+MenuItem PlaceTransformed(int first, int last, const std::function<void(int placementOffset)>& transform) {
   int placementOffset = 0;
-  if (!AskPlacement(first, last, placementOffset)) return;
+  if (!AskPlacement(first, last, placementOffset)) return TransformNotPlaced;
   transform(placementOffset);
-  Shell.MenuChoice = 12;
   Model.ModelSaved = false;
+  return MenuItem::ViewModel;
 }
 
 // A number too wide for the fixed form is shown in the exponent form, as the

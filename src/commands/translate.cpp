@@ -1,8 +1,8 @@
 #include "console/screen.h"
-#include "model/commands.h"
-#include "model/element_editor.h"
-#include "model/range_placement.h"
-#include "model/rigid_transforms.h"
+#include "commands/commands.h"
+#include "commands/element_editor.h"
+#include "commands/range_placement.h"
+#include "commands/rigid_transforms.h"
 #include "platform/console.h"
 
 using Real = long double;
@@ -21,9 +21,9 @@ void TranslateRange(int first, int last, int placementOffset, const Vector3& by)
   }
 }
 
-void TranslateElements() {
+MenuItem TranslateElements() {
   int first = 0, last = 0;
-  if (!AskTransformRange("Translation of", first, last)) return;
+  if (!AskTransformRange("Translation of", first, last)) return TransformNotPlaced;
 
   ConTextColour(LightGreen);
   ConWrite("Translation vector (x,y,z) in metre: ");
@@ -32,9 +32,9 @@ void TranslateElements() {
   TerminatingKey key;
   EditVectorRow(Transforms.TranslationVector, 10, 4, 39, 11, ConWhereY(), column, key);
   ConTextColour(LightGreen);
-  if (key.IsEsc()) return;
+  if (key.IsEsc()) return TransformNotPlaced;
 
-  PlaceTransformed(first, last, [&](int placementOffset) {
+  return PlaceTransformed(first, last, [&](int placementOffset) {
     TranslateRange(first, last, placementOffset, Transforms.TranslationVector);
   });
 }

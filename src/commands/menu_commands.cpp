@@ -1,0 +1,72 @@
+#include "commands/menu_commands.h"
+
+#include "commands/element_editor.h"
+#include "commands/length_dialog.h"
+#include "console/prompts.h"
+#include "console/screen.h"
+#include "model/store.h"
+#include "modelfiles/model_files.h"
+#include "nec/create_nec_file.h"
+#include "platform/console.h"
+#include "segmentation/count.h"
+#include "viewer/views.h"
+
+MenuItem LoadModelCommand() {
+  switch (LoadModel()) {
+    case LoadOutcome::NotLoaded: return MenuItem::NoSuggestion;
+    case LoadOutcome::SavedButNotLoaded: return MenuItem::ViewElement;
+    case LoadOutcome::LoadedNeedsLonger: SetNominalSegmentLength(false); break;
+    case LoadOutcome::Loaded: break;
+  }
+  return MenuItem::ViewModel;
+}
+
+MenuItem SegmentLengthCommand() { return SetNominalSegmentLength(true); }
+
+MenuItem AddElementCommand() {
+  MenuItem next = MenuItem::NoSuggestion;
+  if (!Model.SegmentLengthGiven) next = SetNominalSegmentLength(true);
+  ConClearScreen();
+  return Then(next, EditElement(Model.ElementCount));
+}
+
+MenuItem EditElementCommand() { return EditElement(Model.CurrentElement); }
+
+MenuItem CheckSegmentsCommand() {
+  CountSegments(White);
+  ConWrite("Press any key...");
+  ConNewLine();
+  WaitForKey();
+  return MenuItem::NoSuggestion;
+}
+
+MenuItem ViewElementCommand() {
+  ViewElement();
+  return MenuItem::EditElement;
+}
+
+MenuItem ViewModelCommand() {
+  ViewModel();
+  return MenuItem::AddElement;
+}
+
+MenuItem SaveModelCommand() {
+  SaveModel();
+  return MenuItem::NoSuggestion;
+}
+
+MenuItem CreateNecFileCommand() {
+  switch (CreateNecFile()) {
+    case DeckOutcome::ChangeSegmentation: return MenuItem::SegmentLength;
+    case DeckOutcome::Written: return MenuItem::SaveModel;
+    case DeckOutcome::NotWritten: break;
+  }
+  return MenuItem::NoSuggestion;
+}
+
+MenuItem QuitCommand() {
+  if (Model.ModelSaved || Model.ElementCount <= 0) return MenuItem::EndProgram;
+  const SaveOutcome outcome = AskSaveModel();
+  const bool lost = outcome == SaveOutcome::Abandoned || outcome == SaveOutcome::Failed;
+  return lost ? MenuItem::Quit : MenuItem::EndProgram;
+}
