@@ -41,6 +41,11 @@ bool FileNameBefore(const std::string& a, const std::string& b);
 // Stable: names that compare equal keep their listing order.
 void SortFileNames(std::vector<std::string>& names);
 
+// The name as it fits `cells` screen cells (a wide character takes two): a
+// longer one keeps its start and its end with the extension, with an
+// ellipsis in the middle, so that names which start alike stay apart.
+std::u32string ShortenedName(const std::string& name, int cells);
+
 // Asks for the directory (edited in place) and lets the user choose a file
 // of `extension` (without the point). False on Esc or when the user gives
 // up; the screen is cleared on return.

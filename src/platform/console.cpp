@@ -15,6 +15,7 @@ TextScreen& ConScreen() { return screen; }
 
 void ConWrite(std::string_view utf8) { screen.Write(utf8); }
 void ConWriteChar(char32_t ch) { screen.WriteChar(ch); }
+void ConWriteWideChar(char32_t ch) { screen.WriteWideChar(ch); }
 void ConNewLine() { screen.NewLine(); }
 void ConGotoXY(int column, int row) { screen.MoveCursor(column, row); }
 int ConWhereX() { return screen.CursorColumn(); }

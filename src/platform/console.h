@@ -75,6 +75,8 @@ TextScreen& ConScreen();
 
 void ConWrite(std::string_view utf8);
 void ConWriteChar(char32_t ch);
+// In the cells the character takes on a terminal (TextScreen::WriteWideChar).
+void ConWriteWideChar(char32_t ch);
 void ConNewLine();
 void ConGotoXY(int column, int row);
 int ConWhereX();

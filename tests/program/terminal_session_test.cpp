@@ -203,6 +203,26 @@ TEST(RealTerminal, AnEndingSignalLeavesARescueCopyThatTheNextStartReports) {
   }
 }
 
+// The browser shows names as they are, wide characters included.
+TEST(RealTerminal, TheBrowserShowsNamesThatAreNotAscii) {
+  SKIP_WITHOUT_TMUX();
+  TempDir dir;
+  fs::create_directory(dir.File("models"));
+  for (const char* name : {"\u5929\u7ebf.he", "Antenne-\u00e9t\u00e9.he"}) std::ofstream(dir.File("models/") + name) << "x";
+  TerminalSession session(dir, 80, 25);
+  ASSERT_TRUE(session.WaitForMenu()) << session.Screen();
+  session.Keys("Enter");
+  ASSERT_TRUE(session.WaitFor([&] { return session.ScreenShows("The directory where the file is situated"); },
+                              std::chrono::seconds(10)))
+      << session.Screen();
+  session.Keys("-l " + ShellQuote(dir.File("models")));
+  session.Keys("Enter");
+  ASSERT_TRUE(session.WaitFor([&] { return session.ScreenShows("Number of files : 2"); }, std::chrono::seconds(10)))
+      << session.Screen();
+  EXPECT_TRUE(session.ScreenShows(" Antenne-\u00e9t\u00e9.he        \u5929\u7ebf.he")) << session.Screen();
+  session.Keys("Escape");
+}
+
 TEST(RealTerminal, SmallTerminalIsAskedToGrowAndTheProgramGoesOn) {
   SKIP_WITHOUT_TMUX();
   TempDir dir;

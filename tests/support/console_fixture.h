@@ -31,7 +31,7 @@ class ConsoleTest : public ::testing::Test {
 
   // Row `row` of the screen as text (80 characters).
   std::string Row(int row) const { return ConScreen().RowText(row); }
-  // Columns x1..x2 of a row as text.
+  // Columns x1..x2 of a row as text (a wide character once).
   std::string Cells(int row, int x1, int x2) const;
   const TextCell& Cell(int column, int row) const { return ConScreen().Cell(column, row); }
   std::string Screen() const { return ConScreen().Dump(); }
