@@ -1,8 +1,8 @@
 // "Delete a major element.": the number, a confirmation, the removal.
+#include "commands/commands.h"
 #include "console/entry.h"
 #include "console/prompts.h"
 #include "console/screen.h"
-#include "commands/commands.h"
 #include "model/store.h"
 #include "platform/console.h"
 

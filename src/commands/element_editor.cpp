@@ -3,12 +3,13 @@
 #include <cctype>
 #include <string>
 
+#include "commands/length_dialog.h"
+#include "commands/too_many.h"
 #include "console/entry.h"
 #include "console/number_format.h"
 #include "console/prompts.h"
 #include "platform/codepage.h"
 #include "segmentation/geometry.h"
-#include "commands/length_dialog.h"
 #include "segmentation/segment.h"
 
 namespace {
@@ -97,7 +98,7 @@ bool CancelUnusableElement(const std::string& reason) {
   Beep();
   std::string sentence = reason;
   sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
-  ConWrite("# " + sentence + ".");
+  ConWriteWrapped("# " + sentence + ".");
   ConNewLine();
   WriteIn(LightGreen, "Cancel this element (N edits its nodes again)");
   const bool cancel = AskKey("YN") == 'Y';

@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "console/entry.h"
 #include "commands/element_editor.h"
+#include "console/entry.h"
 #include "platform/console.h"
 
 namespace {

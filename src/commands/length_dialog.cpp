@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "commands/too_many.h"
 #include "console/entry.h"
 #include "console/prompts.h"
 #include "console/screen.h"
@@ -36,7 +37,7 @@ namespace {
 
 void RemoveElement(int i, const std::string& message) {
   ConTextColour(LightRed);
-  ConWrite("# Element " + std::to_string(i) + " " + message + ".");
+  ConWriteWrapped("# Element " + std::to_string(i) + " " + message + ".");
   ConNewLine();
   Beep();
   ConTextColour(LightGreen);

@@ -7,8 +7,8 @@
 #include "model/store.h"
 #include "modelfiles/model_files.h"
 #include "nec/create_nec_file.h"
+#include "nec/segment_total_report.h"
 #include "platform/console.h"
-#include "segmentation/count.h"
 #include "viewer/views.h"
 
 MenuItem LoadModelCommand() {

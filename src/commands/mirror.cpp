@@ -1,10 +1,10 @@
 #include <cmath>
 
-#include "console/screen.h"
 #include "commands/commands.h"
 #include "commands/element_editor.h"
 #include "commands/range_placement.h"
 #include "commands/rigid_transforms.h"
+#include "console/screen.h"
 #include "platform/codepage.h"
 #include "platform/console.h"
 #include "segmentation/geometry.h"

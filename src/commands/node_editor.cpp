@@ -1,14 +1,14 @@
 #include <string>
 
-#include "console/prompts.h"
-#include "console/screen.h"
 #include "commands/commands.h"
 #include "commands/element_editor.h"
+#include "commands/length_dialog.h"
 #include "commands/range_placement.h"
 #include "commands/rigid_transforms.h"
+#include "console/prompts.h"
+#include "console/screen.h"
 #include "platform/console.h"
 #include "segmentation/geometry.h"
-#include "commands/length_dialog.h"
 #include "segmentation/segment.h"
 
 namespace {
@@ -62,7 +62,7 @@ TerminatingKey EditCoordinatesRow(const char* label, Vector3& point, int& column
 
 void ReportSpoiledElement(int e, const std::string& reason) {
   ConTextColour(LightRed);
-  ConWrite("# Major element " + IntToText(e) + " cannot be segmented: " + reason + ".");
+  ConWriteWrapped("# Major element " + IntToText(e) + " cannot be segmented: " + reason + ".");
   ConNewLine();
   Beep();
   ConTextColour(LightGreen);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "commands/too_many.h"
 #include "console/entry.h"
 #include "console/prompts.h"
 #include "console/screen.h"

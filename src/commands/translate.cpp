@@ -1,8 +1,8 @@
-#include "console/screen.h"
 #include "commands/commands.h"
 #include "commands/element_editor.h"
 #include "commands/range_placement.h"
 #include "commands/rigid_transforms.h"
+#include "console/screen.h"
 #include "platform/console.h"
 
 using Real = long double;

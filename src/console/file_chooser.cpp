@@ -34,7 +34,7 @@ bool FindFiles(std::string& directory, const std::string& extension, std::string
       names = ListFilesWithExtension(directory, extension);
       if (!names.empty()) return true;
       ConTextColour(LightMagenta);
-      ConWrite("# There are no files in " + pattern + ".");
+      ConWriteWrapped("# There are no files in " + pattern + ".");
       ConNewLine();
       ConTextColour(White);
     }

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "console/screen.h"
-#include "platform/console.h"
-
 ModelStore Model;
 ShellValues Shell;
 TransformValues Transforms;
@@ -39,12 +36,4 @@ void DeleteElement(int n) {
   if (Model.CurrentElement >= Model.ElementCount) {
     Model.CurrentElement = static_cast<int16_t>(Model.ElementCount - 1);
   }
-}
-
-void ReportTooMany(const std::string& what) {
-  ConTextColour(LightRed);
-  ConWrite("# Too many " + what + "!");
-  ConNewLine();
-  Beep();
-  ConDelay(1000);
 }

@@ -10,9 +10,9 @@
 #include "nec/control_statements.h"
 #include "nec/excitation_selection.h"
 #include "nec/geometry_cards.h"
+#include "nec/segment_total_report.h"
 #include "platform/console.h"
 #include "platform/files.h"
-#include "segmentation/count.h"
 #include "segmentation/geometry.h"
 
 namespace {

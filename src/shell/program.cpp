@@ -9,6 +9,7 @@
 #include "shell/configuration.h"
 #include "shell/rescue.h"
 #include "shell/title.h"
+#include "viewer/graphics_start.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ void ReportConfigurationNotWritten(const std::string& error) {
   ConTextBackground(Black);
   ConClearScreen();
   ConTextColour(LightMagenta);
-  ConWrite("# The settings could not be written to " + ConfigurationPath() + ": " + error + ".");
+  ConWriteWrapped("# The settings could not be written to " + ConfigurationPath() + ": " + error + ".");
   ConNewLine();
   ConWrite("The directories and the data format of this run will not be remembered.");
   ConNewLine();
@@ -37,12 +38,15 @@ void ReportConfigurationNotWritten(const std::string& error) {
 
 }  // namespace
 
-int RunProgram(const std::string& programPath) {
+int RunProgram(const std::string& programPath, std::string* farewell) {
   NormalColours();
   ResetModelStore();
   Shell.ProgramDirectory = ProgramDirectoryOf(programPath);
   ReadConfiguration();
-  ShowTitle();
+  if (!ShowTitle()) {
+    if (farewell) *farewell = GraphicsFailureMessage;
+    return 0;
+  }
   ReportRescueCopies();
   Model.ModelSaved = true;
   Model.CurrentElement = 0;

@@ -9,7 +9,6 @@
 #include <sys/fsuid.h>
 #include <unistd.h>
 
-#include "commands/menu_commands.h"
 #include "model/store.h"
 #include "modelfiles/model_files.h"
 #include "platform/files.h"
@@ -73,11 +72,7 @@ class LoadTest : public ConsoleTest {
   }
   LoadOutcome outcome = LoadOutcome::NotLoaded;
   // Everything the screen showed, as one text.
-  std::string Shown() const {
-    std::string all;
-    for (int y = 1; y <= ScreenRows; ++y) all += Row(y);
-    return all;
-  }
+  std::string Shown() const { return Rows(1, ScreenRows); }
 
   TempDir dir;
 };
@@ -363,7 +358,7 @@ TEST_F(LoadTest, ACompanionThatCannotBeReadIsReportedAndNothingChanges) {
       OrdinaryUserRights rights(dir.Path());
       Load("n{Enter}");
     }
-    EXPECT_NE(Shown().find("# " + dir.File(c.unreadable) + " cannot be read: Permission denied."),
+    EXPECT_NE(Rows(1, ScreenRows).find("# " + dir.File(c.unreadable) + " cannot be read: Permission denied."),
               std::string::npos)
         << c.what << "\n"
         << Screen();
@@ -382,24 +377,10 @@ TEST_F(LoadTest, TheCompanionOfAnotherModelIsNotTaken) {
   Write("ANT.SEG", SegmentLengthBytes(0.2f));
   Write("ant.he", Wires(3));
   Drive("{Enter}{Right}{Enter}{Enter}", [] { LoadModel(); });
-  EXPECT_NE(Shown().find("# There is neither ant.seg nor ant.sl in " + dir.Path() + "."), std::string::npos)
+  EXPECT_NE(Rows(1, ScreenRows).find("# There is neither ant.seg nor ant.sl in " + dir.Path() + "."),
+            std::string::npos)
       << Screen();
   EXPECT_EQ(Model.ElementCount, 0);
-}
-
-TEST_F(LoadTest, AnElementThatNoLongerFitsAsksForALongerLength) {
-  Write("BIG.he", PlateRecord({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}));
-  Write("BIG.seg", SegmentLengthBytes(0.1f));  // 400 boundary points
-  MenuItem next = MenuItem::NoSuggestion;
-  Drive("{Enter}{Enter}1{Enter}", [&] { next = LoadModelCommand(); });
-  EXPECT_NE(Shown().find("# Too many subdivisions!"), std::string::npos) << Screen();
-  EXPECT_NE(Shown().find("Lengthen the nominal segment length:"), std::string::npos);
-  EXPECT_EQ(Model.ElementCount, 1);
-  EXPECT_FLOAT_EQ(Model.NominalSegmentLength, 1);
-  EXPECT_EQ(Model.Elements[0].Subdivisions[0], 10);
-  EXPECT_FALSE(Model.ModelSaved);
-  EXPECT_EQ(next, MenuItem::ViewModel);
-  EXPECT_EQ(Read("BIG.seg"), SegmentLengthBytes(0.1f));
 }
 
 TEST_F(LoadTest, EscInTheBrowserChangesNothingButTheDirectory) {

@@ -53,13 +53,6 @@ class SaveTest : public ConsoleTest {
     return bytes;
   }
 
-  // Everything the screen showed, as one text.
-  std::string Shown() const {
-    std::string all;
-    for (int y = 1; y <= ScreenRows; ++y) all += Row(y);
-    return all;
-  }
-
   TempDir dir;
 };
 
@@ -190,7 +183,7 @@ TEST_F(SaveTest, AFailureIsReportedAndLeavesTheOldModelWhole) {
   EXPECT_FALSE(Model.ModelSaved);
   const std::string message = "# The model could not be saved as " + dir.Path() +
                               "/no/such/ANT: No such file or directory.";
-  EXPECT_EQ((Row(5) + Row(6)).substr(0, message.size()), message);
+  EXPECT_EQ(Rows(5, 6).substr(0, message.size()), message);
   EXPECT_EQ(Cell(1, 5).Foreground, LightMagenta);
 }
 
@@ -259,7 +252,7 @@ TEST_F(SaveTest, KeepsModesRefusesWriteProtectedFilesAndWritesThroughLinks) {
     fs::permissions(dir.File(c.file), c.mode);
     ConClearScreen();
     Drive("{Enter}{Enter}y{Enter}", [] { SaveModel(); });
-    EXPECT_NE(Shown().find("# The model could not be saved as " + dir.Path() + "/ANT: " + dir.File(c.file) +
+    EXPECT_NE(Rows(1, ScreenRows).find("# The model could not be saved as " + dir.Path() + "/ANT: " + dir.File(c.file) +
                             " is write-protected."),
               std::string::npos)
         << Screen();

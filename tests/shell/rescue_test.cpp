@@ -25,11 +25,6 @@ class RescueTest : public ConsoleTest {
     EXPECT_TRUE(ReadWholeFile(dir.File(name), bytes)) << name;
     return bytes;
   }
-  std::string Shown() const {
-    std::string all;
-    for (int y = 1; y <= ScreenRows; ++y) all += Row(y);
-    return all;
-  }
   TempDir dir;
 };
 
@@ -70,9 +65,9 @@ TEST_F(RescueTest, AnAbruptEndKeepsTheModelAndTheDirectoriesAndTheNextStartSaysW
   EXPECT_THROW(RunProgram(dir.File("korvanex")), KeyScriptExhausted);
   EXPECT_EQ(Row(1).rfind("Rescue copies of models that were not saved when KORVANEX ended abruptly", 0), 0u)
       << Screen();
-  EXPECT_NE(Shown().find("  " + dir.File("unnamed.rescue-2.he")), std::string::npos) << Screen();
-  EXPECT_NE(Shown().find("  " + dir.File("unnamed.rescue-3.he")), std::string::npos) << Screen();
-  EXPECT_NE(Shown().find("Load each with \"Load a model.\""), std::string::npos) << Screen();
+  EXPECT_NE(Rows(1, ScreenRows).find("  " + dir.File("unnamed.rescue-2.he")), std::string::npos) << Screen();
+  EXPECT_NE(Rows(1, ScreenRows).find("  " + dir.File("unnamed.rescue-3.he")), std::string::npos) << Screen();
+  EXPECT_NE(Rows(1, ScreenRows).find("Load each with \"Load a model.\""), std::string::npos) << Screen();
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ class ViewElementTest : public ConsoleTest {
   }
 
   const Framebuffer& View(const std::string& keys) {
-    Drive(keys + "{Esc}", ViewElement);
+    Drive(keys + "{Esc}", [] { ViewElement(); });
     EXPECT_FALSE(GraphIsOpen());
     return graphics.LastFrame();
   }

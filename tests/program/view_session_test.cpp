@@ -1,0 +1,147 @@
+// The real program shows a view in a real terminal (a tmux pane) and in a
+// window (on Xvfb): it appears, its keys act, and Esc brings the menu back
+// as it was. With a window the terminal keeps its text. These tests wait for real time, polling with a bound.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "tests/support/console_fixture.h"
+#include "tests/support/shell_commands.h"
+#include "tests/viewer/framebuffer_probe.h"
+#include "tests/viewer/png_probe.h"
+#include "tests/viewer/virtual_display.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// build/korvanex in a detached pane of a tmux server of its own.
+class Pane {
+ public:
+  Pane(const TempDir& dir, const std::string& environment, const std::string& options)
+      : dir_(dir.Path()) {
+    fs::copy_file(KORVANEX_EXECUTABLE, dir_ + "/korvanex");
+    std::ofstream(dir_ + "/tmux.conf") << "set -g status off\nset -g default-terminal tmux-256color\n";
+    std::string script = "cd " + ShellQuote(dir_) + " && env " + environment +
+                         " LANG=C.UTF-8 ./korvanex " + options + "; echo $? > status; exec sleep 600";
+    Tmux("-f " + ShellQuote(dir_ + "/tmux.conf") + " new-session -d -x 80 -y 25 " + ShellQuote(script));
+  }
+  ~Pane() { Tmux("kill-server"); }
+
+  std::string Text() { return CommandOutput(Command("capture-pane -p")); }
+  std::string TextWithColours() { return CommandOutput(Command("capture-pane -p -e")); }
+  bool Shows(const std::string& text) { return Text().find(text) != std::string::npos; }
+  void Keys(const std::string& keys) { Tmux("send-keys " + keys); }
+
+  bool WaitFor(const std::function<bool()>& done, const std::function<void()>& nudge = {}) {
+    return PollUntil(done, std::chrono::seconds(20), nudge);
+  }
+  bool WaitForText(const std::string& text) {
+    return WaitFor([&] { return Shows(text); });
+  }
+  // Past the title (a space ends it; on the menu a space only beeps).
+  bool WaitForMenu() {
+    return WaitFor([&] { return Shows("KORVANEX MODELLING FOR NEC"); }, [&] { Keys("Space"); });
+  }
+  // "Add a major element.": the proposed length, two nodes, node 1 at z = 1,
+  // the proposed radii.
+  bool AddVerticalWire() {
+    Keys("Down Down Enter");
+    if (!WaitForText("New nominal segment length")) return false;
+    Keys("Enter");
+    if (!WaitForText("Number of nodes")) return false;
+    Keys("Enter");
+    if (!WaitForText("Press <ESC> to finish")) return false;
+    Keys("Down Tab Tab 1 Tab Escape");
+    if (!WaitForText("Radius of wire at node 0")) return false;
+    Keys("Enter");
+    if (!WaitForText("tapered")) return false;
+    Keys("Enter");
+    return WaitForText("View model.");
+  }
+
+ private:
+  std::string Command(const std::string& args) {
+    return "tmux -S " + ShellQuote(dir_ + "/tmux.socket") + " " + args + " 2>/dev/null";
+  }
+  void Tmux(const std::string& args) { (void)std::system(Command(args).c_str()); }
+  std::string dir_;
+};
+
+bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+// The bar of the menu on "Add a major element." (white on blue), where a
+// view leaves it.
+bool MenuBackWithItsColours(Pane& pane) {
+  return pane.TextWithColours().find("\x1b[97m\x1b[44m Add a major element.") != std::string::npos;
+}
+
+TEST(ViewSession, TheViewAppearsInTheTerminalItsKeysActAndEscReturnsToTheMenu) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal view cannot be tested";
+  TempDir dir;
+  Pane pane(dir, "-u DISPLAY -u WAYLAND_DISPLAY", "--graphics=terminal");
+  ASSERT_TRUE(pane.WaitForMenu()) << pane.Text();
+  ASSERT_TRUE(pane.AddVerticalWire()) << pane.Text();
+  std::string menu = pane.Text();
+
+  pane.Keys("Down Enter");  // the bar was on "View a major element."
+  ASSERT_TRUE(pane.WaitFor([&] { return !pane.Shows("KORVANEX MODELLING FOR NEC"); })) << pane.Text();
+  std::string picture;
+  ASSERT_TRUE(pane.WaitFor([&] {
+    picture = pane.TextWithColours();
+    return picture.find("\u2594") != std::string::npos || picture.find("\u2581") != std::string::npos;
+  })) << pane.Text();
+
+  pane.Keys("X");
+  EXPECT_TRUE(pane.WaitFor([&] { return pane.TextWithColours() != picture; })) << "X changed nothing";
+  std::string along = pane.TextWithColours();
+  pane.Keys("C");
+  EXPECT_TRUE(pane.WaitFor([&] { return pane.TextWithColours() != along; })) << "C changed nothing";
+
+  pane.Keys("Escape");
+  ASSERT_TRUE(pane.WaitFor([&] { return MenuBackWithItsColours(pane); })) << pane.TextWithColours();
+  EXPECT_EQ(pane.Text(), menu);
+}
+
+TEST(ViewSession, TheViewAppearsInAWindowAndTheTerminalKeepsItsText) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed: the program cannot be run";
+  if (!VirtualDisplay::Available()) GTEST_SKIP() << "Xvfb is not installed: the window cannot be tested";
+  VirtualDisplay display;
+  ASSERT_TRUE(display.Start());
+  TempDir dir;
+  std::string shots = dir.Path() + "/shots";
+  fs::create_directory(shots);
+  Pane pane(dir, "DISPLAY=" + display.Name(), "--graphics=window --snapshots=" + ShellQuote(shots));
+  ASSERT_TRUE(pane.WaitForMenu()) << pane.Text();
+  auto frame = std::make_unique<Framebuffer>();
+  ASSERT_TRUE(ReadSnapshot(shots + "/frame-000001.png", *frame));
+  EXPECT_GT(FindColour(*frame, 14, 0, 0, 639, 100).Count, 500) << "the title's name";
+
+  ASSERT_TRUE(pane.AddVerticalWire()) << pane.Text();
+  auto shotCount = [&] {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(shots)) count += entry.is_regular_file();
+    return count;
+  };
+  int before = shotCount();
+  pane.Keys("Down Enter X");
+  ASSERT_TRUE(pane.WaitFor([&] { return shotCount() >= before + 2; }));
+  char name[32];
+  std::snprintf(name, sizeof name, "/frame-%06d.png", before + 2);
+  ASSERT_TRUE(pane.WaitFor([&] { return ReadSnapshot(shots + name, *frame); }));
+  PixelBox wire = FindColour(*frame, 14, 1, 1, 638, 442);
+  EXPECT_EQ(wire.Left, 320);
+  EXPECT_EQ(wire.Right, 320);
+  EXPECT_EQ(pane.Text().find("\u2594"), std::string::npos) << "no picture in the terminal";
+
+  pane.Keys("Escape");
+  ASSERT_TRUE(pane.WaitFor([&] { return MenuBackWithItsColours(pane); })) << pane.TextWithColours();
+}
+
+}  // namespace
