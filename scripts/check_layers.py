@@ -9,7 +9,7 @@ import pathlib
 import re
 import sys
 
-LAYERS = ["platform", "model", "segmentation", "checks", "console", "modelfiles", "nec", "necimport",
+LAYERS = ["platform", "model", "segmentation", "checks", "necimport", "console", "modelfiles", "nec",
           "compute", "viewer", "commands", "shell"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/')
 

@@ -26,6 +26,10 @@ enum class LoadOutcome {
   SavedButNotLoaded,   // the model was saved on the way, then the load stopped
   Loaded,              // the model store holds the loaded (or merged) model
   LoadedNeedsLonger,   // loaded, but some element needs a longer segment length
+  Imported,            // a deck's wires are in the model, cut at the proposed length
+  ImportedNeedsLonger, // imported, but some wire needs a longer segment length
 };
-// The Load command: choose, read, check, replace or merge, segment.
-LoadOutcome LoadModel();
+struct DeckImportSummary;
+// The Load command: choose, read, check, replace or merge, segment. A NEC
+// deck chosen in the browser is imported; `summary` then tells about it.
+LoadOutcome LoadModel(DeckImportSummary* summary = nullptr);
