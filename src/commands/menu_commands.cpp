@@ -1,5 +1,7 @@
 #include "commands/menu_commands.h"
 
+#include <memory>
+
 #include "commands/element_editor.h"
 #include "commands/length_dialog.h"
 #include "console/prompts.h"
@@ -66,12 +68,12 @@ MenuItem CheckSegmentsCommand() {
 }
 
 MenuItem ViewElementCommand() {
-  ViewElement();
+  ViewElement(*std::make_unique<ViewerState>());  // the state of this one view
   return MenuItem::EditElement;
 }
 
 MenuItem ViewModelCommand() {
-  ViewModel();
+  ViewModel(*std::make_unique<ViewerState>());  // the state of this one view
   return MenuItem::AddElement;
 }
 
