@@ -43,10 +43,18 @@ struct LoadPlan {
 
 std::string PathOf(const LoadPlan& plan, const std::string& name) { return plan.Directory + "/" + name; }
 
+// A file that is there but cannot be read is reported as such, never taken
+// for a missing one.
 bool ReadFile(const std::string& path, std::string& bytes) {
-  if (ReadWholeFile(path, bytes)) return true;
-  ReportFileFault(path + " cannot be read.");
+  std::string error;
+  if (ReadWholeFile(path, bytes, error)) return true;
+  ReportFileFault(path + " cannot be read: " + error + ".");
   return false;
+}
+
+// The model's own companion of that extension, as spelled on disc.
+std::string Companion(const LoadPlan& plan, const std::string& extension) {
+  return FindCompanionFile(plan.Directory, plan.Base, extension, "he");
 }
 
 bool Refuse(const ModelFileProblem& problem, const std::string& path) {
@@ -57,7 +65,7 @@ bool Refuse(const ModelFileProblem& problem, const std::string& path) {
 bool ReadElementFile(LoadPlan& plan) {
   std::string bytes;
   if (!ReadFile(PathOf(plan, plan.FileName), bytes)) return false;
-  std::string segment = FindCompanionFile(plan.Directory, plan.Base, "seg");
+  std::string segment = Companion(plan, "seg");
   plan.Older = segment.empty();
   ModelFileProblem problem;
   if (!ParseElementFile(bytes, !plan.Older, plan.Records, plan.Count, problem)) {
@@ -72,12 +80,12 @@ bool ReadFileLength(LoadPlan& plan) {
   ModelFileProblem problem;
   std::string bytes;
   if (!plan.Older) {
-    const std::string path = PathOf(plan, FindCompanionFile(plan.Directory, plan.Base, "seg"));
+    const std::string path = PathOf(plan, Companion(plan, "seg"));
     if (!ReadFile(path, bytes)) return false;
     return ParseSegmentLengthFile(bytes, plan.FileLength, problem) || Refuse(problem, path);
   }
-  plan.OlderFile = FindCompanionFile(plan.Directory, plan.Base, "sl");
-  plan.OlderPlateFile = FindCompanionFile(plan.Directory, plan.Base, "pl");
+  plan.OlderFile = Companion(plan, "sl");
+  plan.OlderPlateFile = Companion(plan, "pl");
   if (plan.OlderFile.empty()) {
     ReportFileFault("There is neither " + plan.Base + ".seg nor " + plan.Base + ".sl in " +
                     (plan.Directory.empty() ? "/" : plan.Directory) + ".");
