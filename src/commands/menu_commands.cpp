@@ -13,6 +13,7 @@
 #include "nec/segment_total_report.h"
 #include "segmentation/count.h"
 #include "platform/console.h"
+#include "viewer/view_state.h"
 #include "viewer/views.h"
 
 namespace {

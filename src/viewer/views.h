@@ -1,7 +1,7 @@
 // "View model." and "View a major element."
 #pragma once
 
-#include "viewer/view_state.h"
+struct ViewerState;
 
 // Each runs its view until Esc; false when graphics could not be opened
 // (the failure was shown on the text screen and the model is as it was).
