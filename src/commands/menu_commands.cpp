@@ -1,5 +1,6 @@
 #include "commands/menu_commands.h"
 
+#include "checks/checks.h"
 #include "commands/element_editor.h"
 #include "commands/length_dialog.h"
 #include "console/prompts.h"
@@ -7,6 +8,7 @@
 #include "model/store.h"
 #include "modelfiles/model_files.h"
 #include "nec/create_nec_file.h"
+#include "nec/findings_report.h"
 #include "nec/segment_total_report.h"
 #include "platform/console.h"
 #include "viewer/views.h"
@@ -34,6 +36,7 @@ MenuItem EditElementCommand() { return EditElement(Model.CurrentElement); }
 
 MenuItem CheckSegmentsCommand() {
   CountSegments(White);
+  ShowFindings(CheckModel({}));
   ConWrite("Press any key...");
   ConNewLine();
   WaitForKey();
