@@ -6,19 +6,44 @@
 #include "console/prompts.h"
 #include "console/screen.h"
 #include "model/store.h"
+#include "modelfiles/deck_import.h"
 #include "modelfiles/model_files.h"
 #include "nec/create_nec_file.h"
 #include "nec/findings_report.h"
 #include "nec/segment_total_report.h"
+#include "segmentation/count.h"
 #include "platform/console.h"
 #include "viewer/views.h"
 
+namespace {
+
+// After an import the length dialog proposes the deck's median segment
+// length; then the deck's NEC segments are set against the model's.
+void SettleImportedLength(bool allFit, const DeckImportSummary& summary) {
+  SetNominalSegmentLength(allFit);
+  ConTextColour(LightGreen);
+  ConWrite("The deck has " + std::to_string(summary.DeckSegments) +
+           " segments; the model now has " + std::to_string(SegmentTotal()) + ".");
+  ConNewLine();
+  ConWrite(GroundText(summary.Ground) + ".");
+  ConNewLine();
+  ConWrite("Press any key to proceed...");
+  WaitForKey();
+}
+
+}  // namespace
+
 MenuItem LoadModelCommand() {
-  switch (LoadModel()) {
+  DeckImportSummary summary;
+  switch (const LoadOutcome outcome = LoadModel(&summary)) {
     case LoadOutcome::NotLoaded: return MenuItem::NoSuggestion;
     case LoadOutcome::SavedButNotLoaded: return MenuItem::ViewElement;
     case LoadOutcome::LoadedNeedsLonger: SetNominalSegmentLength(false); break;
     case LoadOutcome::Loaded: break;
+    case LoadOutcome::Imported:
+    case LoadOutcome::ImportedNeedsLonger:
+      SettleImportedLength(outcome == LoadOutcome::Imported, summary);
+      break;
   }
   return MenuItem::ViewModel;
 }

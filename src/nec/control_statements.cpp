@@ -193,9 +193,7 @@ void WriteControlStatements(Deck& deck) {
   }
   ConNewLine();
   deck.Choices.Ground = ground;
-  WriteFlagCard(deck, "GE", ground);
-  if (ground != 0) WriteFlagCard(deck, "GN", 1);
-  WriteFlagCard(deck, "PT", -1);
+  WriteGroundCards(deck, ground);
 
   long double frequency = 299.792458L;
   long double previousFrequency = 0.0L;
@@ -232,23 +230,46 @@ void WriteControlStatements(Deck& deck) {
         WriteFlagCard(deck, "XQ", 0);
       }
     } else if (list.Count > 0) {
-      const int thetaSteps = ground == 0 ? 180 : 90;
-      if (AskCut(237)) {
+      PatternCuts cuts;
+      if ((cuts.Phi = AskCut(237))) {
         ReadRealInRange(phi, 8, 3, 38, ConWhereY(), MessageRow, -180.0L, 180.0L);
-        WriteChangedSources(deck, list, changed, couplingWritten);
-        WritePhiCutCard(deck, thetaSteps, phi);
+        cuts.PhiAngle = phi;
       }
       ConNewLine();
-      if (AskCut(233)) {
-        ReadRealInRange(theta, 8, 3, 38, ConWhereY(), MessageRow, 0.0L, thetaSteps);
-        WriteChangedSources(deck, list, changed, couplingWritten);
-        WriteThetaCutCard(deck, theta);
+      if ((cuts.Theta = AskCut(233))) {
+        ReadRealInRange(theta, 8, 3, 38, ConWhereY(), MessageRow, 0.0L, ThetaSteps(ground));
+        cuts.ThetaAngle = theta;
       }
       ConNewLine();
+      WritePatternCards(deck, list, changed, couplingWritten, ground, cuts);
     }
     ConWrite("Another computation at perhaps another frequency");
     if (AskKey("YN") == 'N') break;
   }
+  WriteEndCard(deck);
+}
+
+int ThetaSteps(int ground) { return ground == 0 ? 180 : 90; }
+
+void WriteGroundCards(Deck& deck, int ground) {
+  WriteFlagCard(deck, "GE", ground);
+  if (ground != 0) WriteFlagCard(deck, "GN", 1);
+  WriteFlagCard(deck, "PT", -1);
+}
+
+void WritePatternCards(Deck& deck, const ExcitationList& list, bool& changed, bool afterCoupling,
+                       int ground, const PatternCuts& cuts) {
+  if (cuts.Phi) {
+    WriteChangedSources(deck, list, changed, afterCoupling);
+    WritePhiCutCard(deck, ThetaSteps(ground), cuts.PhiAngle);
+  }
+  if (cuts.Theta) {
+    WriteChangedSources(deck, list, changed, afterCoupling);
+    WriteThetaCutCard(deck, cuts.ThetaAngle);
+  }
+}
+
+void WriteEndCard(Deck& deck) {
   WriteMnemonic(deck, "EN");
   EndCard(deck);
 }

@@ -78,6 +78,11 @@ void DiscardWaitingKeys() {
 
 }  // namespace
 
+void WriteCommentCards(Deck& deck, const std::string& comment) {
+  deck.Text += "CM" + comment + "\r\n";
+  deck.Text += "CEModel parameters are stored in " + Shell.ModelName + ".he and -.seg\r\n";
+}
+
 DeckOutcome CreateNecFile() {
   CountSegments(LightGreen);
   ConWrite("Do you want to change it before creating NEC data file");
@@ -114,8 +119,7 @@ DeckOutcome CreateNecFile() {
   ReadText(comment);
   ConNewLine();
 
-  deck.Text += "CM" + comment + "\r\n";
-  deck.Text += "CEModel parameters are stored in " + Shell.ModelName + ".he and -.seg\r\n";
+  WriteCommentCards(deck, comment);
   WriteGeometryCards(deck);
 
   if (ModelHasSelectableWire()) {

@@ -1,6 +1,8 @@
 // "Create input file for NEC."
 #pragma once
 
+#include <string>
+
 // How the deck dialog ended.
 enum class DeckOutcome {
   ChangeSegmentation,  // the user wants to change the segmentation first
@@ -8,3 +10,7 @@ enum class DeckOutcome {
   NotWritten,          // the deck could not be created or written (reported)
 };
 DeckOutcome CreateNecFile();
+
+struct Deck;
+// The CM card with the comment and the CE card naming the model's files.
+void WriteCommentCards(Deck& deck, const std::string& comment);

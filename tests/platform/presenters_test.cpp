@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <cstdlib>
 #include <regex>
 #include <string>
@@ -10,7 +12,9 @@
 #include "platform/presenters/terminal_presenter.h"
 #include "platform/presenters/window_presenter.h"
 #include "tests/support/console_fixture.h"
+#include "tests/platform/server_keyboard.h"
 #include "tests/support/scoped_variable.h"
+#include "tests/support/shell_commands.h"
 #include "tests/viewer/virtual_display.h"
 
 namespace {
@@ -34,6 +38,14 @@ TEST(WindowKeys, KeysInTheWindowAreTheProgramsKeys) {
       {SDLK_F1, 0, {0, 59}},              {SDLK_F10, 0, {0, 68}},
       {SDLK_a, 0, {}},                    {SDLK_PLUS, 0, {}},  // typed characters come as text
       {SDLK_F11, 0, {}},                  {SDLK_LSHIFT, KMOD_LSHIFT, {}},
+      // The keypad with NumLock off; with it on, its digits come as text.
+      {SDLK_KP_8, 0, {0, ExtUp}},         {SDLK_KP_2, 0, {0, ExtDown}},
+      {SDLK_KP_4, 0, {0, ExtLeft}},       {SDLK_KP_6, 0, {0, ExtRight}},
+      {SDLK_KP_4, KMOD_LCTRL, {0, ExtCtrlLeft}},
+      {SDLK_KP_7, 0, {0, ExtHome}},       {SDLK_KP_1, 0, {0, ExtEnd}},
+      {SDLK_KP_9, 0, {0, ExtPgUp}},       {SDLK_KP_3, 0, {0, ExtPgDn}},
+      {SDLK_KP_0, 0, {0, ExtIns}},        {SDLK_KP_PERIOD, 0, {0, ExtDel}},
+      {SDLK_KP_4, KMOD_NUM, {}},          {SDLK_KP_8, KMOD_NUM, {}},
   };
   for (const Case& c : cases) {
     int keys[2] = {-1, -1};
@@ -122,6 +134,34 @@ TEST_F(WindowPresenterTest, TheChoiceOfPresenterFollowsTheSettingsAndTheDisplay)
     EXPECT_EQ(con.Suspends() - suspends, c.Suspends) << static_cast<int>(c.Choice) << " " << c.Display;
     GraphClose();
   }
+}
+
+// The keys the window gives within a bounded wait for `count` of them.
+std::vector<int> WindowKeysRead(WindowPresenter& window, size_t count) {
+  std::vector<int> keys;
+  PollUntil(
+      [&] {
+        for (int key; window.PollKey(key);) keys.push_back(key);
+        return keys.size() >= count;
+      },
+      std::chrono::seconds(5));
+  return keys;
+}
+
+TEST_F(WindowPresenterTest, TheKeypadGivesCursorKeysWithNumLockOff) {
+  WindowPresenter window;
+  SetPresenterOpener([&]() -> GraphicsPresenter* { return window.Open() ? &window : nullptr; });
+  ASSERT_TRUE(GraphOpen(""));
+  GraphPresent();
+  // The server starts with NumLock off: KP_4 and KP_8 are the keypad's
+  // arrows, and the keypad's point is Delete.
+  ASSERT_TRUE(PressServerKeys(display.Name(), {"KP_Left", "KP_Up", "KP_Right", "KP_Down", "KP_Delete"}));
+  EXPECT_EQ(WindowKeysRead(window, 10),
+            (std::vector<int>{0, ExtLeft, 0, ExtUp, 0, ExtRight, 0, ExtDown, 0, ExtDel}));
+  // NumLock on: the same keys type digits.
+  ASSERT_TRUE(PressServerKeys(display.Name(), {"Num_Lock", "KP_Left", "KP_Up", "Num_Lock"}));
+  EXPECT_EQ(WindowKeysRead(window, 2), (std::vector<int>{'4', '8'}));
+  GraphClose();
 }
 
 class TerminalPresenterTest : public ConsoleTest {

@@ -39,7 +39,7 @@ class TerminalSession {
  public:
   TerminalSession(const TempDir& dir, int columns, int rows) : dir_(dir.Path()) {
     fs::create_directory(dir_ + "/bin");
-    fs::copy_file(KORVANEX_EXECUTABLE, dir_ + "/bin/korvanex");
+    fs::copy_file(KORVANEX_EXECUTABLE, dir_ + "/bin/korvanex", fs::copy_options::overwrite_existing);
     std::ofstream(dir_ + "/tmux.conf") << "set -g status off\n"
                                           "set -g default-terminal tmux-256color\n";
     std::string script =
@@ -155,6 +155,73 @@ TEST(RealTerminal, SignalsEndTheProgramWithTheTerminalRestored) {
     EXPECT_TRUE(session.ModesRestored()) << strsignal(sig);
     EXPECT_FALSE(session.ScreenShows("KORVANEX MODELLING FOR NEC")) << strsignal(sig);
   }
+}
+
+// The terminal closed or the program told to end, with an unsaved wire and
+// a model directory chosen in the run: the wire is kept as a rescue copy
+// beside the configuration file, which keeps the directory, and the next
+// start says where the copy is.
+TEST(RealTerminal, AnEndingSignalLeavesARescueCopyThatTheNextStartReports) {
+  SKIP_WITHOUT_TMUX();
+  for (int sig : {SIGHUP, SIGTERM}) {
+    TempDir dir;
+    fs::create_directory(dir.File("models"));
+    {
+      TerminalSession session(dir, 80, 25);
+      ASSERT_TRUE(session.WaitForMenu()) << strsignal(sig) << "\n" << session.Screen();
+      session.Keys("Enter");  // "Load a model.": a directory without models, then N
+      ASSERT_TRUE(session.WaitFor([&] { return session.ScreenShows("The directory where the file is situated"); },
+                                  std::chrono::seconds(10)))
+          << session.Screen();
+      session.Keys("-l " + ShellQuote(dir.File("models")));
+      session.Keys("Enter n");
+      ASSERT_TRUE(session.WaitFor([&] { return session.ScreenShows("Add a major element."); },
+                                  std::chrono::seconds(10)))
+          << session.Screen();
+      // A wire as in the in-memory tests; Esc goes alone, so that it is not
+      // read as the start of a longer key.
+      for (const char* keys : {"Down Down Enter Enter Enter 1 Tab 0 Tab 0 Down 2 BTab 0 BTab 1", "Escape",
+                               "Enter Enter"}) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        session.Keys(keys);
+      }
+      ASSERT_TRUE(session.WaitFor([&] { return session.ScreenShows("View model."); }, std::chrono::seconds(10)))
+          << session.Screen();
+
+      ASSERT_EQ(kill(session.ProgramPid(), sig), 0);
+      ASSERT_TRUE(session.WaitForExit()) << strsignal(sig) << "\n" << session.Screen();
+      EXPECT_EQ(session.ExitStatus(), 128 + sig) << strsignal(sig);
+      EXPECT_TRUE(session.ModesRestored()) << strsignal(sig);
+    }
+    EXPECT_EQ(ReadFile(dir.File("bin/unnamed.rescue.he")).size(), 278u) << strsignal(sig);
+    EXPECT_EQ(ReadFile(dir.File("bin/unnamed.rescue.seg")).size(), 4u) << strsignal(sig);
+    EXPECT_EQ(ReadFile(dir.File("bin/KORVANEX.CFG")).rfind(dir.File("models") + "\r\n", 0), 0u) << strsignal(sig);
+
+    TerminalSession again(dir, 80, 25);
+    EXPECT_TRUE(again.WaitFor([&] { return again.ScreenShows(dir.File("bin/unnamed.rescue.he")); },
+                              std::chrono::seconds(20), [&] { again.Keys("F10"); }))
+        << strsignal(sig) << "\n" << again.Screen();
+  }
+}
+
+// The browser shows names as they are, wide characters included.
+TEST(RealTerminal, TheBrowserShowsNamesThatAreNotAscii) {
+  SKIP_WITHOUT_TMUX();
+  TempDir dir;
+  fs::create_directory(dir.File("models"));
+  for (const char* name : {"\u5929\u7ebf.he", "Antenne-\u00e9t\u00e9.he"}) std::ofstream(dir.File("models/") + name) << "x";
+  TerminalSession session(dir, 80, 25);
+  ASSERT_TRUE(session.WaitForMenu()) << session.Screen();
+  session.Keys("Enter");
+  ASSERT_TRUE(session.WaitFor([&] { return session.ScreenShows("The directory where the file is situated"); },
+                              std::chrono::seconds(10)))
+      << session.Screen();
+  session.Keys("-l " + ShellQuote(dir.File("models")));
+  session.Keys("Enter");
+  ASSERT_TRUE(session.WaitFor([&] { return session.ScreenShows("Number of files : 2"); }, std::chrono::seconds(10)))
+      << session.Screen();
+  EXPECT_TRUE(session.ScreenShows(" Antenne-\u00e9t\u00e9.he        \u5929\u7ebf.he")) << session.Screen();
+  session.Keys("Escape");
 }
 
 TEST(RealTerminal, SmallTerminalIsAskedToGrowAndTheProgramGoesOn) {
