@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "checks/checks.h"
 #include "commands/element_editor.h"
 #include "commands/length_dialog.h"
 #include "console/prompts.h"
@@ -10,6 +11,7 @@
 #include "modelfiles/deck_import.h"
 #include "modelfiles/model_files.h"
 #include "nec/create_nec_file.h"
+#include "nec/findings_report.h"
 #include "nec/segment_total_report.h"
 #include "platform/console.h"
 #include "results/compute_screens.h"
@@ -63,6 +65,7 @@ MenuItem EditElementCommand() { return EditElement(Model.CurrentElement); }
 
 MenuItem CheckSegmentsCommand() {
   CountSegments(White);
+  ShowFindings(CheckModel({}));
   ConWrite("Press any key...");
   ConNewLine();
   WaitForKey();
