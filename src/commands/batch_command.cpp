@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 #include "model/store.h"
 #include "modelfiles/deck_import.h"
@@ -17,6 +18,7 @@
 #include "segmentation/count.h"
 #include "segmentation/segment.h"
 #include "viewer/projection.h"
+#include "viewer/view_state.h"
 
 namespace {
 
@@ -227,9 +229,10 @@ int RunPicture(const BatchOptions& o, std::ostream& out, std::ostream& err) {
   MemoryConsole quiet;
   ConsoleDevice* const console = ConDevice();
   ConInstall(&quiet);
-  const bool drawn = DrawModelView(o.View);
+  const std::unique_ptr<ViewerState> viewer = std::make_unique<ViewerState>();
+  const bool drawn = DrawModelView(*viewer, o.View);
   const std::string png = drawn ? EncodeFramebufferPng(GraphFramebuffer()) : "";
-  if (drawn) CloseView(false);
+  if (drawn) CloseView(viewer->Scene, false);
   SetPresenterOpener(nullptr);
   ConInstall(console);
   if (!drawn) {

@@ -103,8 +103,8 @@ TEST_F(BatchPathsTest, TheDeckEqualsTheDialogsForTheSameAnswers) {
        {"--frequency=7.1", "--source=0:1:0.5,-1", "--source=1:2:1,2", "--ground=connected",
         "--commas", "--comment=Two wires"}},
       {"columns, isolated ground",
-       "S{Enter}{Enter}PI{Enter}R{Ins}{Enter}{Enter}{Esc}{Enter}{Enter}{Enter}{Enter}N",
-       {"--frequency=299.792458", "--source=0:1", "--ground=isolated"}},
+       "S{Enter}{Enter}PI14{Enter}R{Ins}{Enter}{Enter}{Esc}{Enter}{Enter}{Enter}{Enter}N",
+       {"--frequency=14", "--source=0:1", "--ground=isolated"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
