@@ -80,32 +80,32 @@ void AddChords(SegmentSink& sink, int i, long double radius) {
   const MajorElement& e = Model.Elements[i];
   const ChordTable& a = Model.ChordsA[i];
   const ChordTable& b = Model.ChordsB[i];
-  int total = 0;
-  BuildBoundaryPoints(e, total);
+  BoundaryPoints boundary;
+  BuildBoundaryPoints(e, boundary);
   int crossings[MaxChords + 1] = {};
   Vector3 direction[MaxChords + 1];
   for (int k = 1; k <= a.ChordCount; ++k) {
-    Subtract(BoundaryPosition(a.ChordEnd[k]), BoundaryPosition(a.ChordStart[k]), direction[k]);
+    Subtract(boundary.Position(a.ChordEnd[k]), boundary.Position(a.ChordStart[k]), direction[k]);
   }
   for (int j = 1; j <= b.ChordCount; ++j) {
-    Vector3 from = BoundaryPosition(b.ChordEnd[j]);
+    Vector3 from = boundary.Position(b.ChordEnd[j]);
     for (int k = 1; k <= a.ChordCount; ++k) {
-      if (!SegmentsCross(BoundaryPosition(a.ChordStart[k]), BoundaryPosition(a.ChordEnd[k]),
-                         BoundaryPosition(b.ChordStart[j]), BoundaryPosition(b.ChordEnd[j]))) {
+      if (!SegmentsCross(boundary.Position(a.ChordStart[k]), boundary.Position(a.ChordEnd[k]),
+                         boundary.Position(b.ChordStart[j]), boundary.Position(b.ChordEnd[j]))) {
         continue;
       }
       ++crossings[k];
       Vector3 point;
-      PointAlong(BoundaryPosition(a.ChordStart[k]), direction[k],
+      PointAlong(boundary.Position(a.ChordStart[k]), direction[k],
                  static_cast<double>(crossings[k]) / a.ChordSegments[k], point);
       sink.AddCard(i, from, point, 1, radius, true);
       from = point;
     }
-    sink.AddCard(i, from, BoundaryPosition(b.ChordStart[j]), 1, radius, true);
+    sink.AddCard(i, from, boundary.Position(b.ChordStart[j]), 1, radius, true);
   }
   for (int k = 1; k <= a.ChordCount; ++k) {
     if (a.ChordSegments[k] == 0) continue;
-    sink.AddCard(i, BoundaryPosition(a.ChordStart[k]), BoundaryPosition(a.ChordEnd[k]),
+    sink.AddCard(i, boundary.Position(a.ChordStart[k]), boundary.Position(a.ChordEnd[k]),
                  a.ChordSegments[k], radius, true);
   }
 }

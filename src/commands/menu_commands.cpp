@@ -9,8 +9,9 @@
 #include "modelfiles/model_files.h"
 #include "nec/create_nec_file.h"
 #include "nec/segment_total_report.h"
-#include "segmentation/count.h"
 #include "platform/console.h"
+#include "results/compute_screens.h"
+#include "segmentation/count.h"
 #include "viewer/views.h"
 
 namespace {
@@ -81,11 +82,23 @@ MenuItem SaveModelCommand() {
 }
 
 MenuItem CreateNecFileCommand() {
-  switch (CreateNecFile()) {
+  WrittenDeck written;
+  switch (CreateNecFile(written)) {
     case DeckOutcome::ChangeSegmentation: return MenuItem::SegmentLength;
-    case DeckOutcome::Written: return MenuItem::SaveModel;
+    case DeckOutcome::Written:
+      if (written.HasControlStatements) {
+        if (ConWhereX() != 1) ConNewLine();
+        ConWrite("Compute it with NEC now");
+        if (AskKey("YN") == 'Y') ComputeDeckFile(written.Path);
+      }
+      return MenuItem::SaveModel;
     case DeckOutcome::NotWritten: break;
   }
+  return MenuItem::NoSuggestion;
+}
+
+MenuItem ComputeWithNecCommand() {
+  ComputeChosenDeck();
   return MenuItem::NoSuggestion;
 }
 

@@ -9,6 +9,12 @@ enum class DeckOutcome {
   Written,             // the deck is on disc
   NotWritten,          // the deck could not be created or written (reported)
 };
+// The deck a Written outcome put on disc.
+struct WrittenDeck {
+  std::string Path;
+  bool HasControlStatements = false;  // generated, not left to be entered by hand
+};
+DeckOutcome CreateNecFile(WrittenDeck& written);
 DeckOutcome CreateNecFile();
 
 struct Deck;

@@ -17,8 +17,8 @@ namespace {
 // Menu keys: load the only model of the directory (the menu starts on item
 // 1), then go from "View model." to "Create input file for NEC.".
 const std::string LoadAndCreateDeck = "{Enter}{Enter}{Enter}{Down}{Down}{Enter}";
-// After the deck the bar stands on "Save model."; Quit is two rows down.
-const std::string Quit = "{Down}{Down}{Enter}";
+// After the deck the bar stands on "Save model."; Quit is three rows down.
+const std::string Quit = "{Down}{Down}{Down}{Enter}";
 // Segment question, directory and name fields as they stand.
 const std::string AcceptDefaults = "{Enter}{Enter}{Enter}";
 const std::string Select4 = "{Up}{Up}{Up}{Ins}{Enter}{Enter}";
@@ -46,10 +46,12 @@ class WholeDeckTest : public ConsoleTest {
     ResetModelStore();
   }
 
-  // Runs the program: the deck dialog's keys, then Quit as a later batch.
-  void Run(const std::string& dialogKeys) {
+  // Runs the program: the deck dialog's keys, then (N to the question
+  // whether to compute a deck with control statements and) Quit as a later
+  // batch.
+  void Run(const std::string& dialogKeys, bool asksToCompute = true) {
     paced.Type(AfterTitle(LoadAndCreateDeck + dialogKeys));
-    paced.TypeLater(Quit);
+    paced.TypeLater((asksToCompute ? "N" : "") + Quit);
     int status = -1;
     try {
       status = RunProgram(dir.File("korvanex"));
@@ -171,7 +173,7 @@ TEST_F(WholeDeckTest, ControlStatementsLeftToTheUser) {
   AddPlate({{0, 0, 0}, {1, 0, 0}, {1, 2, 0}, {0, 2, 0}});
   AddWire({0, 0, 0}, {0, 0, 1.2f}, 0.005f, 0.005f);
   SaveAsFiles("CS");
-  Run(AcceptDefaults + "{Enter}{Enter}E");
+  Run(AcceptDefaults + "{Enter}{Enter}E", false);
   const std::string deck = Deck();
   EXPECT_EQ(deck.find("GE"), std::string::npos);
   EXPECT_EQ(deck.find("EN"), std::string::npos);
@@ -182,7 +184,7 @@ TEST_F(WholeDeckTest, PlatesOnlyTellTheUserToEditTheDeck) {
   Model.NominalSegmentLength = 0.3f;
   AddPlate({{0, 0, 0}, {1, 0, 0}, {1, 2, 0}, {0, 2, 0}});
   SaveAsFiles("SC");
-  Run(AcceptDefaults + "{Enter}{Enter}x");
+  Run(AcceptDefaults + "{Enter}{Enter}x", false);
   ExpectEngineAccepts(Deck() + "GE0,\r\nFR0,1,0,0,300.0,\r\nEX0,0,1,01,1.0,0.0,\r\nXQ0,\r\nEN\r\n",
                       "plates");
 }

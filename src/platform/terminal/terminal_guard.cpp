@@ -32,6 +32,7 @@ constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction earlierTermination[std::size(TerminationSignals)];
 struct sigaction earlierCrash[std::size(CrashSignals)];
 struct sigaction earlierResize;
+void (*abruptEndWork)() = nullptr;
 alignas(16) char alternateStack[64 * 1024];  // so a stack overflow can still restore
 
 // Standard error goes back to the terminal, followed by what was held.
@@ -77,7 +78,9 @@ void RestoreAtOnce() {
 }
 
 void OnEndingSignal(int sig) {
+  const bool wasGuarding = guarding;
   RestoreAtOnce();
+  if (wasGuarding && abruptEndWork) abruptEndWork();
   signal(sig, SIG_DFL);
   raise(sig);  // delivered as soon as this handler returns, with the default action
 }
@@ -141,6 +144,8 @@ void GuardTerminal() {
   resized = 0;
   guarding = 1;
 }
+
+void SetAbruptEndWork(void (*work)()) { abruptEndWork = work; }
 
 void SetTerminalResetBytes(const std::string& bytes) {
   size_t n = bytes.size() < sizeof resetBytes ? bytes.size() : sizeof resetBytes;
