@@ -1,5 +1,7 @@
 #include "shell/command_line.h"
 
+#include <algorithm>
+
 #include "model/store.h"
 #include "platform/files.h"
 #include "platform/framebuffer_png.h"
@@ -34,6 +36,10 @@ BatchOptions BatchDefaults(BatchOptions options) {
 CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments,
                                     GraphicsSettings& settings) {
   CommandLineRequest request;
+  // --frequency goes with --check when there is one, else with --deck.
+  const bool checking = std::any_of(arguments.begin(), arguments.end(), [](const std::string& a) {
+    return StartsWith(a, "--check=");
+  });
   for (const std::string& argument : arguments) {
     if (argument == "--help") {
       request.Action = CommandLineAction::ShowHelp;
@@ -54,8 +60,11 @@ CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments,
       settings.SnapshotDirectory = argument.substr(12);
     } else if (argument == "--snapshots=") {
       return {CommandLineAction::Refuse, "--snapshots needs a directory."};
-    } else if (std::string problem; ParseComputeOption(argument, request.Compute, problem) ||
-                                     ParseBatchOption(argument, request.Batch, problem)) {
+    } else if (std::string problem;
+               ParseComputeOption(argument, request.Compute, problem) ||
+               (checking && ParseCheckOption(argument, request.Check, problem)) ||
+               ParseBatchOption(argument, request.Batch, problem) ||
+               ParseCheckOption(argument, request.Check, problem)) {
       if (!problem.empty()) return {CommandLineAction::Refuse, problem};
     } else {
       return {CommandLineAction::Refuse, "unknown option \"" + argument + "\"."};
@@ -64,13 +73,20 @@ CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments,
   if (std::string problem = ComputeOptionsProblem(request.Compute); !problem.empty()) {
     return {CommandLineAction::Refuse, problem};
   }
+  if (std::string problem = CheckOptionsProblem(request.Check); !problem.empty()) {
+    return {CommandLineAction::Refuse, problem};
+  }
+  if (!request.Compute.DeckPath.empty() && !request.Check.ModelPath.empty()) {
+    return {CommandLineAction::Refuse, "--compute and --check go one at a time."};
+  }
+  if (!request.Compute.DeckPath.empty()) request.Action = CommandLineAction::Compute;
+  if (!request.Check.ModelPath.empty()) request.Action = CommandLineAction::Check;
   if (std::string problem = BatchOptionsProblem(request.Batch); !problem.empty()) {
     return {CommandLineAction::Refuse, problem};
   }
-  if (!request.Compute.DeckPath.empty()) request.Action = CommandLineAction::Compute;
   if (request.Batch.Path != BatchPath::None) {
-    if (request.Action == CommandLineAction::Compute) {
-      return {CommandLineAction::Refuse, "--compute goes alone, without another path."};
+    if (request.Action != CommandLineAction::Run) {
+      return {CommandLineAction::Refuse, "--compute, --check and the paths on model files go one at a time."};
     }
     request.Action = CommandLineAction::Batch;
   }
@@ -89,6 +105,11 @@ std::string UsageText() {
          "  --compute=DECK.nec   compute the deck with nec2c and print the results\n"
          "  --csv                with --compute: one CSV row per frequency and source\n"
          "  --reference=OHMS     with --compute: the reference impedance of the VSWR\n"
+         "  --check=MODEL        check MODEL.he against NEC's modelling rules and print\n"
+         "                       the findings; exit 1 when one is an error\n"
+         "  --frequency=MHZ      with --check: also check the segments against the\n"
+         "                       wavelength at MHZ (may be given more than once);\n"
+         "                       with --deck: the frequency of the deck\n"
          "  --import=DECK.nec --output=MODEL [--length=METRES]\n"
          "                       read the deck's geometry into MODEL.he and MODEL.seg\n"
          "                       (nominal segment length: the deck's median, or METRES)\n"
@@ -133,6 +154,9 @@ bool HandleCommandLine(int argc, const char* const* argv, std::ostream& out, std
       return false;
     case CommandLineAction::Batch:
       status = RunBatchCommand(BatchDefaults(request.Batch), out, err);
+      return false;
+    case CommandLineAction::Check:
+      status = RunCheckCommand(request.Check, out, err);
       return false;
   }
   return false;

@@ -42,6 +42,16 @@ TEST(CommandLine, OptionsSetTheGraphicsOrRefuse) {
        PresenterChoice::Automatic, ""},
       {{"--compute=a.nec", "--reference=50x"}, CommandLineAction::Refuse,
        PresenterChoice::Automatic, ""},
+      {{"--check=ANT"}, CommandLineAction::Check, PresenterChoice::Automatic, ""},
+      {{"--frequency=14.2", "--check=ANT.he", "--frequency=7"}, CommandLineAction::Check,
+       PresenterChoice::Automatic, ""},
+      {{"--check="}, CommandLineAction::Refuse, PresenterChoice::Automatic, ""},
+      {{"--frequency=14.2"}, CommandLineAction::Refuse, PresenterChoice::Automatic, ""},
+      {{"--check=ANT", "--frequency=0"}, CommandLineAction::Refuse, PresenterChoice::Automatic, ""},
+      {{"--check=ANT", "--frequency=14MHz"}, CommandLineAction::Refuse, PresenterChoice::Automatic,
+       ""},
+      {{"--check=ANT", "--compute=a.nec"}, CommandLineAction::Refuse, PresenterChoice::Automatic,
+       ""},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -218,7 +228,8 @@ TEST(CommandLine, BatchPathsTakeTheirOptionsOrRefuse) {
        "--comment takes one line of at most 255 characters."},
       {{"--picture=a", "--output=a.png", "--view=w"},
        "--view takes AZIMUTH,ELEVATION in degrees or one of x, y, z, X, Y, Z, not \"w\"."},
-      {{"--compute=a.nec", "--count=a"}, "--compute goes alone, without another path."},
+      {{"--compute=a.nec", "--count=a"},
+       "--compute, --check and the paths on model files go one at a time."},
   };
   for (const Case& c : cases) {
     std::string shown;
