@@ -36,6 +36,8 @@ class TerminalConsole : public ConsoleDevice {
   void WriteRaw(std::string_view bytes) override;
   void SetAuxiliaryKeys(AuxiliaryKeySource* source) override { auxiliary_ = source; }
   void TerminalSize(int& columns, int& rows) override;
+  int TerminalColours() override;
+  void SetSuspendedRepaint(std::function<void()> repaint) override { repaint_ = std::move(repaint); }
 
  private:
   enum class ColourDepth { None, Eight, Sixteen };
@@ -44,7 +46,8 @@ class TerminalConsole : public ConsoleDevice {
   void DrawRun(const TextScreen& screen, int row, int first, int last);
   void ShowEnlargeRequest();
   bool TooSmall() const;
-  void TakeResize();
+  // True when the size changed.
+  bool TakeResize();
   // Waits up to `timeoutMs` for terminal bytes, then decodes what is whole.
   void PumpInput(int timeoutMs);
   void PollAuxiliary();
@@ -63,4 +66,5 @@ class TerminalConsole : public ConsoleDevice {
   std::deque<int> keys_;  // whole keys only: an extended key is 0 and its code
   bool extendedCodeNext_ = false;
   AuxiliaryKeySource* auxiliary_ = nullptr;
+  std::function<void()> repaint_;
 };
