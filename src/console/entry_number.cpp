@@ -82,15 +82,21 @@ std::string FormatShortest(long double value, int fixedWidth, int exponentWidth,
   return fixed.size() > exponent.size() ? exponent : fixed;
 }
 
-TerminatingKey EditNumber(NumberKind kind, long double& value, int width, int decimals, int x,
-                          int y) {
+namespace {
+
+// The number field; a value whose magnitude passes `largest` is refused
+// like a typing error, and the field reopens on the old value with nothing
+// of the refused text left on the row.
+TerminatingKey EditNumberUpTo(NumberKind kind, long double& value, int width, int decimals, int x,
+                              int y, long double largest) {
   TextColours saved = ConColours();
   x = std::clamp(x, 1, FieldRightEdge(y));
   const std::string shown = FormatShortest(value, 1, width, decimals);
   int length = static_cast<int>(DecodeUtf8(shown).size());
   int limit = length > width ? x + length - 1 : x + width - 1;
   limit = std::min(limit, FieldRightEdge(y));
-  int start = limit - length + 1;
+  const int shownStart = limit - length + 1;
+  int start = shownStart;
   CharacterSet set = kind == NumberKind::Real ? CharacterSet::Real : CharacterSet::Integer;
   std::string text = shown;
   TerminatingKey key;
@@ -98,11 +104,17 @@ TerminatingKey EditNumber(NumberKind kind, long double& value, int width, int de
     key = EditLine(text, start, limit, y, White, Blue, Black, set);
     if (text == shown) break;
     long double typed = 0;
-    if (ParseNumber(text, typed)) {
+    if (ParseNumber(text, typed) && std::fabs(typed) <= largest) {
       value = typed;
       break;
     }
     Beep();
+    if (ParseNumber(text, typed)) {
+      ConSetColours(saved);
+      FillRow(std::min(start, shownStart), limit, y, U' ');
+      text = shown;
+      start = shownStart;
+    }
   }
   std::string result = FormatShortest(value, width, width, decimals);
   int resultEnd = x + static_cast<int>(result.size()) - 1;
@@ -118,20 +130,22 @@ TerminatingKey EditNumber(NumberKind kind, long double& value, int width, int de
   return key;
 }
 
+}  // namespace
+
+TerminatingKey EditNumber(NumberKind kind, long double& value, int width, int decimals, int x,
+                          int y) {
+  return EditNumberUpTo(kind, value, width, decimals, x, y, HUGE_VALL);
+}
+
 TerminatingKey ReadReal(long double& value, int width, int decimals, int x, int y) {
   return EditNumber(NumberKind::Real, value, width, decimals, x, y);
 }
 
 TerminatingKey ReadInteger(int32_t& value, int width, int x, int y) {
-  for (;;) {
-    long double typed = value;
-    TerminatingKey key = EditNumber(NumberKind::Integer, typed, width, 0, x, y);
-    if (std::fabs(typed) <= MaxInteger) {
-      value = static_cast<int32_t>(std::llround(typed));
-      return key;
-    }
-    Beep();
-  }
+  long double typed = value;
+  TerminatingKey key = EditNumberUpTo(NumberKind::Integer, typed, width, 0, x, y, MaxInteger);
+  value = static_cast<int32_t>(std::llround(typed));
+  return key;
 }
 
 TerminatingKey ReadRealInRange(long double& value, int width, int decimals, int x, int y,

@@ -17,21 +17,29 @@ constexpr int FrameBlock = 219;
 
 // Asks for the directory until it holds files of the extension; false when
 // the user gives up.
-bool FindFiles(std::string& directory, const std::string& extension, std::string& pattern,
-               std::vector<std::string>& names) {
+std::string Upper(std::string text) {
+  for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return text;
+}
+
+bool FindFiles(std::string& directory, const std::string& extension, const std::string& marked,
+               std::string& pattern, std::vector<std::string>& names) {
   for (;;) {
     ConClearScreen();
     ConTextColour(White);
     ConWrite("The directory where the file is situated: ");
     if (AskDirectory(directory).IsEsc()) return false;
     if (CheckDrive(directory, true)) {
-      std::string upper = extension;
-      for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-      pattern = directory + "/*." + upper;
+      pattern = directory + "/*." + Upper(extension);
       names = ListFilesWithExtension(directory, extension);
+      if (!marked.empty()) {
+        pattern += ", *." + Upper(marked);
+        std::vector<std::string> more = ListFilesWithExtension(directory, marked);
+        names.insert(names.end(), more.begin(), more.end());
+      }
       if (!names.empty()) return true;
       ConTextColour(LightMagenta);
-      ConWrite("# There are no files in " + pattern + ".");
+      ConWriteWrapped("# There are no files in " + pattern + ".");
       ConNewLine();
       ConTextColour(White);
     }
@@ -65,7 +73,8 @@ std::u32string CellText(const std::string& name) {
 
 class Listing {
  public:
-  Listing(const std::vector<std::string>& names) : names_(names), geometry_(ListGeometry(static_cast<int>(names.size()))) {}
+  Listing(const std::vector<std::string>& names, const std::string& marked)
+      : names_(names), marked_(marked), geometry_(ListGeometry(static_cast<int>(names.size()))) {}
 
   const FileListGeometry& Geometry() const { return geometry_; }
   const std::string& Name(const FileSelection& s) const { return names_[Position(s.Row, s.Column) - 1]; }
@@ -95,16 +104,26 @@ class Listing {
     ConNewLine();
     ConNewLine();
     ConWrite("  Press <ESC> to cancel this command.");
+    if (marked_.empty()) return;
+    ConNewLine();
+    ConTextColour(Yellow);
+    ConWrite("  Names in yellow are NEC decks (*." + marked_ + "): their geometry is imported.");
   }
 
   // Writes the names of list row `row` on row `areaRow` of the list area.
   void DrawRow(int row, int areaRow) const {
-    ConTextColour(LightCyan);
     ConTextBackground(Black);
     for (int column = 1; column <= ListColumns; ++column) {
       if (Position(row, column) > geometry_.FileCount) break;
+      ConTextColour(NormalColour(row, column));
       DrawCell(row, column, areaRow);
     }
+  }
+
+  // Light cyan, or yellow for a marked name.
+  int NormalColour(int row, int column) const {
+    const bool marked = !marked_.empty() && HasExtension(names_[Position(row, column) - 1], marked_);
+    return marked ? Yellow : LightCyan;
   }
 
   void DrawCell(int row, int column, int areaRow) const {
@@ -116,6 +135,7 @@ class Listing {
   static int Position(int row, int column) { return (row - 1) * ListColumns + column; }
 
   const std::vector<std::string>& names_;
+  std::string marked_;
   FileListGeometry geometry_;
 };
 
@@ -125,7 +145,7 @@ bool ChooseFromListing(const Listing& listing, std::string& fileName) {
   FileSelection selection;
   FileSelection previous = selection;
   for (;;) {
-    ConTextColour(LightCyan);
+    ConTextColour(listing.NormalColour(previous.Row, previous.Column));
     ConTextBackground(Black);
     listing.DrawCell(previous.Row, previous.Column, previous.AreaRow);
     ConTextColour(White);
@@ -164,14 +184,20 @@ bool ChooseFromListing(const Listing& listing, std::string& fileName) {
 
 }  // namespace
 
-bool ChooseFile(std::string& directory, const std::string& extension, std::string& fileName) {
+bool HasExtension(const std::string& name, const std::string& extension) {
+  return name.size() > extension.size() + 1 && name[name.size() - extension.size() - 1] == '.' &&
+         Upper(name.substr(name.size() - extension.size())) == Upper(extension);
+}
+
+bool ChooseFile(std::string& directory, const std::string& extension, std::string& fileName,
+                const std::string& markedExtension) {
   std::string pattern;
   std::vector<std::string> names;
   bool chosen = false;
-  if (FindFiles(directory, extension, pattern, names)) {
+  if (FindFiles(directory, extension, markedExtension, pattern, names)) {
     SortFileNames(names);
     if (names.size() > MaxListedFiles) names.resize(MaxListedFiles);
-    Listing listing(names);
+    Listing listing(names, markedExtension);
     int64_t freeSpace = FreeDiskSpace(directory);
     NormalColours();
     ConClearScreen();

@@ -43,6 +43,10 @@ bool FileNameBefore(const std::string& a, const std::string& b);
 void SortFileNames(std::vector<std::string>& names);
 
 // Asks for the directory (edited in place) and lets the user choose a file
-// of `extension` (without the point). False on Esc or when the user gives
-// up; the screen is cleared on return.
-bool ChooseFile(std::string& directory, const std::string& extension, std::string& fileName);
+// of `extension` (without the point), or of `markedExtension` when one is
+// given: those are listed with the others and marked in their own colour.
+// False on Esc or when the user gives up; the screen is cleared on return.
+bool ChooseFile(std::string& directory, const std::string& extension, std::string& fileName,
+                const std::string& markedExtension = "");
+// Whether `name` ends in "." + extension, in any case.
+bool HasExtension(const std::string& name, const std::string& extension);

@@ -51,7 +51,7 @@ TerminatingKey AskDirectory(std::string& directory) {
   int faultRow = 0;  // the last row of a fault's message below the field
   auto showFault = [&](const std::string& message) {
     OpenQuestion(fieldY);
-    ConWrite("# " + message);
+    ConWriteWrapped("# " + message);
     faultRow = ConWhereY();
     ConSetColours(callerColours);
     Beep();

@@ -62,7 +62,7 @@ void ReportFileFault(const std::string& message) {
   const TextColours callerColours = ConColours();
   if (ConWhereX() != 1) ConNewLine();
   ConTextColour(LightMagenta);
-  ConWrite("# " + message);
+  ConWriteWrapped("# " + message);
   ConNewLine();
   Beep();
   ConSetColours(callerColours);

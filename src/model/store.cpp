@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "console/screen.h"
-#include "platform/console.h"
-
 ModelStore Model;
 ShellValues Shell;
 TransformValues Transforms;
@@ -34,18 +31,9 @@ void DeleteElement(int n) {
     std::copy(&Model.ChordsA[n + 1], &Model.ChordsA[Model.ElementCount + 1], &Model.ChordsA[n]);
   }
   Model.ModelSaved = false;
-  Shell.MenuChoice = 12;
   // One less than before whenever it named the old last element (-1 when
   // none is left); the clamp also mends a number that was already too large.
   if (Model.CurrentElement >= Model.ElementCount) {
     Model.CurrentElement = static_cast<int16_t>(Model.ElementCount - 1);
   }
-}
-
-void ReportTooMany(const std::string& what) {
-  ConTextColour(LightRed);
-  ConWrite("# Too many " + what + "!");
-  ConNewLine();
-  Beep();
-  ConDelay(1000);
 }

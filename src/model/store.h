@@ -77,8 +77,8 @@ struct ShellValues {
   std::string NecDirectory;
   std::string GraphicsDriverDirectory;
   std::string FormatLetters = "SC";  // NEC data-format answer letters, default first
+  float ReferenceOhms = 50;          // impedance VSWR is computed against
   std::string ModelName;
-  int16_t MenuChoice = 1;
 };
 
 // Parameters of the rigid transforms, kept at the last values entered.
@@ -102,5 +102,3 @@ int16_t LastSpanIndex(int nodeCount);
 int16_t SpanCount(int nodeCount);
 // Removes element n, moving the later records and their chord tables down.
 void DeleteElement(int n);
-// "# Too many " + what + "!" in light red, a beep and a one-second pause.
-void ReportTooMany(const std::string& what);

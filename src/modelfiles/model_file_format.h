@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "model/store.h"
-#include "segmentation/length_dialog.h"  // LongestSegmentLength: lengths are 0 < L <= it
+#include "segmentation/segment.h"  // LongestSegmentLength: lengths are 0 < L <= it
 
 // An ".sl" file is searched for its length among its first 159 records.
 constexpr int OlderSegmentRecordsSearched = 159;

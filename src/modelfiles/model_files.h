@@ -9,8 +9,21 @@ enum class SaveOutcome {
   Failed,     // the system refused; the "# ..." message was shown
 };
 
-// The Save command; `nextChoice` becomes MenuChoice after a save.
-SaveOutcome SaveModel(int nextChoice);
+// The Save command.
+SaveOutcome SaveModel();
 // "Model not saved. Save" and a save on Y.
-SaveOutcome AskSaveModel(int nextChoice);
-void LoadModel();
+SaveOutcome AskSaveModel();
+
+// How a load ended.
+enum class LoadOutcome {
+  NotLoaded,           // cancelled or refused; the model is as it was
+  SavedButNotLoaded,   // the model was saved on the way, then the load stopped
+  Loaded,              // the model store holds the loaded (or merged) model
+  LoadedNeedsLonger,   // loaded, but some element needs a longer segment length
+  Imported,            // a deck's wires are in the model, cut at the proposed length
+  ImportedNeedsLonger, // imported, but some wire needs a longer segment length
+};
+struct DeckImportSummary;
+// The Load command: choose, read, check, replace or merge, segment. A NEC
+// deck chosen in the browser is imported; `summary` then tells about it.
+LoadOutcome LoadModel(DeckImportSummary* summary = nullptr);

@@ -5,13 +5,15 @@
 #include "console/file_prompts.h"
 #include "console/prompts.h"
 #include "model/store.h"
+#include "modelfiles/deck_import.h"
 #include "modelfiles/element_record.h"
 #include "modelfiles/loaded_segmentation.h"
 #include "modelfiles/model_file_format.h"
 #include "modelfiles/model_files.h"
+#include "necimport/deck_model.h"
+#include "segmentation/segment.h"
 #include "platform/console.h"
 #include "platform/files.h"
-#include "segmentation/length_dialog.h"
 
 namespace {
 
@@ -29,6 +31,9 @@ struct LoadPlan {
   std::string OlderPlateFile;  // its ".pl" file, "" when missing
   float FileLength = 0;        // the length a replacing load takes
   bool Merging = false;
+  bool SavedFirst = false;  // the model in memory was saved before the load went on
+  bool Deck = false;        // a NEC deck is imported
+  ImportedDeck Imported;
   // The records as read, with an older model's new radii: what goes back
   // to disc. Records itself is segmented.
   MajorElement AsRead[MaxElements];
@@ -100,14 +105,16 @@ bool DecideReplaceOrMerge() {
     }
   }
   if (Plan.Merging) return true;
-  if (!ReadFileLength()) return false;
+  if (!Plan.Deck && !ReadFileLength()) return false;
   if (Model.ModelSaved || Model.ElementCount == 0) return true;
   // A save the user asked for that did not happen keeps the model. One that
   // did may have written over the chosen files, so they are read again: the
   // model loaded is the one on disc.
-  SaveOutcome outcome = AskSaveModel(11);
+  SaveOutcome outcome = AskSaveModel();
+  Plan.SavedFirst = outcome == SaveOutcome::Saved;
   if (outcome == SaveOutcome::Declined) return true;
-  return outcome == SaveOutcome::Saved && ReadElementFile() && ReadFileLength();
+  // A deck is not touched by the save.
+  return outcome == SaveOutcome::Saved && (Plan.Deck || (ReadElementFile() && ReadFileLength()));
 }
 
 bool SegmentPlan(float length, bool& needsLonger) {
@@ -146,16 +153,60 @@ bool ConvertOlderModel(const MajorElement* loaded, float length) {
   return true;
 }
 
+// How a load that stopped before the model changed ended.
+LoadOutcome Stopped() { return Plan.SavedFirst ? LoadOutcome::SavedButNotLoaded : LoadOutcome::NotLoaded; }
+
+// The deck's wires join the model (or replace it) cut at the median
+// segment length of the deck; on a merge the model's elements are cut at
+// it again, so that the whole model has one length. The length dialog that
+// follows lets the user change it.
+LoadOutcome ImportDeck(DeckImportSummary* summary) {
+  std::string problem;
+  if (!ReadDeckFile(PathOf(Plan.FileName), Plan.Imported, problem)) {
+    ReportFileFault(problem + ".");
+    return LoadOutcome::NotLoaded;
+  }
+  Plan.Count = Plan.Imported.WireCount;
+  if (!DecideReplaceOrMerge()) return Stopped();
+  const float length = ProposedSegmentLength(Plan.Imported);
+  bool needsLonger = false;
+  if (!SegmentDeckWires(Plan.Imported, length, Plan.Records, Plan.ChordsA, Plan.ChordsB,
+                        needsLonger, problem)) {
+    ReportFileFault(PathOf(Plan.FileName) + ", " + problem + ".");
+    return Stopped();
+  }
+  const int first = Plan.Merging ? Model.ElementCount : 0;
+  Model.NominalSegmentLength = length;
+  for (int i = 0; i < first; ++i) {
+    if (!SegmentElement(Model.Elements[i], Model.ChordsA[i], Model.ChordsB[i], false)) needsLonger = true;
+  }
+  std::copy(Plan.Records, Plan.Records + Plan.Count, Model.Elements + first);
+  std::copy(Plan.ChordsA, Plan.ChordsA + Plan.Count, Model.ChordsA + first);
+  std::copy(Plan.ChordsB, Plan.ChordsB + Plan.Count, Model.ChordsB + first);
+  Model.ElementCount = static_cast<int16_t>(first + Plan.Count);
+  Shell.ModelName = Plan.Base;
+  Model.ModelSaved = false;
+  Model.SegmentLengthGiven = true;
+  Model.CurrentElement = static_cast<int16_t>(Model.ElementCount - 1);
+  if (summary) *summary = {Plan.Imported.WireCount, Plan.Imported.SegmentTotal, Plan.Imported.Ground};
+  ConWrite(Plan.FileName + ": " + std::to_string(Plan.Count) +
+           " wires; proposed: the median length of its segments.");
+  ConNewLine();
+  return needsLonger ? LoadOutcome::ImportedNeedsLonger : LoadOutcome::Imported;
+}
+
 }  // namespace
 
-void LoadModel() {
+LoadOutcome LoadModel(DeckImportSummary* summary) {
   std::string fileName;
-  if (!ChooseFile(Shell.ModelDirectory, "he", fileName)) return;
+  if (!ChooseFile(Shell.ModelDirectory, "he", fileName, "nec")) return LoadOutcome::NotLoaded;
   Plan.Directory = Shell.ModelDirectory;
   Plan.FileName = fileName;
-  Plan.Base = fileName.substr(0, fileName.size() - 3);
-  if (!ReadElementFile()) return;
-  if (!DecideReplaceOrMerge()) return;
+  Plan.SavedFirst = false;
+  Plan.Deck = HasExtension(fileName, "nec");
+  Plan.Base = fileName.substr(0, fileName.size() - (Plan.Deck ? 4 : 3));
+  if (Plan.Deck) return ImportDeck(summary);
+  if (!ReadElementFile() || !DecideReplaceOrMerge()) return Stopped();
 
   const float length = Plan.Merging ? Model.NominalSegmentLength : Plan.FileLength;
   if (Plan.Older) {
@@ -166,7 +217,7 @@ void LoadModel() {
   }
   std::copy(Plan.Records, Plan.Records + Plan.Count, Plan.AsRead);
   bool needsLonger = false;
-  if (!SegmentPlan(length, needsLonger)) return;
+  if (!SegmentPlan(length, needsLonger)) return Stopped();
   const bool onDisc = !Plan.Older || ConvertOlderModel(Plan.AsRead, length);
 
   const int first = Plan.Merging ? Model.ElementCount : 0;
@@ -177,8 +228,7 @@ void LoadModel() {
   Shell.ModelName = Plan.Base;
   Model.NominalSegmentLength = length;
   Model.ModelSaved = !Plan.Merging && onDisc;
-  if (needsLonger) SetNominalSegmentLength(false);
   Model.SegmentLengthGiven = true;
   Model.CurrentElement = static_cast<int16_t>(Model.ElementCount - 1);
-  Shell.MenuChoice = 12;
+  return needsLonger ? LoadOutcome::LoadedNeedsLonger : LoadOutcome::Loaded;
 }

@@ -27,7 +27,7 @@ bool WriteModelFiles(const std::string& directory, const std::string& name, std:
 
 }  // namespace
 
-SaveOutcome SaveModel(int nextChoice) {
+SaveOutcome SaveModel() {
   ConNewLine();
   ConTextColour(LightGreen);
   ConWrite("Directory for model files: ");
@@ -44,13 +44,12 @@ SaveOutcome SaveModel(int nextChoice) {
                     Shell.ModelName + ": " + error + ".");
     return SaveOutcome::Failed;
   }
-  Shell.MenuChoice = static_cast<int16_t>(nextChoice);
   Model.ModelSaved = true;
   return SaveOutcome::Saved;
 }
 
-SaveOutcome AskSaveModel(int nextChoice) {
+SaveOutcome AskSaveModel() {
   ConWrite("Model not saved. Save");
   if (AskKey("YN") != 'Y') return SaveOutcome::Declined;
-  return SaveModel(nextChoice);
+  return SaveModel();
 }

@@ -51,21 +51,29 @@ void WritePatternHead(Deck& deck, int directionsTheta, int directionsPhi) {
 
 // After a coupling computation NEC goes on matching every lone source against
 // its finished coupling list and stops the run. A new CP card, naming a
-// segment other than the lone source, starts a list that never completes.
+// segment other than the lone source, starts a list that never completes:
+// the first segments of a wire, else of any tag (plate sides and chords).
 void WriteCouplingReset(Deck& deck, const Excitation& source) {
   const NecSegment fed = LocateWireSegment(source.Element, source.Segment);
+  auto written = [&](const NecSegment& other) {
+    if (other.Tag == fed.Tag && other.Segment == fed.Segment) return false;
+    WriteMnemonic(deck, "CP");
+    WriteFirstInteger(deck, other.Tag);
+    WriteSeparator(deck);
+    WriteInteger(deck, other.Segment);
+    WriteSeparator(deck);
+    EndCard(deck);
+    return true;
+  };
   for (int e = 0; e < Model.ElementCount; ++e) {
     if (!IsSelectableWire(Model.Elements[e])) continue;
     for (int s = 1; s <= Model.Elements[e].Subdivisions[0] && s <= 2; ++s) {
-      const NecSegment other = LocateWireSegment(e, s);
-      if (other.Tag == fed.Tag && other.Segment == fed.Segment) continue;
-      WriteMnemonic(deck, "CP");
-      WriteFirstInteger(deck, other.Tag);
-      WriteSeparator(deck);
-      WriteInteger(deck, other.Segment);
-      WriteSeparator(deck);
-      EndCard(deck);
-      return;
+      if (written(LocateWireSegment(e, s))) return;
+    }
+  }
+  for (int tag = 0; tag < Model.ElementCount; ++tag) {
+    for (int s = 1; s <= TagSegmentCount(tag) && s <= 2; ++s) {
+      if (written({tag, s})) return;
     }
   }
 }
@@ -170,9 +178,7 @@ void WriteControlStatements(Deck& deck) {
     ground = AskKey("CI") == 'C' ? 1 : -1;
   }
   ConNewLine();
-  WriteFlagCard(deck, "GE", ground);
-  if (ground != 0) WriteFlagCard(deck, "GN", 1);
-  WriteFlagCard(deck, "PT", -1);
+  WriteGroundCards(deck, ground);
 
   long double frequency = 299.792458L;
   long double previousFrequency = 0.0L;
@@ -208,23 +214,46 @@ void WriteControlStatements(Deck& deck) {
         WriteFlagCard(deck, "XQ", 0);
       }
     } else if (list.Count > 0) {
-      const int thetaSteps = ground == 0 ? 180 : 90;
-      if (AskCut(237)) {
+      PatternCuts cuts;
+      if ((cuts.Phi = AskCut(237))) {
         ReadRealInRange(phi, 8, 3, 38, ConWhereY(), MessageRow, -180.0L, 180.0L);
-        WriteChangedSources(deck, list, changed, couplingWritten);
-        WritePhiCutCard(deck, thetaSteps, phi);
+        cuts.PhiAngle = phi;
       }
       ConNewLine();
-      if (AskCut(233)) {
-        ReadRealInRange(theta, 8, 3, 38, ConWhereY(), MessageRow, 0.0L, thetaSteps);
-        WriteChangedSources(deck, list, changed, couplingWritten);
-        WriteThetaCutCard(deck, theta);
+      if ((cuts.Theta = AskCut(233))) {
+        ReadRealInRange(theta, 8, 3, 38, ConWhereY(), MessageRow, 0.0L, ThetaSteps(ground));
+        cuts.ThetaAngle = theta;
       }
       ConNewLine();
+      WritePatternCards(deck, list, changed, couplingWritten, ground, cuts);
     }
     ConWrite("Another computation at perhaps another frequency");
     if (AskKey("YN") == 'N') break;
   }
+  WriteEndCard(deck);
+}
+
+int ThetaSteps(int ground) { return ground == 0 ? 180 : 90; }
+
+void WriteGroundCards(Deck& deck, int ground) {
+  WriteFlagCard(deck, "GE", ground);
+  if (ground != 0) WriteFlagCard(deck, "GN", 1);
+  WriteFlagCard(deck, "PT", -1);
+}
+
+void WritePatternCards(Deck& deck, const ExcitationList& list, bool& changed, bool afterCoupling,
+                       int ground, const PatternCuts& cuts) {
+  if (cuts.Phi) {
+    WriteChangedSources(deck, list, changed, afterCoupling);
+    WritePhiCutCard(deck, ThetaSteps(ground), cuts.PhiAngle);
+  }
+  if (cuts.Theta) {
+    WriteChangedSources(deck, list, changed, afterCoupling);
+    WriteThetaCutCard(deck, cuts.ThetaAngle);
+  }
+}
+
+void WriteEndCard(Deck& deck) {
   WriteMnemonic(deck, "EN");
   EndCard(deck);
 }

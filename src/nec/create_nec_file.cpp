@@ -10,9 +10,9 @@
 #include "nec/control_statements.h"
 #include "nec/excitation_selection.h"
 #include "nec/geometry_cards.h"
+#include "nec/segment_total_report.h"
 #include "platform/console.h"
 #include "platform/files.h"
-#include "segmentation/count.h"
 #include "segmentation/geometry.h"
 
 namespace {
@@ -77,15 +77,17 @@ void DiscardWaitingKeys() {
 
 }  // namespace
 
-void CreateNecFile() {
+void WriteCommentCards(Deck& deck, const std::string& comment) {
+  deck.Text += "CM" + comment + "\r\n";
+  deck.Text += "CEModel parameters are stored in " + Shell.ModelName + ".he and -.seg\r\n";
+}
+
+DeckOutcome CreateNecFile() {
   CountSegments(LightGreen);
   ConWrite("Do you want to change it before creating NEC data file");
   char change = AskKey("NY");
   ConNewLine();
-  if (change == 'Y') {
-    Shell.MenuChoice = 2;
-    return;
-  }
+  if (change == 'Y') return DeckOutcome::ChangeSegmentation;
   Deck deck;
   deck.PlateRadius = static_cast<float>(Model.NominalSegmentLength / TwoPi);
 
@@ -99,7 +101,7 @@ void CreateNecFile() {
   if (!DeckCanBeCreated(path, reason)) {
     ReportFileFault("Cannot create " + path + ": " + reason);
     DiscardWaitingKeys();
-    return;
+    return DeckOutcome::NotWritten;
   }
 
   ConWrite("Data format in file: fields separated by (C)ommas or (S)paces");
@@ -116,8 +118,7 @@ void CreateNecFile() {
   ReadText(comment);
   ConNewLine();
 
-  deck.Text += "CM" + comment + "\r\n";
-  deck.Text += "CEModel parameters are stored in " + Shell.ModelName + ".he and -.seg\r\n";
+  WriteCommentCards(deck, comment);
   WriteGeometryCards(deck);
 
   if (ModelHasSelectableWire()) {
@@ -133,10 +134,8 @@ void CreateNecFile() {
     ConReadKey();
   }
 
-  if (WriteFileReplacing(path, deck.Text, reason)) {
-    Shell.MenuChoice = 13;
-  } else {
-    ReportFileFault("Cannot write " + path + ": " + reason);
-  }
+  const bool written = WriteFileReplacing(path, deck.Text, reason);
+  if (!written) ReportFileFault("Cannot write " + path + ": " + reason);
   DiscardWaitingKeys();
+  return written ? DeckOutcome::Written : DeckOutcome::NotWritten;
 }

@@ -1,4 +1,16 @@
 // "Create input file for NEC."
 #pragma once
 
-void CreateNecFile();
+#include <string>
+
+// How the deck dialog ended.
+enum class DeckOutcome {
+  ChangeSegmentation,  // the user wants to change the segmentation first
+  Written,             // the deck is on disc
+  NotWritten,          // the deck could not be created or written (reported)
+};
+DeckOutcome CreateNecFile();
+
+struct Deck;
+// The CM card with the comment and the CE card naming the model's files.
+void WriteCommentCards(Deck& deck, const std::string& comment);

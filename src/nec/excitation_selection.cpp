@@ -6,7 +6,10 @@
 #include "console/number_format.h"
 #include "console/screen.h"
 #include "model/store.h"
+#include "nec/source_segments.h"
+#include "nec/span_cards.h"
 #include "platform/codepage.h"
+#include "segmentation/count.h"
 #include "segmentation/geometry.h"
 
 namespace {
@@ -59,7 +62,8 @@ void DrawLayout(const ExcitationList& list, int limit) {
   WriteLine(Yellow, Black,
             "   Segment no.    (out of   ) of Major Element no.     not selected");
   WriteLine(Yellow, Black, "   Segment excitation:          +j(          )Volt");
-  ConNewLine();
+  WriteLine(Yellow, Black,
+            "   Centre (x,y,z): (         ,         ,         ) m   Length:           m");
   WriteLine(White, Red,
             "                      Major Element Information:                     ");
   WriteLine(Yellow, Red,
@@ -79,6 +83,21 @@ void DrawLayout(const ExcitationList& list, int limit) {
             "      <Ins/Del> select/unselect;               <Esc> Quit            ");
 }
 
+std::string Metres(Real value) { return PadLeft(FormatFixed(value, 5), 9); }
+
+// Where NEC places the segment: on the card that stands for the wire, with
+// that card's grading.
+void FillSegmentPlace(int top, int element, int segment) {
+  const CardSegment card = LocateCardSegment(element, segment);
+  const SpanRef span = card.Entry >= 0 ? DistinctSpans[card.Entry]
+                                       : SpanRef{static_cast<uint8_t>(element), 0};
+  const SegmentPlace place = PlaceOnSpanCard(span, card.Along);
+  WriteAt(21, top + 7, Metres(place.Centre.x));
+  WriteAt(31, top + 7, Metres(place.Centre.y));
+  WriteAt(41, top + 7, Metres(place.Centre.z));
+  WriteAt(64, top + 7, Metres(place.Length));
+}
+
 void FillFields(const SelectionScreen& screen, int element, int segment, int found) {
   const int top = screen.TopRow;
   const MajorElement& wire = Model.Elements[element];
@@ -89,6 +108,7 @@ void FillFields(const SelectionScreen& screen, int element, int segment, int fou
   const Excitation* entry = found < 0 ? nullptr : &screen.List->Entries[found];
   WriteAt(23, top + 6, Volts(entry ? entry->Real : 0.0));
   WriteAt(36, top + 6, Volts(entry ? entry->Imaginary : 0.0));
+  FillSegmentPlace(top, element, segment);
   for (int k = 0; k < 2; ++k) {
     const Vector3& node = wire.Nodes[k];
     const float coordinates[3] = {node.x, node.y, node.z};
@@ -126,7 +146,29 @@ TerminatingKey ReadDismissingKey() {
   return {key, 0};
 }
 
+// A message on row 24 with a beep, gone at the next key, which is returned
+// to be handled as the next command.
+TerminatingKey ShowRefusal(const std::string& message, int colour) {
+  PlaceCursor(1, MessageRow, colour, Black);
+  ConWrite(message);
+  Beep();
+  const TerminatingKey key = ReadDismissingKey();
+  ConGotoXY(1, MessageRow);
+  ConDeleteRow();
+  ConTextColour(LightCyan);
+  return key;
+}
+
 }  // namespace
+
+int FindSameNecSegment(const ExcitationList& list, int element, int segment) {
+  const NecSegment wanted = LocateWireSegment(element, segment);
+  for (int i = 0; i < list.Count; ++i) {
+    const NecSegment at = LocateWireSegment(list.Entries[i].Element, list.Entries[i].Segment);
+    if (at.Tag == wanted.Tag && at.Segment == wanted.Segment) return i;
+  }
+  return -1;
+}
 
 bool IsSelectableWire(const MajorElement& element) {
   return element.IsWire() && element.Subdivisions[0] > 0;
@@ -160,6 +202,8 @@ void DrawSelectionCell(SelectionScreen& screen, bool highlighted, int index) {
 
 void SelectExcitations(ExcitationList& list, int limit, int topRow, bool& changed) {
   SelectionScreen screen{&list, topRow, -1};
+  // The places shown are those of the cards the deck was written from.
+  BuildSpanList();
   ConGotoXY(1, topRow);
   DrawLayout(list, limit);
   const int elementCount = Model.ElementCount;
@@ -195,14 +239,18 @@ void SelectExcitations(ExcitationList& list, int limit, int topRow, bool& change
     } else if (key.IsExtended(ExtIns)) {
       changed = true;
       if (found < 0 && list.Count >= limit) {
-        PlaceCursor(1, MessageRow, LightRed, Black);
-        ConWrite("Only " + std::to_string(limit) + " segments may be selected.");
-        Beep();
-        key = ReadDismissingKey();
+        key = ShowRefusal("Only " + std::to_string(limit) + " segments may be selected.", LightRed);
         pending = true;
-        ConGotoXY(1, MessageRow);
-        ConDeleteRow();
-        ConTextColour(LightCyan);
+        continue;
+      }
+      const int same = found < 0 ? FindSameNecSegment(list, element, segment) : -1;
+      if (same >= 0) {
+        const Excitation& other = list.Entries[same];
+        key = ShowRefusal("# NEC has one segment here: already selected as segment " +
+                              std::to_string(other.Segment) + " of element " +
+                              std::to_string(other.Element) + ".",
+                          LightMagenta);
+        pending = true;
         continue;
       }
       if (found < 0) {

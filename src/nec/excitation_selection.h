@@ -34,6 +34,9 @@ bool ModelHasSelectableWire();
 
 // Index of the entry for (element, segment), searched from the last; -1.
 int FindSelected(const ExcitationList& list, int element, int segment);
+// Index of the entry that NEC takes for the same segment as (element,
+// segment): a wire and its reversed copy share their segments; -1.
+int FindSameNecSegment(const ExcitationList& list, int element, int segment);
 // Draws cell `index` of the selection row, highlighted or normal.
 void DrawSelectionCell(SelectionScreen& screen, bool highlighted, int index);
 // Runs the screen on rows topRow..topRow+13 until Esc. `limit` is how many

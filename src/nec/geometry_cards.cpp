@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "nec/span_cards.h"
 #include "segmentation/count.h"
 #include "segmentation/geometry.h"
 #include "segmentation/segment.h"
@@ -18,10 +19,7 @@ void WritePoint(Deck& deck, const Vector3& p) {
 }
 
 void WriteTaperCard(Deck& deck, float radiusStart, float radiusEnd, int segments) {
-  // NEC's ratio of each segment's length to the previous one's, so that the
-  // segments taper by the same factor as the radius.
-  Real ratio = std::exp2((1.0L / (segments - 1)) *
-                         std::log2(static_cast<Real>(radiusEnd) / static_cast<Real>(radiusStart)));
+  const Real ratio = TaperRatio(radiusStart, radiusEnd, segments);
   WriteMnemonic(deck, "GC");
   WriteFirstInteger(deck, 0);
   WriteSeparator(deck);
@@ -33,6 +31,32 @@ void WriteTaperCard(Deck& deck, float radiusStart, float radiusEnd, int segments
   WriteSeparator(deck);
   WriteReal(deck, radiusEnd, 6);
   EndCard(deck);
+}
+
+// A tapered wire that chords end on, in equal segments so that every chord
+// end meets a segment end: one card per run of segments whose radius, taken
+// at each segment's centre, is written alike.
+void WriteSteppedWire(Deck& deck, const MajorElement& wire, int segments) {
+  Vector3 direction;
+  Subtract(wire.Nodes[1], wire.Nodes[0], direction);
+  auto written = [&](int index) { return std::llround(SteppedRadius(wire, index, segments) * 1e6L); };
+  auto pointAt = [&](int index) {
+    if (index == 0) return wire.Nodes[0];
+    if (index == segments) return wire.Nodes[1];
+    Vector3 point;
+    PointAlong(wire.Nodes[0], direction, static_cast<double>(index) / segments, point);
+    return point;
+  };
+  for (int first = 1; first <= segments;) {
+    int run = 1;
+    while (first + run <= segments && written(first + run) == written(first)) ++run;
+    StartWireCard(deck, run, pointAt(first - 1));
+    WritePoint(deck, pointAt(first - 1 + run));
+    WriteSeparator(deck);
+    WriteReal(deck, SteppedRadius(wire, first, segments), 6);
+    EndCard(deck);
+    first += run;
+  }
 }
 
 }  // namespace
@@ -117,6 +141,10 @@ void WriteGeometryCards(Deck& deck) {
     const MajorElement& element = Model.Elements[ref.Element];
     int segments = element.Subdivisions[ref.Span];
     deck.Tag = ref.Element;
+    if (KindOfSpanCard(ref) == SpanCardKind::Stepped) {
+      WriteSteppedWire(deck, element, segments);
+      continue;
+    }
     StartWireCard(deck, segments, element.Nodes[ref.Span]);
     EndWireCard(deck, element.Nodes[(ref.Span + 1) % element.NodeCount], element, segments);
   }

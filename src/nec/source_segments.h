@@ -11,3 +11,15 @@ struct NecSegment {
 // Segment `segment` (from 1) of wire element `element`, by the distinct span
 // list the geometry section was written from.
 NecSegment LocateWireSegment(int element, int segment);
+
+// How many segments the deck's cards of tag `tag` hold: its listed spans
+// and, for a plate, its chords.
+int TagSegmentCount(int tag);
+
+// The same segment as an entry of the distinct span list (the card that
+// stands for the wire) and the segment's place along that card, from 1.
+struct CardSegment {
+  int Entry = -1;  // -1: the wire is on no listed span
+  int Along = 0;
+};
+CardSegment LocateCardSegment(int element, int segment);

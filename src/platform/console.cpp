@@ -13,6 +13,7 @@ ConsoleDevice* ConDevice() { return device; }
 TextScreen& ConScreen() { return screen; }
 
 void ConWrite(std::string_view utf8) { screen.Write(utf8); }
+void ConWriteWrapped(std::string_view utf8) { screen.WriteWrapped(utf8); }
 void ConWriteChar(char32_t ch) { screen.WriteChar(ch); }
 void ConNewLine() { screen.NewLine(); }
 void ConGotoXY(int column, int row) { screen.MoveCursor(column, row); }

@@ -81,6 +81,9 @@ ConsoleDevice* ConDevice();
 TextScreen& ConScreen();
 
 void ConWrite(std::string_view utf8);
+// A message: words that would run past the right edge go whole onto the
+// next row.
+void ConWriteWrapped(std::string_view utf8);
 void ConWriteChar(char32_t ch);
 void ConNewLine();
 void ConGotoXY(int column, int row);

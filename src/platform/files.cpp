@@ -37,8 +37,8 @@ bool ChangeDirectory(const std::string& directory) {
   return chdir(directory.empty() ? "/" : directory.c_str()) == 0;
 }
 
-bool MakeDirectory(const std::string& directory, std::string& error) {
-  if (mkdir(directory.empty() ? "/" : directory.c_str(), 0777) == 0) return true;
+bool MakeDirectory(const std::string& directory, std::string& error, unsigned mode) {
+  if (mkdir(directory.empty() ? "/" : directory.c_str(), static_cast<mode_t>(mode)) == 0) return true;
   error = std::strerror(errno);
   return false;
 }
@@ -46,6 +46,10 @@ bool MakeDirectory(const std::string& directory, std::string& error) {
 bool DirectoryExists(const std::string& directory) {
   struct stat st;
   return stat(directory.empty() ? "/" : directory.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool DirectoryWritable(const std::string& directory) {
+  return access(directory.empty() ? "/" : directory.c_str(), W_OK | X_OK) == 0;
 }
 
 bool RegularFileExists(const std::string& path) {

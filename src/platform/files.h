@@ -12,9 +12,12 @@ std::string ProgramPath();
 std::string DirectoryOf(const std::string& path);
 std::string CurrentDirectory();
 bool ChangeDirectory(const std::string& directory);
-// Creates one directory; on failure `error` holds the system's reason.
-bool MakeDirectory(const std::string& directory, std::string& error);
+// Creates one directory (`mode` as the umask leaves it); on failure `error`
+// holds the system's reason.
+bool MakeDirectory(const std::string& directory, std::string& error, unsigned mode = 0777);
 bool DirectoryExists(const std::string& directory);
+// Whether this user may create files in the directory.
+bool DirectoryWritable(const std::string& directory);
 // True for an existing file that can be opened for reading (not a directory).
 bool RegularFileExists(const std::string& path);
 

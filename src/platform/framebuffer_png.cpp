@@ -1,6 +1,12 @@
 #include "platform/framebuffer_png.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 #include <cstdio>
 #include <vector>
@@ -68,4 +74,16 @@ bool WriteSnapshot(const Framebuffer& frame, const std::string& directory) {
   char name[32];
   std::snprintf(name, sizeof name, "/frame-%06d.png", ++number);
   return WriteFileReplacing(directory + name, EncodeFramebufferPng(frame), error);
+}
+
+std::string SnapshotDirectoryProblem(const std::string& directory) {
+  struct stat st;
+  if (stat(directory.c_str(), &st) != 0) return std::strerror(errno);
+  if (!S_ISDIR(st.st_mode)) return std::strerror(ENOTDIR);
+  std::string trial = directory + "/.korvanex-trial-XXXXXX";
+  int fd = mkstemp(trial.data());
+  if (fd < 0) return std::strerror(errno);
+  close(fd);
+  unlink(trial.c_str());
+  return "";
 }

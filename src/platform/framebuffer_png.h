@@ -9,3 +9,6 @@ std::string EncodeFramebufferPng(const Framebuffer& frame);
 // Writes the next numbered snapshot ("frame-000001.png", ...) into
 // `directory`, creating it when missing; false when it cannot be written.
 bool WriteSnapshot(const Framebuffer& frame, const std::string& directory);
+// Empty when `directory` exists and a file can be made in it (a trial file
+// is made and removed); otherwise the system's reason.
+std::string SnapshotDirectoryProblem(const std::string& directory);

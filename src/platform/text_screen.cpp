@@ -29,6 +29,37 @@ void TextScreen::WriteChar(char32_t ch) {
   }
 }
 
+void TextScreen::WriteWrapped(std::string_view utf8) {
+  const std::u32string text = DecodeUtf8(utf8);
+  const size_t width = static_cast<size_t>(right_ - left_ + 1);
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == U'\n') {
+      NewLine();
+      ++i;
+      continue;
+    }
+    size_t wordStart = i;
+    while (wordStart < text.size() && text[wordStart] == U' ') ++wordStart;
+    size_t wordEnd = wordStart;
+    while (wordEnd < text.size() && text[wordEnd] != U' ' && text[wordEnd] != U'\n') ++wordEnd;
+    const size_t room = static_cast<size_t>(right_ - cursorX_ + 1);
+    const size_t word = wordEnd - wordStart;
+    bool rowStarted = cursorX_ > left_;
+    if (rowStarted && wordEnd - i > room && word <= width) {
+      if (word == 0) break;  // trailing blanks that do not fit
+      NewLine();
+      rowStarted = false;
+    }
+    // Blanks that would open a row the text wrapped onto are left out.
+    if (rowStarted || i == 0 || text[i - 1] == U'\n') {
+      for (size_t k = i; k < wordStart; ++k) WriteChar(U' ');
+    }
+    for (size_t k = wordStart; k < wordEnd; ++k) WriteChar(text[k]);
+    i = wordEnd;
+  }
+}
+
 void TextScreen::NewLine() {
   cursorX_ = left_;
   if (cursorY_ < bottom_) {

@@ -28,6 +28,10 @@ class TextScreen {
   void Write(std::string_view utf8);
   void WriteChar(char32_t ch);
   void NewLine();
+  // Like Write, but a word that would run past the window's right edge
+  // starts the next row instead (the blanks before it go); only a word
+  // longer than a whole row is broken.
+  void WriteWrapped(std::string_view utf8);
 
   // Cursor, counted from 1 inside the output area.
   void MoveCursor(int column, int row);

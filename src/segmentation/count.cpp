@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "console/prompts.h"
-#include "console/screen.h"
 #include "segmentation/geometry.h"
 
 SpanRef DistinctSpans[MaxDistinctSpans];
@@ -68,14 +66,4 @@ int32_t SegmentTotal() {
     }
   }
   return total;
-}
-
-void CountSegments(int colour) {
-  ConTextColour(colour);
-  const int32_t total = SegmentTotal();
-  ConWrite("The total number of segments is ");
-  ConTextColour(LightCyan);
-  ConWrite(IntToText(total));
-  ConNewLine();
-  ConTextColour(colour);
 }

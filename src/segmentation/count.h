@@ -22,5 +22,3 @@ void BuildSpanList();
 bool SameSpan(int i, int j, const SpanRef& listed);
 // Builds the list and returns the total number of NEC segments.
 int32_t SegmentTotal();
-// Writes "The total number of segments is " and the total in `colour`.
-void CountSegments(int colour);

@@ -7,6 +7,9 @@
 
 #include "model/store.h"
 
+// The longest nominal segment length the program takes, in metres.
+constexpr float LongestSegmentLength = 90;
+
 struct BoundaryPoint {
   uint8_t Span = 0;
   uint8_t Point = 0;

@@ -1,9 +1,23 @@
 #include "shell/command_line.h"
 
+#include "model/store.h"
+#include "platform/files.h"
+#include "platform/framebuffer_png.h"
+#include "shell/configuration.h"
+
 namespace {
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Without --reference the impedance remembered in the configuration file.
+ComputeOptions ComputeDefaults(ComputeOptions options) {
+  if (options.ReferenceGiven) return options;
+  Shell.ProgramDirectory = DirectoryOf(ProgramPath());
+  ReadConfiguration();
+  options.ReferenceOhms = Shell.ReferenceOhms;
+  return options;
 }
 
 }  // namespace
@@ -35,10 +49,16 @@ CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments,
       settings.SnapshotDirectory = argument.substr(12);
     } else if (argument == "--snapshots=") {
       return {CommandLineAction::Refuse, "--snapshots needs a directory."};
+    } else if (std::string problem; ParseComputeOption(argument, request.Compute, problem)) {
+      if (!problem.empty()) return {CommandLineAction::Refuse, problem};
     } else {
       return {CommandLineAction::Refuse, "unknown option \"" + argument + "\"."};
     }
   }
+  if (std::string problem = ComputeOptionsProblem(request.Compute); !problem.empty()) {
+    return {CommandLineAction::Refuse, problem};
+  }
+  if (!request.Compute.DeckPath.empty()) request.Action = CommandLineAction::Compute;
   return request;
 }
 
@@ -54,6 +74,10 @@ std::string UsageText() {
          "  --graphics=line-art  the terminal, always in braille line art\n"
          "  --graphics=symbols   the terminal in block symbols, for fonts without braille\n"
          "  --snapshots=DIR      also write every graphics picture shown into DIR as PNG\n"
+         "                       (DIR must exist and be writable)\n"
+         "  --compute=DECK.nec   compute the deck with nec2c and print the results\n"
+         "  --csv                with --compute: one CSV row per frequency and source\n"
+         "  --reference=OHMS     with --compute: the reference impedance of the VSWR\n"
          "  --help               show this help and exit\n"
          "  --version            show the version and exit\n";
 }
@@ -64,8 +88,14 @@ bool HandleCommandLine(int argc, const char* const* argv, std::ostream& out, std
   CommandLineRequest request = ParseCommandLine(arguments, GraphicsConfig());
   status = 0;
   switch (request.Action) {
-    case CommandLineAction::Run:
-      return true;
+    case CommandLineAction::Run: {
+      const std::string& shots = GraphicsConfig().SnapshotDirectory;
+      std::string problem = shots.empty() ? "" : SnapshotDirectoryProblem(shots);
+      if (problem.empty()) return true;
+      err << "korvanex: snapshots cannot be written into \"" << shots << "\": " << problem << ".\n";
+      status = 2;
+      return false;
+    }
     case CommandLineAction::ShowHelp:
       out << UsageText();
       return false;
@@ -75,6 +105,9 @@ bool HandleCommandLine(int argc, const char* const* argv, std::ostream& out, std
     case CommandLineAction::Refuse:
       err << "korvanex: " << request.Problem << "\n" << UsageText();
       status = 2;
+      return false;
+    case CommandLineAction::Compute:
+      status = RunComputeCommand(ComputeDefaults(request.Compute), out, err);
       return false;
   }
   return false;

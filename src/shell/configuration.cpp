@@ -1,8 +1,12 @@
 #include "shell/configuration.h"
 
+#include <cstdio>
+
+#include "compute/compute_command.h"
 #include "model/store.h"
 #include "platform/files.h"
 #include "platform/text_screen.h"
+#include "shell/configuration_place.h"
 
 namespace {
 
@@ -33,21 +37,26 @@ std::string Line(const std::string& contents, int index) {
 
 }  // namespace
 
-std::string ConfigurationPath() { return Shell.ProgramDirectory + "/KORVANEX.CFG"; }
+std::string ConfigurationPath() { return ConfigurationWritePlace(Shell.ProgramDirectory); }
 
 void ReadConfiguration() {
   std::string contents;
-  if (!ReadWholeFile(ConfigurationPath(), contents)) {
+  if (!ReadWholeFile(ConfigurationReadPlace(Shell.ProgramDirectory), contents)) {
     Shell.ModelDirectory = CurrentDirectory();
     Shell.NecDirectory = CurrentDirectory();
     Shell.GraphicsDriverDirectory = Shell.ProgramDirectory;
     Shell.FormatLetters = "SC";
+    Shell.ReferenceOhms = 50;
     return;
   }
   Shell.ModelDirectory = Leading(Line(contents, 0), MaxDirectoryLength);
   Shell.NecDirectory = Leading(Line(contents, 1), MaxDirectoryLength);
   Shell.GraphicsDriverDirectory = Leading(Line(contents, 2), MaxDirectoryLength);
   Shell.FormatLetters = Leading(Line(contents, 3), 2);
+  // Older files end after four lines: the reference stays at 50 ohms.
+  long double reference = 50;
+  ReadReferenceOhms(Line(contents, 4), reference);
+  Shell.ReferenceOhms = static_cast<float>(reference);
 }
 
 bool WriteConfiguration(std::string& error) {
@@ -56,5 +65,9 @@ bool WriteConfiguration(std::string& error) {
                                   &Shell.GraphicsDriverDirectory, &Shell.FormatLetters}) {
     contents += *line + "\r\n";
   }
-  return WriteFileReplacing(ConfigurationPath(), contents, error);
+  char reference[32];
+  std::snprintf(reference, sizeof reference, "%g", static_cast<double>(Shell.ReferenceOhms));
+  contents += std::string(reference) + "\r\n";
+  const std::string path = ConfigurationPath();
+  return MakeDirectories(DirectoryOf(path), error) && WriteFileReplacing(path, contents, error);
 }

@@ -1,14 +1,16 @@
-// The configuration file beside the program: model directory, NEC
-// directory, graphics driver directory and the data-format letters.
+// The configuration file (configuration_place.h says where it lives): model
+// directory, NEC directory, graphics driver directory, the data-format
+// letters and the reference impedance in ohms (a fifth line older files
+// lack).
 #pragma once
 
 #include <string>
 
-// ProgramDirectory + "/KORVANEX.CFG".
+// Where the file is written at exit.
 std::string ConfigurationPath();
-// Fills the four values of Shell from the file, or with the defaults when it
+// Fills the five values of Shell from the file, or with the defaults when it
 // cannot be read (silently). Needs Shell.ProgramDirectory.
 void ReadConfiguration();
-// Writes the four values, each line ended by CR LF. On failure `error` says
-// why.
+// Writes the five values, each line ended by CR LF, making the folder when
+// it is missing. On failure `error` says why.
 bool WriteConfiguration(std::string& error);

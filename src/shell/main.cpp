@@ -17,8 +17,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   ConInstall(&terminal);
-  status = RunProgram(ProgramPath());
+  std::string farewell;
+  status = RunProgram(ProgramPath(), &farewell);
   ConInstall(nullptr);
   terminal.Close();
+  if (!farewell.empty()) std::cerr << farewell << "\n";
   return status;
 }

@@ -1,93 +1,72 @@
-// The main menu: its texts, the command of each item and the quit path.
-#include "console/prompts.h"
+// The main menu: its rows, the bar's position and the loop.
+#include "shell/main_menu.h"
+
+#include <string>
+#include <vector>
+
+#include "commands/commands.h"
+#include "commands/menu_commands.h"
 #include "console/screen.h"
-#include "model/commands.h"
-#include "model/element_editor.h"
 #include "model/store.h"
-#include "modelfiles/model_files.h"
-#include "nec/create_nec_file.h"
-#include "platform/console.h"
-#include "segmentation/count.h"
-#include "segmentation/length_dialog.h"
-#include "shell/program.h"
-#include "viewer/views.h"
+
+MenuItem MenuChoice = MenuItem::LoadModel;
 
 namespace {
 
-constexpr int FullItemCount = 15;
-constexpr int EmptyItemCount = 4;
+constexpr ShownWhen Always = ShownWhen::Always;
+constexpr ShownWhen Full = ShownWhen::ModelHasElements;
 
-void CheckNumberOfSegments() {
-  CountSegments(White);
-  ConWrite("Press any key...");
-  ConNewLine();
-  WaitForKey();
+const MenuRow Rows[] = {
+    {MenuItem::LoadModel, "Load a model.", LoadModelCommand, Always},
+    {MenuItem::SegmentLength, "Specify nominal segment length.", SegmentLengthCommand, Always},
+    {MenuItem::AddElement, "Add a major element.", AddElementCommand, Always},
+    {MenuItem::EditElement, "Edit a major element.", EditElementCommand, Full},
+    {MenuItem::DeleteElement, "Delete a major element.", DeleteCommand, Full},
+    {MenuItem::EditMajorNode, "Edit a major node.", EditMajorNode, Full},
+    {MenuItem::Translate, "Translate major elements.", TranslateElements, Full},
+    {MenuItem::Rotate, "Rotate major elements.", RotateElements, Full},
+    {MenuItem::Mirror, "Mirror major elements.", MirrorElements, Full},
+    {MenuItem::CheckSegments, "Check number of segments.", CheckSegmentsCommand, Full},
+    {MenuItem::ViewElement, "View a major element.", ViewElementCommand, Full},
+    {MenuItem::ViewModel, "View model.", ViewModelCommand, Full},
+    {MenuItem::SaveModel, "Save model.", SaveModelCommand, Full},
+    {MenuItem::CreateNecFile, "Create input file for NEC.", CreateNecFileCommand, Full},
+    {MenuItem::Quit, "Quit.", QuitCommand, Always},
+};
+
+// The rows the menu shows for the model as it stands.
+std::vector<const MenuRow*> ShownRows() {
+  const bool full = Model.ElementCount > 0;
+  std::vector<const MenuRow*> shown;
+  for (const MenuRow& row : Rows) {
+    if (row.Shown == ShownWhen::Always || full) shown.push_back(&row);
+  }
+  return shown;
 }
 
-// Runs item `item` of the full menu; false when the program is to end.
-bool RunItem(int item) {
-  switch (item) {
-    case 1: LoadModel(); break;
-    case 2: SetNominalSegmentLength(true); break;
-    case 3:
-      if (!Model.SegmentLengthGiven) SetNominalSegmentLength(true);
-      ConClearScreen();
-      EditElement(Model.ElementCount);
-      break;
-    case 4: EditElement(Model.CurrentElement); break;
-    case 5: DeleteCommand(); break;
-    case 6: EditMajorNode(); break;
-    case 7: TranslateElements(); break;
-    case 8: RotateElements(); break;
-    case 9: MirrorElements(); break;
-    case 10: CheckNumberOfSegments(); break;
-    case 11: ViewElement(); break;
-    case 12: ViewModel(); break;
-    case 13: SaveModel(13); break;
-    case 14: CreateNecFile(); break;
-    case 15: {
-      bool keepRunning = false;
-      if (!Model.ModelSaved && Model.ElementCount > 0) {
-        // A save the user asked for that did not happen keeps the program
-        // running, the bar on Quit: the model would be lost otherwise.
-        SaveOutcome outcome = AskSaveModel(14);
-        keepRunning = outcome == SaveOutcome::Abandoned || outcome == SaveOutcome::Failed;
-      }
-      Shell.MenuChoice = FullItemCount;
-      return keepRunning;
-    }
+// The bar's position (1-based) of `item`, 0 when the menu does not show it.
+int16_t PositionOf(MenuItem item, const std::vector<const MenuRow*>& shown) {
+  for (size_t i = 0; i < shown.size(); ++i) {
+    if (shown[i]->Item == item) return static_cast<int16_t>(i + 1);
   }
-  return true;
+  return 0;
 }
 
 }  // namespace
 
+std::span<const MenuRow> MenuRows() { return Rows; }
+
 void RunMenuLoop() {
-  std::string texts[FullItemCount] = {
-      "Load a model.",
-      "Specify nominal segment length.",
-      "Add a major element.",
-      "",
-      "Delete a major element.",
-      "Edit a major node.",
-      "Translate major elements.",
-      "Rotate major elements.",
-      "Mirror major elements.",
-      "Check number of segments.",
-      "View a major element.",
-      "View model.",
-      "Save model.",
-      "Create input file for NEC.",
-      "Quit.",
-  };
   for (;;) {
-    bool empty = Model.ElementCount <= 0;
-    int count = empty ? EmptyItemCount : FullItemCount;
-    // The chooser pads the texts; only item 4 changes between passes.
-    texts[3] = empty ? "Quit." : "Edit a major element.";
-    ChooseOption(count, texts, Shell.MenuChoice, "KORVANEX MODELLING FOR NEC");
-    // Item 4 of the empty menu is Quit: it ends the loop without a question.
-    if (empty && Shell.MenuChoice == EmptyItemCount) return;
-    if (!RunItem(Shell.MenuChoice)) return;
+    const std::vector<const MenuRow*> shown = ShownRows();
+    std::vector<std::string> texts;
+    for (const MenuRow* row : shown) texts.emplace_back(row->Text);
+    int16_t position = PositionOf(MenuChoice, shown);
+    ChooseOption(static_cast<int>(texts.size()), texts.data(), position, "KORVANEX MODELLING FOR NEC");
+    const MenuRow& chosen = *shown[static_cast<size_t>(position - 1)];
+    MenuChoice = chosen.Item;
+    const MenuItem next = chosen.Command();
+    if (next == MenuItem::EndProgram) return;
+    MenuChoice = Then(MenuChoice, next);
   }
 }

@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "shell/configuration.h"
 #include "shell/title.h"
+#include "viewer/graphics_start.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ void ReportConfigurationNotWritten(const std::string& error) {
   ConTextBackground(Black);
   ConClearScreen();
   ConTextColour(LightMagenta);
-  ConWrite("# The settings could not be written to " + ConfigurationPath() + ": " + error + ".");
+  ConWriteWrapped("# The settings could not be written to " + ConfigurationPath() + ": " + error + ".");
   ConNewLine();
   ConWrite("The directories and the data format of this run will not be remembered.");
   ConNewLine();
@@ -36,17 +37,20 @@ void ReportConfigurationNotWritten(const std::string& error) {
 
 }  // namespace
 
-int RunProgram(const std::string& programPath) {
+int RunProgram(const std::string& programPath, std::string* farewell) {
   NormalColours();
   ResetModelStore();
   Shell.ProgramDirectory = ProgramDirectoryOf(programPath);
   ReadConfiguration();
-  ShowTitle();
+  if (!ShowTitle()) {
+    if (farewell) *farewell = GraphicsFailureMessage;
+    return 0;
+  }
   Model.ModelSaved = true;
   Model.CurrentElement = 0;
   Model.SegmentLengthGiven = false;
   Shell.ModelName.clear();
-  Shell.MenuChoice = 1;
+  MenuChoice = MenuItem::LoadModel;
   RunMenuLoop();
   std::string error;
   if (!WriteConfiguration(error)) {

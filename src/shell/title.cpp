@@ -25,9 +25,12 @@ int64_t HundredthsSince(int64_t start) {
 
 }  // namespace
 
-void ShowTitle() {
+bool ShowTitle() {
   TextColours saved = ConColours();
-  if (!OpenGraphics()) EndProgramForGraphicsFailure();
+  if (!OpenGraphics()) {
+    ShowGraphicsFailureAtStartUp();
+    return false;
+  }
   int maxX = GraphMaxX(), maxY = GraphMaxY();
 
   GraphTextFont(TextFont::StrokedGothic);
@@ -53,4 +56,5 @@ void ShowTitle() {
   GraphClose();
   ConTextMode();
   ConSetColours(saved);
+  return true;
 }

@@ -1,8 +1,5 @@
 #include "viewer/graphics_start.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "console/screen.h"
 #include "model/store.h"
 #include "platform/graphics.h"
@@ -18,14 +15,11 @@ bool OpenGraphics() {
   return true;
 }
 
-void EndProgramForGraphicsFailure() {
+void ShowGraphicsFailureAtStartUp() {
   ConTextMode();
   ConWrite(GraphicsFailureMessage);
   ConNewLine();
   ConPresent();
-  // Standard error still shows the line once the terminal is given back.
-  std::fprintf(stderr, "%s\n", GraphicsFailureMessage.c_str());
-  std::exit(0);
 }
 
 void ReportGraphicsFailure() {

@@ -13,9 +13,9 @@ extern long double ScreenAspect;
 // be reached, else the terminal, or as chosen on the command line); false
 // when neither can show graphics.
 bool OpenGraphics();
-// At start-up: back to the text screen, the failure line, and the end of the
-// program with status 0.
-[[noreturn]] void EndProgramForGraphicsFailure();
+// At start-up: back to the text screen and the failure line; the caller
+// ends the program.
+void ShowGraphicsFailureAtStartUp();
 // Once a model may be in memory: the failure line on the text screen, a beep
 // and a pause; the caller returns to the menu.
 void ReportGraphicsFailure();

@@ -44,18 +44,17 @@ Vector3 ElementNormal(const MajorElement& element) {
 
 }  // namespace
 
-void ViewModel() {
+bool ViewModel() {
   Viewer.ColourMode = true;
   SizeView(true);
-  if (OpenView(ViewBottomMargin, 30, -30, 0, 0, Viewer.ViewSize, false)) {
-    DrawKeyHelp();
-    for (int e = 0; e < Model.ElementCount; ++e) DrawShownElement(e);
-    RunViewKeys();
-  }
-  Shell.MenuChoice = 3;
+  if (!OpenView(ViewBottomMargin, 30, -30, 0, 0, Viewer.ViewSize, false)) return false;
+  DrawKeyHelp();
+  for (int e = 0; e < Model.ElementCount; ++e) DrawShownElement(e);
+  RunViewKeys();
+  return true;
 }
 
-void ViewElement() {
+bool ViewElement() {
   Viewer.ColourMode = true;
   ConWrite("Major Element number you want to view: ");
   int32_t chosen = Model.CurrentElement;
@@ -85,11 +84,10 @@ void ViewElement() {
   Viewer.SizeCount = count;
   Viewer.ViewSize = static_cast<float>(4.0L * Model.NominalSegmentLength * std::sqrt(static_cast<Real>(count)));
 
-  if (OpenView(ViewBottomMargin, phi, theta - 90, 0, 0, Viewer.ViewSize, false)) {
-    DrawKeyHelp();
-    ShowOnly(e);
-    DrawShownElement(e);
-    RunViewKeys();
-  }
-  Shell.MenuChoice = 4;
+  if (!OpenView(ViewBottomMargin, phi, theta - 90, 0, 0, Viewer.ViewSize, false)) return false;
+  DrawKeyHelp();
+  ShowOnly(e);
+  DrawShownElement(e);
+  RunViewKeys();
+  return true;
 }

@@ -1,5 +1,7 @@
 // "View model." and "View a major element."
 #pragma once
 
-void ViewModel();
-void ViewElement();
+// Each runs its view until Esc; false when graphics could not be opened
+// (the failure was shown on the text screen and the model is as it was).
+bool ViewModel();
+bool ViewElement();

@@ -199,6 +199,32 @@ TEST_F(EntryTest, RangeMessageUntilTheValueFits) {
   EXPECT_EQ(ConWhereY(), 5);
 }
 
+// A value too large for an integer is refused, and nothing of it (nor of
+// the exponent form written for it) stays on the row around the field.
+TEST_F(EntryTest, RejectedTooLargeIntegerLeavesNothingOnTheRow) {
+  const struct {
+    const char* script;
+    int width, x;
+  } cases[] = {
+      {"99999999999{Enter}", 3, 40},
+      {"-99999999999{Enter}", 3, 40},
+      {"99999999999{Enter}", 8, 10},
+      {"2147483648{Enter}", 3, 70},  // one past the largest integer
+  };
+  for (const auto& c : cases) {
+    ConInstall(&con);
+    con.ClearKeys();
+    NormalColours();
+    int32_t value = 5;
+    StopInside(c.script, [&] { ReadIntegerInRange(value, c.width, c.x, 5, 24, 0, 159); });
+    std::string expected = std::string(static_cast<size_t>(c.x - 1), ' ') +
+                           std::string(static_cast<size_t>(c.width - 1), ' ') + "5";
+    expected.resize(80, ' ');
+    EXPECT_EQ(Row(5), expected) << c.script << "\n" << Screen();
+    EXPECT_EQ(value, 5) << c.script;
+  }
+}
+
 TEST_F(EntryTest, RealRangeMessageShowsTheLimitsWithTheFieldsDecimals) {
   long double value = 1;
   StopInside("0{Enter}", [&] { ReadRealInRange(value, 9, 3, 30, 6, 24, 0.001L, 1000); });

@@ -65,14 +65,11 @@ class LoadTest : public ConsoleTest {
   }
   // The directory field is accepted and the first listed file chosen.
   void Load(const std::string& keys) {
-    Drive("{Enter}{Enter}" + keys, [] { LoadModel(); });
+    Drive("{Enter}{Enter}" + keys, [&] { outcome = LoadModel(); });
   }
+  LoadOutcome outcome = LoadOutcome::NotLoaded;
   // Everything the screen showed, as one text.
-  std::string Shown() const {
-    std::string all;
-    for (int y = 1; y <= ScreenRows; ++y) all += Row(y);
-    return all;
-  }
+  std::string Shown() const { return Rows(1, ScreenRows); }
 
   TempDir dir;
 };
@@ -100,7 +97,7 @@ TEST_F(LoadTest, AHandWrittenModelLoadsAndIsSegmented) {
   EXPECT_TRUE(Model.ModelSaved);
   EXPECT_TRUE(Model.SegmentLengthGiven);
   EXPECT_EQ(Model.CurrentElement, 1);
-  EXPECT_EQ(Shell.MenuChoice, 12);
+  EXPECT_EQ(outcome, LoadOutcome::Loaded);
   EXPECT_EQ(Shell.ModelName, "ANT");
   EXPECT_EQ(Read("ANT.he"), wire + Triangle) << "a current model is only read";
 }
@@ -305,20 +302,6 @@ TEST_F(LoadTest, BadFilesChangeNothing) {
     EXPECT_EQ(Model.CurrentElement, 1) << c.what;
     EXPECT_EQ(Shell.ModelName, "OLD") << c.what;
   }
-}
-
-TEST_F(LoadTest, AnElementThatNoLongerFitsAsksForALongerLength) {
-  Write("BIG.he", PlateRecord({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}));
-  Write("BIG.seg", SegmentLengthBytes(0.1f));  // 400 boundary points
-  Load("1{Enter}");
-  EXPECT_NE(Shown().find("# Too many subdivisions!"), std::string::npos) << Screen();
-  EXPECT_NE(Shown().find("Lengthen the nominal segment length:"), std::string::npos);
-  EXPECT_EQ(Model.ElementCount, 1);
-  EXPECT_FLOAT_EQ(Model.NominalSegmentLength, 1);
-  EXPECT_EQ(Model.Elements[0].Subdivisions[0], 10);
-  EXPECT_FALSE(Model.ModelSaved);
-  EXPECT_EQ(Shell.MenuChoice, 12);
-  EXPECT_EQ(Read("BIG.seg"), SegmentLengthBytes(0.1f));
 }
 
 TEST_F(LoadTest, EscInTheBrowserChangesNothingButTheDirectory) {

@@ -52,7 +52,8 @@ class SaveTest : public ConsoleTest {
 };
 
 TEST_F(SaveTest, WritesTheRecordsAndTheLengthByteForByte) {
-  Drive("{Enter}ANT{Enter}", [] { SaveModel(13); });
+  SaveOutcome outcome = SaveOutcome::Failed;
+  Drive("{Enter}ANT{Enter}", [&] { outcome = SaveModel(); });
   std::string he = Read("ANT.he");
   ASSERT_EQ(he.size(), 834u);
   EXPECT_EQ(Read("ANT.seg"), std::string("\xCD\xCC\x4C\x3D", 4));
@@ -77,7 +78,7 @@ TEST_F(SaveTest, WritesTheRecordsAndTheLengthByteForByte) {
   EXPECT_FLOAT_EQ(GetReal(he, 278 + 4), 0.6f);
   EXPECT_FLOAT_EQ(GetReal(he, 278 + 8), 0.8f);
   EXPECT_TRUE(Model.ModelSaved);
-  EXPECT_EQ(Shell.MenuChoice, 13);
+  EXPECT_EQ(outcome, SaveOutcome::Saved);
   EXPECT_EQ(Shell.ModelName, "ANT");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2)
       << "nothing but the two files stays behind";
@@ -97,18 +98,18 @@ TEST_F(SaveTest, AsksBeforeWritingOverAndEscEndsTheCommand) {
   };
   for (const auto& c : cases) {
     Shell.ModelName = "";
-    Shell.MenuChoice = 5;
     ConClearScreen();
-    Drive(c.keys, [] { SaveModel(13); });
+    SaveOutcome outcome = SaveOutcome::Failed;
+    Drive(c.keys, [&] { outcome = SaveModel(); });
     EXPECT_EQ(Read("ANT.he").size(), c.written ? 834u : 9u) << c.keys;
     EXPECT_EQ(Read("ANT.seg").size(), 4u) << c.keys;
     EXPECT_EQ(Model.ModelSaved, c.written) << c.keys;
-    EXPECT_EQ(Shell.MenuChoice, c.written ? 13 : 5) << c.keys;
+    EXPECT_EQ(outcome == SaveOutcome::Saved, c.written) << c.keys;
   }
   ConClearScreen();
   Shell.ModelName = "ANT";
   con.Type("{Enter}{Enter}");
-  EXPECT_THROW(SaveModel(13), KeyScriptExhausted);
+  EXPECT_THROW(SaveModel(), KeyScriptExhausted);
   EXPECT_EQ(Row(2).substr(0, 27), "Directory for model files: ");
   EXPECT_EQ(Cell(1, 2).Foreground, LightGreen);
   EXPECT_EQ(Row(3), std::string(80, ' '));
@@ -139,7 +140,7 @@ TEST_F(SaveTest, WritesOverTheModelFilesWhateverTheirCase) {
     for (const std::string& name : c.onDisc) std::ofstream(dir.File(name)) << "old";
     Shell.ModelName = "ANT";
     ConClearScreen();
-    Drive(c.keys, [] { SaveModel(13); });
+    Drive(c.keys, [] { SaveModel(); });
     Names after, written;
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
       after.push_back(entry.path().filename());
@@ -160,7 +161,7 @@ TEST_F(SaveTest, AFailureIsReportedAndLeavesTheOldModelWhole) {
   // second file fail after the first one was complete.
   std::filesystem::create_directory(dir.File("ANT.seg.korvanex-new"));
   Shell.ModelName = "ANT";
-  Drive("{Enter}{Enter}y{Enter}", [] { SaveModel(13); });
+  Drive("{Enter}{Enter}y{Enter}", [] { SaveModel(); });
   EXPECT_EQ(Read("ANT.he"), "old model");
   EXPECT_EQ(Read("ANT.seg"), "old!");
   EXPECT_FALSE(Model.ModelSaved);
@@ -173,11 +174,11 @@ TEST_F(SaveTest, AFailureIsReportedAndLeavesTheOldModelWhole) {
   // A name the system refuses.
   Shell.ModelName = "";
   ConClearScreen();
-  Drive("{Enter}no/such/ANT{Enter}{Enter}", [] { SaveModel(13); });
+  Drive("{Enter}no/such/ANT{Enter}{Enter}", [] { SaveModel(); });
   EXPECT_FALSE(Model.ModelSaved);
   const std::string message = "# The model could not be saved as " + dir.Path() +
                               "/no/such/ANT: No such file or directory.";
-  EXPECT_EQ((Row(5) + Row(6)).substr(0, message.size()), message);
+  EXPECT_EQ(Rows(5, 6).substr(0, message.size()), message);
   EXPECT_EQ(Cell(1, 5).Foreground, LightMagenta);
 }
 
@@ -194,13 +195,12 @@ TEST_F(SaveTest, ModelNotSavedQuestion) {
   for (const auto& c : cases) {
     ConClearScreen();
     SaveOutcome outcome = SaveOutcome::Failed;
-    Drive(c.keys, [&] { outcome = AskSaveModel(11); });
+    Drive(c.keys, [&] { outcome = AskSaveModel(); });
     EXPECT_EQ(outcome, c.outcome) << c.keys;
     EXPECT_EQ(Model.ModelSaved, c.outcome == SaveOutcome::Saved) << c.keys;
     EXPECT_EQ(RegularFileExists(dir.File("ANT.he")), c.outcome == SaveOutcome::Saved) << c.keys;
     EXPECT_EQ(Row(1).substr(0, 29), "Model not saved. Save - (Y/N)") << c.keys;
   }
-  EXPECT_EQ(Shell.MenuChoice, 11);
 }
 
 }  // namespace

@@ -21,7 +21,6 @@ class CreateNecFileTest : public ConsoleTest {
     AddWire({0, 0, -2.5f}, {0, 0, 2.5f}, 0.001f, 0.001f);
     Shell.NecDirectory = dir.Path();
     Shell.ModelName = "ANT";
-    Shell.MenuChoice = 14;
   }
   // The menu clears the screen before a command.
   void Create(const std::string& script) {
@@ -29,7 +28,7 @@ class CreateNecFileTest : public ConsoleTest {
     keys.screensAtKeys.clear();
     keys.Type(script);
     try {
-      CreateNecFile();
+      outcome = CreateNecFile();
     } catch (const KeyScriptExhausted& e) {
       FAIL() << e.what();
     }
@@ -45,6 +44,7 @@ class CreateNecFileTest : public ConsoleTest {
 
   PacedConsole keys;
   TempDir dir;
+  DeckOutcome outcome = DeckOutcome::Written;
 };
 
 // Segment question, directory and name as they stand.
@@ -52,7 +52,7 @@ const std::string Accept = "{Enter}{Enter}{Enter}";
 
 TEST_F(CreateNecFileTest, ChangingTheSegmentLengthFirstWritesNothing) {
   Create("Y");
-  EXPECT_EQ(Shell.MenuChoice, 2);
+  EXPECT_EQ(outcome, DeckOutcome::ChangeSegmentation);
   EXPECT_TRUE(ListFilesWithExtension(dir.Path(), "nec").empty());
   EXPECT_EQ(Row(1).substr(0, 32), "The total number of segments is ");
   EXPECT_TRUE(Shows("Do you want to change it before creating NEC data file - (N/Y)? Y"));
@@ -83,7 +83,7 @@ TEST_F(CreateNecFileTest, FormatLettersOfTheConfiguration) {
         << c.Letters;
     EXPECT_EQ(Shell.FormatLetters, c.Kept) << c.Letters;
     EXPECT_EQ(Read("ANT.nec").find("GW0,7,") != std::string::npos, c.Commas) << c.Letters;
-    EXPECT_EQ(Shell.MenuChoice, 13);
+    EXPECT_EQ(outcome, DeckOutcome::Written);
   }
 }
 
@@ -121,7 +121,7 @@ TEST_F(CreateNecFileTest, DeckThatCannotBeCreatedIsReported) {
   EXPECT_TRUE(Shows("# Cannot create " + dir.File("missing/ANT.nec") + ": "));
   EXPECT_FALSE(DirectoryExists(dir.File("missing")));
   EXPECT_FALSE(Shows("Data format in file"));
-  EXPECT_EQ(Shell.MenuChoice, 14);
+  EXPECT_EQ(outcome, DeckOutcome::NotWritten);
 }
 
 TEST_F(CreateNecFileTest, DeckThatCannotBePutInPlaceLeavesNothingBehind) {
@@ -134,7 +134,7 @@ TEST_F(CreateNecFileTest, DeckThatCannotBePutInPlaceLeavesNothingBehind) {
   EXPECT_EQ(Read("ANT.nec/keep"), "kept");
   EXPECT_TRUE(ListFilesWithExtension(dir.Path(), "korvanex-new").empty());
   EXPECT_TRUE(ListFilesWithExtension(dir.Path(), "korvanex-trial").empty());
-  EXPECT_EQ(Shell.MenuChoice, 14);
+  EXPECT_EQ(outcome, DeckOutcome::NotWritten);
 }
 
 TEST_F(CreateNecFileTest, EscInTheNameFieldNeverWritesOverUnasked) {

@@ -1,4 +1,5 @@
 // The excitation selection screen on the in-memory console.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -71,7 +72,7 @@ TEST_F(SelectionScreenTest, LayoutRows) {
       "                      Segment Information                            ",
       "   Segment no.  3 (out of  7) of Major Element no.   0 Not selected",
       "   Segment excitation:  0.000000+j(  0.000000)Volt",
-      "",
+      "   Centre (x,y,z): (  0.00000,  0.00000, -0.71429) m   Length:   0.71429 m",
       "                      Major Element Information:                     ",
       "Node" + bar + "       Coordinate (x,y,z)      " + bar + "  Connected to Major elements:  ",
       nodeLine[0],
@@ -208,6 +209,46 @@ TEST_F(SelectionScreenTest, LimitMessageAndTheDismissingKey) {
     EXPECT_EQ(shown, c.MessagesShown) << c.Keys;
     EXPECT_EQ(recording.Beeps(), c.MessagesShown) << c.Keys;
     EXPECT_EQ(Row(24), Padded("")) << c.Keys;
+  }
+  ConInstall(&con);
+}
+
+// Two wires on one line are one wire to NEC: a segment NEC already has as a
+// source is refused, whichever of the two wires it is picked on.
+TEST_F(SelectionScreenTest, SecondSelectionOfOneNecSegmentIsRefused) {
+  MessageRowConsole recording;
+  ConInstall(&recording);
+  NormalColours();
+  const struct {
+    const char* Name;
+    Vector3 CopyFrom, CopyTo;
+    const char* Keys;
+    int Count;
+  } cases[] = {
+      {"reversed copy, its last segment", {0, 0, 5}, {0, 0, 0}, "{Right}{Down}{Ins}{Esc}", 1},
+      {"copy the same way, its first segment", {0, 0, 0}, {0, 0, 5}, "{Right}{Ins}{Esc}", 1},
+      {"reversed copy, another segment", {0, 0, 5}, {0, 0, 0}, "{Right}{Ins}{Enter}{Enter}{Esc}", 2},
+  };
+  const std::string message =
+      Padded("# NEC has one segment here: already selected as segment 1 of element 0.");
+  for (const auto& c : cases) {
+    ResetModelStore();
+    Model.NominalSegmentLength = 1.0f;
+    AddWire({0, 0, 0}, {0, 0, 5}, 0.001f, 0.001f);
+    AddWire(c.CopyFrom, c.CopyTo, 0.001f, 0.001f);
+    list = ExcitationList();
+    recording.rowsAtKeys.clear();
+    recording.ResetBeeps();
+    recording.Type("{Ins}{Enter}{Enter}" + std::string(c.Keys));
+    SelectExcitations(list, 10, Top, changed);
+    EXPECT_EQ(recording.KeysLeft(), 0u) << c.Name;
+    EXPECT_EQ(list.Count, c.Count) << c.Name;
+    const bool refused = c.Count == 1;
+    EXPECT_EQ(std::count(recording.rowsAtKeys.begin(), recording.rowsAtKeys.end(), message),
+              refused ? 1 : 0)
+        << c.Name;
+    EXPECT_EQ(recording.Beeps(), refused ? 1 : 0) << c.Name;
+    EXPECT_EQ(Row(24), Padded("")) << c.Name;
   }
   ConInstall(&con);
 }

@@ -78,3 +78,44 @@ bool EngineFirstSource(const std::string& output, int& tag, int& segment) {
   segment = std::stoi(match[2]);
   return true;
 }
+
+int EngineSourceCount(const std::string& output) {
+  size_t at = output.find("ANTENNA INPUT PARAMETERS");
+  if (at == std::string::npos) return 0;
+  const std::string table = output.substr(at, output.find("CURRENTS AND LOCATION", at) - at);
+  const std::regex row("\\n +[0-9]+ +[0-9]+ +-?[0-9]\\.[0-9]+E");
+  return static_cast<int>(std::distance(std::sregex_iterator(table.begin(), table.end(), row),
+                                        std::sregex_iterator()));
+}
+
+std::vector<EngineSegment> EngineSegments(const std::string& output) {
+  std::vector<EngineSegment> segments;
+  size_t at = output.find("SEGMENTATION DATA");
+  if (at == std::string::npos) return segments;
+  const std::string number = " +(-?[0-9.]+)";
+  const std::regex row("\\n +([0-9]+)" + number + number + number + number + number + number +
+                       number + " +(-?[0-9]+) +[0-9]+ +(-?[0-9]+) +([0-9]+)");
+  const std::string rest = output.substr(at, output.find("DATA CARD", at) - at);
+  for (std::sregex_iterator it(rest.begin(), rest.end(), row), end; it != end; ++it) {
+    const std::smatch& m = *it;
+    EngineSegment s;
+    s.Number = std::stoi(m[1]);
+    s.Centre = {std::stof(m[2]), std::stof(m[3]), std::stof(m[4])};
+    s.Length = std::stof(m[5]);
+    s.Radius = std::stof(m[8]);
+    s.Before = std::stoi(m[9]);
+    s.After = std::stoi(m[10]);
+    s.Tag = std::stoi(m[11]);
+    segments.push_back(s);
+  }
+  return segments;
+}
+
+const EngineSegment* FindEngineSegment(const std::vector<EngineSegment>& segments, int tag,
+                                       int segment) {
+  int seen = 0;
+  for (const EngineSegment& s : segments) {
+    if (s.Tag == tag && ++seen == segment) return &s;
+  }
+  return nullptr;
+}

@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "model/store.h"
 
@@ -25,3 +26,19 @@ EngineRun RunEngine(const std::string& deckPath);
 bool EngineSegmentCentre(const std::string& output, int segment, Vector3& centre);
 // Tag and absolute segment of the first source in nec2c's input parameters.
 bool EngineFirstSource(const std::string& output, int& tag, int& segment);
+// Rows of the first table of nec2c's input parameters: one per source.
+int EngineSourceCount(const std::string& output);
+
+// One row of nec2c's segmentation data: I- and I+ are 0 at a free end.
+struct EngineSegment {
+  int Number = 0;
+  Vector3 Centre;
+  float Length = 0;
+  float Radius = 0;
+  int Before = 0, After = 0;
+  int Tag = 0;
+};
+std::vector<EngineSegment> EngineSegments(const std::string& output);
+// Segment `segment` (from 1) of tag `tag` as NEC counts it, or nullptr.
+const EngineSegment* FindEngineSegment(const std::vector<EngineSegment>& segments, int tag,
+                                       int segment);

@@ -4,6 +4,9 @@
 #include "platform/memory_console.h"
 #include "platform/text_screen.h"
 
+#include <string>
+#include <vector>
+
 TEST(TextScreen, WritesWrapScrollAndKeepColours) {
   TextScreen s;
   s.SetForeground(14);
@@ -47,4 +50,43 @@ TEST(MemoryConsole, ScriptKeysAndDryScriptThrows) {
   EXPECT_EQ(con.ReadKey(s), KeyEnter);
   EXPECT_EQ(con.ReadKey(s), '{');
   EXPECT_THROW(con.ReadKey(s), KeyScriptExhausted);
+}
+
+TEST(TextScreen, WrappedWritesBreakBetweenWords) {
+  const std::string forty = std::string(39, 'a') + " ";  // 40 columns with its blank
+  const struct {
+    int column;
+    std::string text;
+    std::vector<std::string> rows;  // from the cursor's row, blanks at the end dropped
+  } cases[] = {
+      {1, "short message", {"short message"}},
+      {1, forty + std::string(30, 'b') + " No such file or directory",
+       {forty + std::string(30, 'b') + " No such", "file or directory"}},
+      {75, "abc defgh", {std::string(74, ' ') + "abc", "defgh"}},
+      // A word that ends on the last column wraps by itself; the blank after
+      // it does not open the next row.
+      {77, "abcd efg", {std::string(76, ' ') + "abcd", "efg"}},
+      // Only a word longer than the row is broken, where the row ends.
+      {1, "x " + std::string(85, 'c'), {"x " + std::string(78, 'c'), std::string(7, 'c')}},
+      {1, "two\n  lines", {"two", "  lines"}},
+      {70, "end   ", {std::string(69, ' ') + "end"}},
+  };
+  for (const auto& c : cases) {
+    TextScreen s;
+    s.MoveCursor(c.column, 3);
+    s.WriteWrapped(c.text);
+    for (size_t k = 0; k < c.rows.size() + 1; ++k) {
+      std::string row = s.RowText(3 + static_cast<int>(k));
+      row.erase(row.find_last_not_of(' ') + 1);
+      EXPECT_EQ(row, k < c.rows.size() ? c.rows[k] : "") << c.text << " row " << k;
+    }
+  }
+}
+
+TEST(TextScreen, WrappedWritesKeepToTheWindow) {
+  TextScreen s;
+  s.SetWindow(11, 5, 30, 10);
+  s.WriteWrapped("one two three four five six");
+  EXPECT_EQ(s.RowText(5).substr(10, 20), "one two three four  ");
+  EXPECT_EQ(s.RowText(6).substr(10, 20), "five six            ");
 }

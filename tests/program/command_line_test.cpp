@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+
+#include "tests/support/console_fixture.h"
 
 namespace {
 
@@ -33,6 +37,16 @@ TEST(CommandLine, OptionsSetTheGraphicsOrRefuse) {
       {{"--snapshots="}, CommandLineAction::Refuse, PresenterChoice::Automatic, ""},
       {{"model.he"}, CommandLineAction::Refuse, PresenterChoice::Automatic, ""},
       {{"-h"}, CommandLineAction::Refuse, PresenterChoice::Automatic, ""},
+      {{"--compute=a.nec"}, CommandLineAction::Compute, PresenterChoice::Automatic, ""},
+      {{"--csv", "--reference=75", "--compute=a.nec"}, CommandLineAction::Compute,
+       PresenterChoice::Automatic, ""},
+      {{"--compute="}, CommandLineAction::Refuse, PresenterChoice::Automatic, ""},
+      {{"--csv"}, CommandLineAction::Refuse, PresenterChoice::Automatic, ""},
+      {{"--reference=75"}, CommandLineAction::Refuse, PresenterChoice::Automatic, ""},
+      {{"--compute=a.nec", "--reference=0"}, CommandLineAction::Refuse,
+       PresenterChoice::Automatic, ""},
+      {{"--compute=a.nec", "--reference=50x"}, CommandLineAction::Refuse,
+       PresenterChoice::Automatic, ""},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -75,9 +89,86 @@ TEST(CommandLine, HelpVersionAndRefusalPrintAndGiveTheStatus) {
   GraphicsConfig() = GraphicsSettings();
 }
 
+// A snapshot directory is tried at start-up: one that is missing, no
+// directory, or takes no files is refused before anything runs.
+TEST(CommandLine, SnapshotDirectoryMustTakeFiles) {
+  TempDir dir;
+  std::ofstream(dir.File("plain")) << "x";
+  struct Case {
+    std::string Directory;
+    std::string Err;  // empty: the program runs
+  } cases[] = {
+      {dir.Path(), ""},
+      {dir.File("missing"), "No such file or directory"},
+      {dir.File("missing/deeper"), "No such file or directory"},
+      {dir.File("plain"), "Not a directory"},
+      {"/sys", "Permission denied"},  // no file can be made there, not even by root
+  };
+  for (const Case& c : cases) {
+    std::string option = "--snapshots=" + c.Directory;
+    const char* argv[] = {"korvanex", option.c_str()};
+    std::ostringstream out, err;
+    int status = -1;
+    bool runs = HandleCommandLine(2, argv, out, err, status);
+    EXPECT_EQ(runs, c.Err.empty()) << c.Directory;
+    EXPECT_EQ(status, c.Err.empty() ? 0 : 2) << c.Directory;
+    EXPECT_EQ(out.str(), "") << c.Directory;
+    if (c.Err.empty()) {
+      EXPECT_EQ(err.str(), "") << c.Directory;
+    } else {
+      EXPECT_EQ(err.str().rfind("korvanex: snapshots cannot be written into \"" + c.Directory + "\": ", 0), 0u)
+          << err.str();
+      EXPECT_NE(err.str().find(c.Err), std::string::npos) << err.str();
+    }
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << "the trial file stays";
+  GraphicsConfig() = GraphicsSettings();
+}
+
+TEST(CommandLine, ComputePrintsTheResultsOrNecsError) {
+  TempDir dir;
+  const std::string good = dir.File("dipole.nec"), bad = dir.File("bad.nec");
+  std::ofstream(good, std::ios::binary)
+      << "CM Half-wave dipole\r\nCE\r\nGW 1 11 0 0 -2.5 0 0 2.5 0.001\r\nGE 0\r\n"
+         "FR 0 1 0 0 29 0\r\nEX 0 1 6 0 1 0\r\nXQ\r\nEN\r\n";
+  std::ofstream(bad, std::ios::binary)
+      << "CM x\nCE\nGW 1 5 0 0 -1 0 0 1 0.001\nGE 1\nGN 1\nFR 0 1 0 0 29 0\nEN\n";
+  struct Case {
+    std::vector<std::string> Arguments;
+    int Status;
+    std::string OutPart;  // a part of standard output ("" for none at all)
+    std::string ErrPart;
+  } cases[] = {
+      {{"--compute=" + good, "--reference=50"}, 0,
+       "     1     6       71.93       -0.73     1.44       0.180     6.9509E-03 W\n", ""},
+      {{"--compute=" + good, "--reference=75"}, 0, "Reference impedance: 75.00 ohms\n", ""},
+      {{"--compute=" + good, "--csv", "--reference=50"}, 0,
+       "frequency_mhz,tag,segment,r_ohms,x_ohms,vswr_50,input_power_w,efficiency_percent\n"
+       "29,1,6,71.926,-0.73057,1.4388,0.0069509,100.00\n",
+       ""},
+      {{"--compute=" + bad}, 1, "", "SEGMENT 1 EXTENDS BELOW GROUND"},
+      {{"--compute=" + dir.File("none.nec")}, 1, "", "cannot read the deck"},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> argv{"korvanex"};
+    for (const std::string& a : c.Arguments) argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    int status = -1;
+    EXPECT_FALSE(HandleCommandLine(static_cast<int>(argv.size()), argv.data(), out, err, status));
+    EXPECT_EQ(status, c.Status) << c.Arguments[0];
+    if (c.OutPart.empty()) {
+      EXPECT_EQ(out.str(), "") << c.Arguments[0];
+    } else {
+      EXPECT_NE(out.str().find(c.OutPart), std::string::npos) << out.str();
+    }
+    EXPECT_EQ(err.str().empty(), c.ErrPart.empty()) << err.str();
+    EXPECT_NE(err.str().find(c.ErrPart), std::string::npos) << err.str();
+  }
+}
+
 TEST(CommandLine, UsageNamesEveryOption) {
   for (const char* option : {"--help", "--version", "--graphics=window", "--graphics=terminal",
-                             "--snapshots=DIR"}) {
+                             "--snapshots=DIR", "--compute=DECK.nec", "--csv", "--reference=OHMS"}) {
     EXPECT_NE(UsageText().find(option), std::string::npos) << option;
   }
 }

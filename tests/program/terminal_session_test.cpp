@@ -14,6 +14,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "tests/support/console_fixture.h"
 #include "tests/support/shell_commands.h"
@@ -103,6 +104,7 @@ TEST(Executable, AnswersItsCommandLineAndRefusesToRunWithoutATerminal) {
       {"--help", 0, "--graphics=window", ""},
       {"--graphics=paper", 2, "", "Usage: korvanex"},
       {"--graphics=terminal", 1, "", "its input and output must be a terminal"},
+      {"--snapshots=" + dir.File("missing"), 2, "", "snapshots cannot be written into"},
   };
   for (const Case& c : cases) {
     std::string command = ShellQuote(KORVANEX_EXECUTABLE) + " " + c.Arguments + " </dev/null >" +
@@ -136,7 +138,7 @@ TEST(RealTerminal, MenuAppearsAndQuitWritesTheConfiguration) {
   EXPECT_EQ(session.ExitStatus(), 0);
   EXPECT_TRUE(session.ModesRestored());
   EXPECT_EQ(ReadFile(dir.File("bin/KORVANEX.CFG")),
-            dir.Path() + "\r\n" + dir.Path() + "\r\n" + dir.Path() + "/bin\r\nSC\r\n");
+            dir.Path() + "\r\n" + dir.Path() + "\r\n" + dir.Path() + "/bin\r\nSC\r\n50\r\n");
   EXPECT_FALSE(session.ScreenShows("KORVANEX MODELLING FOR NEC")) << "the program's screen stayed";
 }
 
@@ -166,6 +168,30 @@ TEST(RealTerminal, SmallTerminalIsAskedToGrowAndTheProgramGoesOn) {
   ASSERT_TRUE(session.WaitForMenu()) << session.Screen();
   EXPECT_FALSE(session.ScreenShows("Please enlarge")) << session.Screen();
   session.Keys("Up Enter");
+  ASSERT_TRUE(session.WaitForExit()) << session.Screen();
+  EXPECT_EQ(session.ExitStatus(), 0);
+}
+
+// At 40 x 10 the whole request shows, broken between words, and what is
+// typed meanwhile reaches the menu once the terminal is large enough: Up
+// and Enter choose Quit.
+TEST(RealTerminal, KeysTypedWhileTheTerminalIsTooSmallAreKept) {
+  SKIP_WITHOUT_TMUX();
+  TempDir dir;
+  // On the menu (the title picture asks for a larger terminal as well, and
+  // keeps its keys too), the terminal is made too small.
+  TerminalSession session(dir, 80, 25);
+  ASSERT_TRUE(session.WaitForMenu()) << session.Screen();
+  session.Resize(40, 10);
+  ASSERT_TRUE(session.WaitFor([&] { return session.ScreenShows("(it is 40 x 10 now)."); },
+                              std::chrono::seconds(20)))
+      << session.Screen();
+  EXPECT_EQ(session.Screen().rfind("Please enlarge the terminal to 80 x 25\n(it is 40 x 10 now).\n", 0), 0u)
+      << session.Screen();
+  session.Keys("Up Enter");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(fs::exists(session.Dir() + "/status")) << "keys acted on while the grid was not shown";
+  session.Resize(80, 25);
   ASSERT_TRUE(session.WaitForExit()) << session.Screen();
   EXPECT_EQ(session.ExitStatus(), 0);
 }

@@ -155,15 +155,4 @@ TEST_F(CountTest, FullModelListsEverySpan) {
   EXPECT_EQ(DistinctSpans[MaxElements * MaxNodes - 1].Element, MaxElements - 1);
 }
 
-TEST_F(CountTest, ReportShowsTheTotalInLightCyan) {
-  Add(Rectangle(1, 2));
-  ConGotoXY(1, 3);
-  CountSegments(White);
-  EXPECT_EQ(Row(3).substr(0, 34), "The total number of segments is 67");
-  EXPECT_EQ(Cell(1, 3).Foreground, White);
-  EXPECT_EQ(Cell(33, 3).Foreground, LightCyan);
-  EXPECT_EQ(ConColours().Foreground, White);
-  EXPECT_EQ(ConWhereY(), 4);
-}
-
 }  // namespace

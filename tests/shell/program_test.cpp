@@ -8,6 +8,7 @@
 #include "shell/program.h"
 #include "tests/shell/program_script.h"
 #include "tests/support/console_fixture.h"
+#include "tests/support/scoped_variable.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ TEST_F(ProgramTest, QuitOnTheEmptyMenuEndsAndWritesTheDefaults) {
     std::remove(ConfigPath().c_str());
     EXPECT_EQ(Run(keys), 0) << keys;
     std::string here = CurrentDirectory();
-    EXPECT_EQ(ReadConfig(), here + "\r\n" + here + "\r\n" + dir.Path() + "\r\nSC\r\n") << keys;
+    EXPECT_EQ(ReadConfig(), here + "\r\n" + here + "\r\n" + dir.Path() + "\r\nSC\r\n50\r\n") << keys;
     EXPECT_EQ(Shell.FormatLetters, "SC");
     EXPECT_EQ(Shell.GraphicsDriverDirectory, dir.Path());
   }
@@ -76,16 +77,21 @@ TEST_F(ProgramTest, ConfigurationIsReadAndWrittenBack) {
   const std::string long_line(300, 'd');
   const struct {
     std::string file;
-    std::string model, nec, driver, letters;
+    std::string model, nec, driver, letters, reference;
   } cases[] = {
-      {"/m\r\n/n\r\n/g\r\nCS\r\n", "/m", "/n", "/g", "CS"},
-      {"/m\n/n\n/g\nCS\n", "/m", "/n", "/g", "CS"},  // LF alone
-      {"/models\r\n/nec\r\n", "/models", "/nec", "", ""},  // missing lines are empty
-      {"/models\r\n/nec", "/models", "/nec", "", ""},
-      {"", "", "", "", ""},
-      {"a\r\n\r\nc\r\nSCXYZ\r\nmore\r\n", "a", "", "c", "SC"},  // line 4: its first 2 characters
-      {"x\r\ny\r\nz\r\nQ", "x", "y", "z", "Q"},  // read as they are
-      {long_line + "\n/ü\n/g\nCS\n", long_line.substr(0, 255), "/ü", "/g", "CS"},
+      {"/m\r\n/n\r\n/g\r\nCS\r\n", "/m", "/n", "/g", "CS", "50"},  // older files: four lines
+      {"/m\n/n\n/g\nCS\n", "/m", "/n", "/g", "CS", "50"},  // LF alone
+      {"/models\r\n/nec\r\n", "/models", "/nec", "", "", "50"},  // missing lines are empty
+      {"/models\r\n/nec", "/models", "/nec", "", "", "50"},
+      {"", "", "", "", "", "50"},
+      {"a\r\n\r\nc\r\nSCXYZ\r\nmore\r\n", "a", "", "c", "SC", "50"},  // line 4: its first 2 characters
+      {"x\r\ny\r\nz\r\nQ", "x", "y", "z", "Q", "50"},  // read as they are
+      {long_line + "\n/ü\n/g\nCS\n", long_line.substr(0, 255), "/ü", "/g", "CS", "50"},
+      // Line 5: the reference impedance in ohms; one out of range keeps 50.
+      {"/m\r\n/n\r\n/g\r\nCS\r\n75\r\n", "/m", "/n", "/g", "CS", "75"},
+      {"/m\r\n/n\r\n/g\r\nCS\r\n300.5\r\n", "/m", "/n", "/g", "CS", "300.5"},
+      {"/m\r\n/n\r\n/g\r\nCS\r\n0\r\n", "/m", "/n", "/g", "CS", "50"},
+      {"/m\r\n/n\r\n/g\r\nCS\r\nohms\r\n", "/m", "/n", "/g", "CS", "50"},
   };
   for (const auto& c : cases) {
     WriteConfig(c.file);
@@ -94,8 +100,9 @@ TEST_F(ProgramTest, ConfigurationIsReadAndWrittenBack) {
     EXPECT_EQ(Shell.NecDirectory, c.nec);
     EXPECT_EQ(Shell.GraphicsDriverDirectory, c.driver);
     EXPECT_EQ(Shell.FormatLetters, c.letters);
-    EXPECT_EQ(ReadConfig(),
-              c.model + "\r\n" + c.nec + "\r\n" + c.driver + "\r\n" + c.letters + "\r\n");
+    EXPECT_EQ(ReadConfig(), c.model + "\r\n" + c.nec + "\r\n" + c.driver + "\r\n" + c.letters +
+                                "\r\n" + c.reference + "\r\n")
+        << c.file;
   }
 }
 
@@ -110,12 +117,25 @@ TEST_F(ProgramTest, ProgramFoundWithoutDirectoryUsesTheCurrentOne) {
   EXPECT_TRUE(RegularFileExists(ConfigPath()));
 }
 
+TEST_F(ProgramTest, NoGraphicsAtStartUpEndsTheRunWithTheMessageForStandardError) {
+  graphics.SetUnavailable(true);
+  std::string farewell;
+  EXPECT_EQ(RunProgram(ProgramPath(), &farewell), 0);
+  EXPECT_EQ(farewell, "# Graphics initialization failure!");
+  EXPECT_EQ(Row(1).substr(0, farewell.size()), farewell);
+  EXPECT_FALSE(RegularFileExists(ConfigPath())) << "the run ends before the menu and the settings";
+  EXPECT_EQ(con.KeysLeft(), 0u);
+}
+
 TEST_F(ProgramTest, FailedConfigurationWriteIsReported) {
   const std::string program = dir.File("gone/korvanex");  // no such directory
+  // Nor can the user's folder be made: its parent is a plain file.
+  std::ofstream(dir.File("plain")) << "x";
+  ScopedVariable xdg("XDG_CONFIG_HOME", dir.File("plain/config").c_str());
   int status = -1;
   con.Type(AfterTitle("{Up}{Enter}"));
   EXPECT_THROW(RunProgram(program), KeyScriptExhausted);  // waits for a key on the report
-  EXPECT_EQ((Row(1) + Row(2)).rfind("# The settings could not be written to " + dir.File("gone/KORVANEX.CFG") + ": ", 0), 0u)
+  EXPECT_EQ(Rows(1, 2).rfind("# The settings could not be written to " + dir.File("plain/config/korvanex/KORVANEX.CFG") + ": ", 0), 0u)
       << Screen();
   EXPECT_EQ(Cell(1, 1).Foreground, LightMagenta);
   EXPECT_NE(Screen().find("Press any key..."), std::string::npos);
@@ -129,6 +149,10 @@ TEST_F(ProgramTest, FailedConfigurationWriteIsReported) {
 
 class MenuLoopTest : public ConsoleTest {
  protected:
+  void SetUp() override {
+    ConsoleTest::SetUp();
+    MenuChoice = MenuItem::LoadModel;  // as at start-up
+  }
   void AddElements(int count) {
     for (int i = 0; i < count; ++i) {
       Model.Elements[i].NodeCount = 2;
@@ -172,9 +196,9 @@ TEST_F(MenuLoopTest, QuitWithASavedModelAsksNothing) {
   };
   for (const auto& c : cases) {
     con.ResetBeeps();
-    Shell.MenuChoice = 1;
+    MenuChoice = MenuItem::LoadModel;
     Drive(c.keys, [] { RunMenuLoop(); });
-    EXPECT_EQ(Shell.MenuChoice, 15);
+    EXPECT_EQ(MenuChoice, MenuItem::Quit);
     EXPECT_EQ(con.Beeps(), c.beeps) << c.keys;
     EXPECT_EQ(Model.ElementCount, 2);
   }
@@ -200,7 +224,7 @@ TEST_F(MenuLoopTest, QuitEndsOnlyWhenTheUnsavedModelWasSavedOrLetGo) {
     Model.ModelSaved = false;
     Shell.ModelDirectory = dir.Path();
     Shell.ModelName.clear();
-    Shell.MenuChoice = 15;
+    MenuChoice = MenuItem::Quit;
     const std::string keys = std::string("{Enter}") + c.keys;
     if (c.ends) {
       Drive(keys, [] { RunMenuLoop(); });
@@ -210,7 +234,7 @@ TEST_F(MenuLoopTest, QuitEndsOnlyWhenTheUnsavedModelWasSavedOrLetGo) {
       EXPECT_EQ(Row(19), MenuRow("Quit.")) << c.keys;
       ExpectBarOn(19);
     }
-    EXPECT_EQ(Shell.MenuChoice, 15) << c.keys;
+    EXPECT_EQ(MenuChoice, MenuItem::Quit) << c.keys;
     EXPECT_EQ(Model.ElementCount, 2) << c.keys;
     EXPECT_EQ(Model.ModelSaved, c.saved) << c.keys;
     EXPECT_EQ(RegularFileExists(dir.File("ANT.he")), c.saved) << c.keys;
@@ -220,7 +244,7 @@ TEST_F(MenuLoopTest, QuitEndsOnlyWhenTheUnsavedModelWasSavedOrLetGo) {
 TEST_F(MenuLoopTest, QuitOfTheEmptyMenuNeverAsksToSave) {
   Model.ModelSaved = false;  // for instance after the last element was deleted
   Drive("{Up}{Enter}", [] { RunMenuLoop(); });
-  EXPECT_EQ(Shell.MenuChoice, 4);
+  EXPECT_EQ(MenuChoice, MenuItem::Quit);
   EXPECT_EQ(Screen().find("Save"), std::string::npos);
 }
 
@@ -239,15 +263,15 @@ TEST_F(MenuLoopTest, DeletingTheOnlyElementFallsBackToFourItems) {
   con.ClearKeys();
   AddElements(1);
   Model.CurrentElement = 0;
-  Shell.MenuChoice = 1;
+  MenuChoice = MenuItem::LoadModel;
   Drive("{Down}{Down}{Down}{Down}{Enter}{Enter}{Enter}{Up}{Enter}", [] { RunMenuLoop(); });
   EXPECT_EQ(Model.ElementCount, 0);
-  EXPECT_EQ(Shell.MenuChoice, 4);  // Quit of the empty menu
+  EXPECT_EQ(MenuChoice, MenuItem::Quit);  // Quit of the empty menu
 }
 
 TEST_F(MenuLoopTest, CheckNumberOfSegmentsWaitsForOneKey) {
   AddElements(1);
-  Shell.MenuChoice = 10;
+  MenuChoice = MenuItem::CheckSegments;
   con.Type("{Enter}");
   EXPECT_THROW(RunMenuLoop(), KeyScriptExhausted);
   EXPECT_NE(Screen().find("Press any key..."), std::string::npos) << Screen();
@@ -255,10 +279,10 @@ TEST_F(MenuLoopTest, CheckNumberOfSegmentsWaitsForOneKey) {
   ConInstall(&con);
   con.ClearKeys();
   con.ResetBeeps();
-  Shell.MenuChoice = 10;
+  MenuChoice = MenuItem::CheckSegments;
   // An extended key is discarded whole: its code does not reach the menu.
   Drive("{Enter}{Left}{Down}{Down}{Down}{Down}{Down}{Enter}", [] { RunMenuLoop(); });
-  EXPECT_EQ(Shell.MenuChoice, 15);
+  EXPECT_EQ(MenuChoice, MenuItem::Quit);
   EXPECT_EQ(con.Beeps(), 0);
 }
 

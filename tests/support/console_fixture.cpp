@@ -8,6 +8,17 @@ std::string ConsoleTest::Cells(int row, int x1, int x2) const {
   return EncodeUtf8(text);
 }
 
+std::string ConsoleTest::Rows(int first, int last) const {
+  std::string text;
+  for (int row = first; row <= last; ++row) {
+    std::string line = Row(row);
+    line.erase(line.find_last_not_of(' ') + 1);
+    if (row > first) text += ' ';
+    text += line;
+  }
+  return text;
+}
+
 void ConsoleTest::Drive(const std::string& script, const std::function<void()>& action,
                         bool allowLeftoverKeys) {
   con.Type(script);

@@ -31,6 +31,9 @@ class ConsoleTest : public ::testing::Test {
 
   // Row `row` of the screen as text (80 characters).
   std::string Row(int row) const { return ConScreen().RowText(row); }
+  // Rows first..last read as running text: each row without its trailing
+  // blanks, joined by one blank (a message broken between words reads whole).
+  std::string Rows(int first, int last) const;
   // Columns x1..x2 of a row as text.
   std::string Cells(int row, int x1, int x2) const;
   const TextCell& Cell(int column, int row) const { return ConScreen().Cell(column, row); }

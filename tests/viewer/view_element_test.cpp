@@ -47,7 +47,7 @@ class ViewElementTest : public ConsoleTest {
   }
 
   const Framebuffer& View(const std::string& keys) {
-    Drive(keys + "{Esc}", ViewElement);
+    Drive(keys + "{Esc}", [] { ViewElement(); });
     EXPECT_FALSE(GraphIsOpen());
     return graphics.LastFrame();
   }
@@ -63,7 +63,6 @@ TEST_F(ViewElementTest, AWireAlongZIsSeenFromTheSideAsAVerticalLine) {
     EXPECT_LT(wire.Top, CentreY - 30) << seed;
     EXPECT_GT(wire.Bottom, CentreY + 30) << seed;
   }
-  EXPECT_EQ(Shell.MenuChoice, 4);
   EXPECT_NE(Row(1).find("Major Element number you want to view: "), std::string::npos) << Screen();
 }
 

@@ -32,7 +32,7 @@ class ViewModelTest : public ConsoleTest {
   // Runs "View model." with `keys` (Esc is added) and returns the picture
   // as it was shown when the last key was read.
   const Framebuffer& View(const std::string& keys) {
-    Drive(keys + "{Esc}", ViewModel);
+    Drive(keys + "{Esc}", [] { ViewModel(); });
     EXPECT_FALSE(GraphIsOpen());
     return graphics.LastFrame();
   }
@@ -64,7 +64,6 @@ TEST_F(ViewModelTest, AWireAlongZSeenWithXIsAVerticalYellowLineThroughTheCentre)
   EXPECT_LT(wire.Top, CentreY - 20);
   EXPECT_GT(wire.Bottom, CentreY + 20);
   EXPECT_EQ(wire.Count, wire.Height());
-  EXPECT_EQ(Shell.MenuChoice, 3);
 }
 
 TEST_F(ViewModelTest, TheSixAxisViewsTurnTheModelAxesOntoTheScreen) {
@@ -191,7 +190,7 @@ TEST_F(ViewModelTest, SHighlightsOneElementAtATime) {
 TEST_F(ViewModelTest, TheNumberFieldKeepsTheLastThreeDigits) {
   AddWire({0, 0, 0}, {0, 0, 1});
   // 234 is beyond the last element: a beep, and the field stays open.
-  Drive("S1234{Enter}{Esc}{Esc}", ViewModel);
+  Drive("S1234{Enter}{Esc}{Esc}", [] { ViewModel(); });
   EXPECT_EQ(con.Beeps(), 1);
   // The picture while the field waited after the beep, and after its Esc.
   const Framebuffer& typed = graphics.Frame(graphics.FrameCount() - 2);
@@ -386,19 +385,19 @@ TEST_F(ViewModelTest, APlateIsDrawnChainsFirstThenChordsThenOutline) {
 
 TEST_F(ViewModelTest, WithoutGraphicsTheViewCommandsReturnToTheMenuWithTheModelKept) {
   struct Case {
-    void (*Command)();
+    bool (*View)();
     const char* Keys;
-    int MenuChoice;
   };
-  for (Case c : {Case{ViewModel, "", 3}, Case{ViewElement, "{Enter}", 4}}) {
+  for (Case c : {Case{ViewModel, ""}, Case{ViewElement, "{Enter}"}}) {
     ResetModelStore();
     AddWire({0, 0, 0}, {0, 0, 1});
     graphics.SetUnavailable(true);
     ConClearScreen();
-    Drive(c.Keys, c.Command);
+    bool shown = true;
+    Drive(c.Keys, [&] { shown = c.View(); });
+    EXPECT_FALSE(shown);
     EXPECT_NE(Row(24).find(GraphicsFailureMessage), std::string::npos) << Screen();
     EXPECT_EQ(Model.ElementCount, 1);
-    EXPECT_EQ(Shell.MenuChoice, c.MenuChoice);
     EXPECT_FALSE(GraphIsOpen());
   }
 }

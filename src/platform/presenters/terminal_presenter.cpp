@@ -9,6 +9,7 @@
 #include <numeric>
 
 #include "platform/console.h"
+#include "platform/enlarge_request.h"
 #include "platform/presenters/tmux_outer.h"
 
 extern char** environ;
@@ -64,29 +65,6 @@ bool SameGeometry(const PictureGeometry& a, const PictureGeometry& b) {
   return a.Source.Left == b.Source.Left && a.Source.Top == b.Source.Top && a.Source.Width == b.Source.Width &&
          a.Source.Height == b.Source.Height && a.Column == b.Column && a.Row == b.Row &&
          a.Columns == b.Columns && a.Rows == b.Rows;
-}
-
-// The request of the text screen, broken between words to fit `columns`.
-std::vector<std::string> EnlargeRequestLines(int columns, int rows) {
-  std::string request = "Please enlarge the terminal to " + std::to_string(ScreenColumns) + " x " +
-                        std::to_string(ScreenRows) + " (it is " + std::to_string(columns) + " x " +
-                        std::to_string(rows) + " now).";
-  std::vector<std::string> lines;
-  std::string line;
-  size_t start = 0;
-  while (start < request.size()) {
-    size_t end = request.find(' ', start);
-    if (end == std::string::npos) end = request.size();
-    std::string word = request.substr(start, end - start);
-    start = end + 1;
-    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > columns) {
-      lines.push_back(line);
-      line.clear();
-    }
-    line += (line.empty() ? "" : " ") + word;
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
 }
 
 }  // namespace

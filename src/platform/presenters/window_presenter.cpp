@@ -5,7 +5,31 @@
 
 #include "platform/text_screen.h"
 
+namespace {
+
+// With NumLock off the keypad is a second set of cursor keys, as on the
+// terminal; with it on its digits arrive as text.
+SDL_Keycode KeypadAsCursorKey(SDL_Keycode key, uint16_t modifiers) {
+  if (modifiers & KMOD_NUM) return key;
+  switch (key) {
+    case SDLK_KP_8: return SDLK_UP;
+    case SDLK_KP_2: return SDLK_DOWN;
+    case SDLK_KP_4: return SDLK_LEFT;
+    case SDLK_KP_6: return SDLK_RIGHT;
+    case SDLK_KP_7: return SDLK_HOME;
+    case SDLK_KP_1: return SDLK_END;
+    case SDLK_KP_9: return SDLK_PAGEUP;
+    case SDLK_KP_3: return SDLK_PAGEDOWN;
+    case SDLK_KP_0: return SDLK_INSERT;
+    case SDLK_KP_PERIOD: return SDLK_DELETE;
+    default: return key;
+  }
+}
+
+}  // namespace
+
 int KeysForWindowKey(SDL_Keycode key, uint16_t modifiers, int keys[2]) {
+  key = KeypadAsCursorKey(key, modifiers);
   bool shift = modifiers & KMOD_SHIFT, control = modifiers & KMOD_CTRL;
   auto extended = [&](int code) {
     keys[0] = 0;

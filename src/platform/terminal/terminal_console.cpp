@@ -14,6 +14,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "platform/enlarge_request.h"
 #include "platform/key_decoder.h"
 #include "platform/screen_changes.h"
 #include "platform/terminal/terminal_capabilities.h"
@@ -174,11 +175,11 @@ void TerminalConsole::ShowEnlargeRequest() {
   int shownFor = COLS * 1000 + LINES;
   if (requestShownFor_ == shownFor) return;
   requestShownFor_ = shownFor;
-  std::string request = "Please enlarge the terminal to 80 x 25 (it is " + std::to_string(COLS) +
-                        " x " + std::to_string(LINES) + " now).";
   erase();
   attrset(A_NORMAL);
-  mvaddnstr(0, 0, request.c_str(), COLS);
+  std::vector<std::string> lines = EnlargeRequestLines(COLS, LINES);
+  for (size_t row = 0; row < lines.size(); ++row)
+    mvaddnstr(static_cast<int>(row), 0, lines[row].c_str(), COLS);
   refresh();
 }
 
@@ -272,11 +273,9 @@ int TerminalConsole::ReadKey(const TextScreen& screen) {
   }
   for (;;) {
     Present(screen);
-    // While the grid cannot be shown the program waits: keys typed blind
-    // are dropped rather than acted on.
-    if (KeysHeldBack()) {
-      keys_.clear();
-    } else if (!keys_.empty()) {
+    // While the grid cannot be shown the program waits; keys typed
+    // meanwhile are kept for it.
+    if (!KeysHeldBack() && !keys_.empty()) {
       int key = keys_.front();
       keys_.pop_front();
       extendedCodeNext_ = key == 0;
@@ -290,8 +289,7 @@ bool TerminalConsole::KeyPressed(const TextScreen& screen) {
   if (extendedCodeNext_) return true;
   Present(screen);
   PumpInput(0);
-  if (KeysHeldBack()) keys_.clear();
-  return !keys_.empty();
+  return !KeysHeldBack() && !keys_.empty();
 }
 
 void TerminalConsole::Tone(int) {

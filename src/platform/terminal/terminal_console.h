@@ -52,7 +52,9 @@ class TerminalConsole : public ConsoleDevice {
   void PumpInput(int timeoutMs);
   void PollAuxiliary();
   int WaitTimeout() const;
-  bool KeysHeldBack() const { return !suspended_ && TooSmall(); }
+  // Keys wait while the terminal is too small for the text screen or for a
+  // picture in the terminal (both ask for a larger terminal meanwhile).
+  bool KeysHeldBack() const { return TooSmall(); }
 
   struct screen* curses_ = nullptr;
   ColourDepth depth_ = ColourDepth::None;

@@ -1,0 +1,33 @@
+// The modelling-rule checks of the model in the store, and of the choices
+// a deck makes about it (frequencies, ground, sources).
+#pragma once
+
+#include <vector>
+
+#include "checks/findings.h"
+
+// One selected source as the deck names it: the wire segment the user
+// picked and the NEC segment it drives (the card that stands for the wire).
+struct SourceChoice {
+  int16_t Element = 0;
+  int16_t Segment = 0;
+  int NecTag = 0;
+  int NecSegment = 0;
+};
+
+struct ComputationChoice {
+  long double Megahertz = 0;
+  bool Coupling = false;
+  std::vector<SourceChoice> Sources;
+};
+
+struct CheckRequest {
+  std::vector<long double> Frequencies;  // MHz; empty: no wavelength rules
+  int Ground = 0;                        // 0 none, 1 connected, -1 isolated
+  // The deck's computations; empty: no source rules (no control statements).
+  std::vector<ComputationChoice> Computations;
+};
+
+// Runs every rule the request allows. Precondition: every element has been
+// segmented. Rebuilds the distinct span list.
+Findings CheckModel(const CheckRequest& request);

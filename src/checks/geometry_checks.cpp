@@ -1,0 +1,275 @@
+#include "checks/geometry_checks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "checks/point_grid.h"
+#include "segmentation/count.h"
+#include "segmentation/geometry.h"
+
+namespace {
+
+int16_t WireSegmentNumber(const NecWireSegment& s) {
+  return Model.Elements[s.Element].IsWire() ? s.Number : 0;
+}
+
+int Root(std::vector<int>& parent, int k) {
+  while (parent[k] != k) k = parent[k] = parent[parent[k]];
+  return k;
+}
+
+const Vector3& EndPoint(const NecWireSegment& s, int end) { return end == 0 ? s.From : s.To; }
+
+// Closest points of two segments: parameters s along a and t along b, in
+// 0..1, and their distance.
+struct Closest {
+  long double S = 0, T = 0, Distance = 0;
+  Vector3 Where;
+};
+
+Closest ClosestPoints(const NecWireSegment& a, const NecWireSegment& b) {
+  Vector3 u, v, w;
+  Subtract(a.To, a.From, u);
+  Subtract(b.To, b.From, v);
+  Subtract(a.From, b.From, w);
+  const long double uu = Dot(u, u), vv = Dot(v, v), uv = Dot(u, v);
+  const long double uw = Dot(u, w), vw = Dot(v, w);
+  const long double denominator = uu * vv - uv * uv;
+  long double s = 0, t = 0;
+  if (denominator > 1e-12L * uu * vv) s = std::clamp((uv * vw - vv * uw) / denominator, 0.0L, 1.0L);
+  t = (uv * s + vw) / vv;
+  if (t < 0 || t > 1) {
+    t = std::clamp(t, 0.0L, 1.0L);
+    s = std::clamp((uv * t - uw) / uu, 0.0L, 1.0L);
+  }
+  Closest c;
+  c.S = s;
+  c.T = t;
+  Vector3 pa, pb, d;
+  PointAlong(a.From, u, s, pa);
+  PointAlong(b.From, v, t, pb);
+  Subtract(pa, pb, d);
+  c.Distance = Length(d);
+  c.Where = pa;
+  return c;
+}
+
+// The length over which b runs along a, within the tolerance; 0 when the
+// two are not parallel.
+long double OverlapLength(const NecWireSegment& a, const NecWireSegment& b, long double tolerance) {
+  Vector3 u, v, cross;
+  Subtract(a.To, a.From, u);
+  Subtract(b.To, b.From, v);
+  Cross(u, v, cross);
+  if (Length(cross) > 1e-3L * a.Length * b.Length) return 0;
+  if (DistanceToLine(b.From, a.From, a.To) >= tolerance) return 0;
+  Vector3 w0, w1;
+  Subtract(b.From, a.From, w0);
+  Subtract(b.To, a.From, w1);
+  const long double t0 = Dot(w0, u) / a.Length, t1 = Dot(w1, u) / a.Length;
+  const long double from = std::max(0.0L, std::min(t0, t1));
+  const long double to = std::min(a.Length, std::max(t0, t1));
+  return to - from;
+}
+
+void Classify(const std::vector<NecWireSegment>& segments, int i, int j, long double tolerance,
+              Findings& findings) {
+  const NecWireSegment& a = segments[i];
+  const NecWireSegment& b = segments[j];
+  if (a.Length <= 0 || b.Length <= 0) return;
+  const Closest c = ClosestPoints(a, b);
+  if (c.Distance >= tolerance) return;
+  const long double overlap = OverlapLength(a, b, tolerance);
+  if (overlap > tolerance) {
+    const NecWireSegment& low = a.Element <= b.Element ? a : b;
+    const NecWireSegment& high = a.Element <= b.Element ? b : a;
+    Finding f{Severity::Warning, Rule::Overlap, high.Element, WireSegmentNumber(high), low.Element};
+    f.Measured = overlap;
+    f.Limit = tolerance;
+    f.Where = c.Where;
+    // Added up over the pair's segments in the finding already listed.
+    for (Finding& listed : findings.List) {
+      if (listed.Kind == Rule::Overlap && listed.Element == f.Element && listed.Other == f.Other) {
+        listed.Measured += overlap;
+        return;
+      }
+    }
+    AddFinding(findings, f);
+    return;
+  }
+  const bool atEndOfA = std::min(c.S, 1 - c.S) * a.Length < tolerance;
+  const bool atEndOfB = std::min(c.T, 1 - c.T) * b.Length < tolerance;
+  if (atEndOfA && atEndOfB) return;  // a junction of segment ends, which NEC connects
+  if (atEndOfA || atEndOfB) {
+    const NecWireSegment& ending = atEndOfA ? a : b;
+    const NecWireSegment& passing = atEndOfA ? b : a;
+    const long double along = atEndOfA ? c.T : c.S;
+    Finding f{Severity::Error, Rule::EndOnSpan, ending.Element, WireSegmentNumber(ending),
+              passing.Element};
+    f.Measured = std::min(along, 1 - along) * passing.Length;
+    f.Limit = tolerance;
+    f.Where = c.Where;
+    AddFinding(findings, f);
+    return;
+  }
+  const NecWireSegment& low = a.Element <= b.Element ? a : b;
+  const NecWireSegment& high = a.Element <= b.Element ? b : a;
+  Finding f{Severity::Error, Rule::Crossing, low.Element, WireSegmentNumber(low), high.Element};
+  f.Measured = c.Distance;
+  f.Limit = tolerance;
+  f.Where = c.Where;
+  AddFinding(findings, f);
+}
+
+// The segment's bounding boxes, widened by the tolerance, overlap.
+bool BoxesMeet(const NecWireSegment& a, const NecWireSegment& b, float tolerance) {
+  auto apart = [tolerance](float a0, float a1, float b0, float b1) {
+    return std::max(a0, a1) + tolerance < std::min(b0, b1) ||
+           std::max(b0, b1) + tolerance < std::min(a0, a1);
+  };
+  return !apart(a.From.x, a.To.x, b.From.x, b.To.x) && !apart(a.From.y, a.To.y, b.From.y, b.To.y) &&
+         !apart(a.From.z, a.To.z, b.From.z, b.To.z);
+}
+
+}  // namespace
+
+Junctions FindJunctions(const std::vector<NecWireSegment>& segments, long double tolerance) {
+  std::vector<Vector3> ends;
+  ends.reserve(2 * segments.size());
+  for (const NecWireSegment& s : segments) {
+    ends.push_back(s.From);
+    ends.push_back(s.To);
+  }
+  std::vector<int> parent(ends.size());
+  std::iota(parent.begin(), parent.end(), 0);
+  const PointGrid grid = MakePointGrid(ends, tolerance);
+  ForNeighbourPairs(grid, [&](int p, int q) {
+    if (SamePoint(ends[p], ends[q])) parent[Root(parent, p)] = Root(parent, q);
+  });
+  Junctions junctions;
+  junctions.Of.assign(ends.size(), -1);
+  std::vector<int> number(ends.size(), -1);
+  for (size_t k = 0; k < ends.size(); ++k) {
+    const int root = Root(parent, static_cast<int>(k));
+    if (number[root] < 0) number[root] = junctions.Count++;
+    junctions.Of[k] = number[root];
+  }
+  return junctions;
+}
+
+void CheckRadius(const std::vector<NecWireSegment>& segments, Findings& findings) {
+  // The thinnest segment of each wire element.
+  int worst[MaxElements];
+  std::fill(std::begin(worst), std::end(worst), -1);
+  auto ratio = [&](int k) { return segments[k].Length / segments[k].Radius; };
+  for (size_t k = 0; k < segments.size(); ++k) {
+    const NecWireSegment& s = segments[k];
+    if (s.OnPlate) {
+      findings.PlateGrid = true;
+      continue;
+    }
+    if (s.Radius <= 0) continue;
+    if (worst[s.Element] < 0 || ratio(static_cast<int>(k)) < ratio(worst[s.Element]) * (1 - 1e-6L)) {
+      worst[s.Element] = static_cast<int>(k);
+    }
+  }
+  for (int e = 0; e < MaxElements; ++e) {
+    if (worst[e] < 0) continue;
+    const long double measured = ratio(worst[e]);
+    if (measured >= ThinWireWarning) continue;
+    const bool error = measured < ThinWireError;
+    Finding f{error ? Severity::Error : Severity::Warning, Rule::ThinWire, static_cast<int16_t>(e),
+              segments[worst[e]].Number};
+    f.Measured = measured;
+    f.Limit = error ? ThinWireError : ThinWireWarning;
+    AddFinding(findings, f);
+  }
+}
+
+void CheckJunctions(const std::vector<NecWireSegment>& segments, const Junctions& junctions,
+                    Findings& findings) {
+  struct Meeting {
+    int Ends = 0;
+    int Shortest = -1, Longest = -1;
+  };
+  std::vector<Meeting> meetings(junctions.Count);
+  for (size_t end = 0; end < junctions.Of.size(); ++end) {
+    Meeting& m = meetings[junctions.Of[end]];
+    const int k = static_cast<int>(end / 2);
+    ++m.Ends;
+    if (m.Shortest < 0 || segments[k].Length < segments[m.Shortest].Length) m.Shortest = k;
+    if (m.Longest < 0 || segments[k].Length > segments[m.Longest].Length) m.Longest = k;
+  }
+  for (size_t end = 0; end < junctions.Of.size(); ++end) {
+    Meeting& m = meetings[junctions.Of[end]];
+    if (m.Ends == 0) continue;  // reported at its first end
+    const NecWireSegment& shortest = segments[m.Shortest];
+    const NecWireSegment& longest = segments[m.Longest];
+    if (m.Ends > JunctionEndLimit) {
+      Finding f{Severity::Warning, Rule::CrowdedJunction, shortest.Element};
+      f.Measured = m.Ends;
+      f.Limit = JunctionEndLimit;
+      f.Where = EndPoint(segments[end / 2], static_cast<int>(end % 2));
+      AddFinding(findings, f);
+    }
+    if (shortest.Length > 0 && longest.Length > LengthStepLimit * shortest.Length) {
+      Finding f{Severity::Warning, Rule::LengthStep, shortest.Element, WireSegmentNumber(shortest),
+                longest.Element};
+      f.Measured = longest.Length / shortest.Length;
+      f.Limit = LengthStepLimit;
+      f.Where = EndPoint(segments[end / 2], static_cast<int>(end % 2));
+      AddFinding(findings, f);
+    }
+    m.Ends = 0;
+  }
+}
+
+void CheckContacts(const std::vector<NecWireSegment>& segments, long double tolerance,
+                   Findings& findings) {
+  if (segments.empty()) return;
+  // Each segment's box, widened by the tolerance, goes into every cell it
+  // touches; cells about a median segment long keep few boxes in each, and
+  // no segment touches more than nine cells along any axis.
+  std::vector<long double> lengths;
+  lengths.reserve(segments.size());
+  for (const NecWireSegment& s : segments) lengths.push_back(s.Length);
+  std::nth_element(lengths.begin(), lengths.begin() + lengths.size() / 2, lengths.end());
+  const long double median = lengths[lengths.size() / 2];
+  const long double longest = *std::max_element(lengths.begin(), lengths.end());
+  const long double cell = std::max({median, longest / 8, 4 * tolerance});
+  const float margin = static_cast<float>(tolerance);
+  std::vector<Vector3> lows, highs;
+  lows.reserve(segments.size());
+  highs.reserve(segments.size());
+  for (const NecWireSegment& s : segments) {
+    lows.push_back({std::min(s.From.x, s.To.x) - margin, std::min(s.From.y, s.To.y) - margin,
+                    std::min(s.From.z, s.To.z) - margin});
+    highs.push_back({std::max(s.From.x, s.To.x) + margin, std::max(s.From.y, s.To.y) + margin,
+                     std::max(s.From.z, s.To.z) + margin});
+  }
+  ForSharedCellPairs(MakeBoxGrid(lows, highs, cell), [&](int i, int j) {
+    if (segments[i].Card == segments[j].Card) return;
+    if (!BoxesMeet(segments[i], segments[j], margin)) return;
+    Classify(segments, i, j, tolerance, findings);
+  });
+}
+
+void CheckRepeatedWires(Findings& findings) {
+  bool listed[MaxElements] = {};
+  for (int k = 0; k < DistinctSpanCount; ++k) listed[DistinctSpans[k].Element] = true;
+  for (int i = 0; i < Model.ElementCount; ++i) {
+    if (!Model.Elements[i].IsWire() || listed[i]) continue;
+    // A wire laid on a plate's side is how the two are joined; a wire on
+    // another wire is one the user probably entered twice.
+    for (int k = 0; k < DistinctSpanCount && DistinctSpans[k].Element < i; ++k) {
+      if (!SameSpan(i, 0, DistinctSpans[k])) continue;
+      if (Model.Elements[DistinctSpans[k].Element].IsWire()) {
+        Finding f{Severity::Note, Rule::Repeated, static_cast<int16_t>(i), 0,
+                  static_cast<int16_t>(DistinctSpans[k].Element)};
+        AddFinding(findings, f);
+      }
+      break;
+    }
+  }
+}

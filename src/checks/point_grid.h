@@ -1,0 +1,112 @@
+// Points sorted into cubic cells, so that the pairs of points closer than
+// one cell size are found by looking at neighbouring cells only.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "model/store.h"
+
+struct PointGrid {
+  Vector3 Origin;
+  long double CellSize = 1;
+  std::vector<std::pair<uint64_t, int>> Items;  // (cell, item), sorted
+};
+
+// A grid of cells at least `cellSize` wide over the points (at most 2^20
+// cells along each axis).
+PointGrid MakePointGrid(const std::vector<Vector3>& points, long double cellSize);
+
+// Calls visit(i, j) once for every pair of items whose cells are the same or
+// neighbours: every pair closer than the cell size among them.
+template <typename Visit>
+void ForNeighbourPairs(const PointGrid& grid, Visit visit);
+
+// Calls visit(item) for every item in the cells that the box from `low` to
+// `high` touches (and perhaps a few more).
+template <typename Visit>
+void ForItemsInBox(const PointGrid& grid, const Vector3& low, const Vector3& high, Visit visit);
+
+uint64_t CellOf(const PointGrid& grid, const Vector3& p);
+constexpr uint64_t AxisMask = (1u << 21) - 1;
+
+// Boxes entered in every cell they touch; two boxes that overlap share a
+// cell, and the first cell they share is where the pair is visited.
+struct BoxGrid {
+  PointGrid Cells;                 // (cell, box) for every cell of every box
+  std::vector<uint64_t> FirstCell;  // the lowest cell of each box
+};
+BoxGrid MakeBoxGrid(const std::vector<Vector3>& lows, const std::vector<Vector3>& highs,
+                    long double cellSize);
+uint64_t FirstCommonCell(uint64_t a, uint64_t b);
+// Calls visit(i, j) once for every pair of boxes that share a cell.
+template <typename Visit>
+void ForSharedCellPairs(const BoxGrid& boxes, Visit visit) {
+  const auto& items = boxes.Cells.Items;
+  for (size_t begin = 0; begin < items.size();) {
+    const uint64_t cell = items[begin].first;
+    size_t end = begin;
+    while (end < items.size() && items[end].first == cell) ++end;
+    for (size_t i = begin; i < end; ++i) {
+      const int a = items[i].second;
+      for (size_t j = i + 1; j < end; ++j) {
+        const int b = items[j].second;
+        if (FirstCommonCell(boxes.FirstCell[a], boxes.FirstCell[b]) == cell) visit(a, b);
+      }
+    }
+    begin = end;
+  }
+}
+uint64_t NeighbourCell(uint64_t cell, int dx, int dy, int dz);
+// The first item of `cell` in grid.Items, and one past its last.
+std::pair<size_t, size_t> CellRange(const PointGrid& grid, uint64_t cell, size_t from);
+
+template <typename Visit>
+void ForNeighbourPairs(const PointGrid& grid, Visit visit) {
+  const auto& items = grid.Items;
+  for (size_t begin = 0; begin < items.size();) {
+    const uint64_t cell = items[begin].first;
+    size_t end = begin;
+    while (end < items.size() && items[end].first == cell) ++end;
+    for (size_t i = begin; i < end; ++i) {
+      for (size_t j = i + 1; j < end; ++j) visit(items[i].second, items[j].second);
+    }
+    // The 13 neighbours that come after this cell in key order; the other
+    // 13 see this cell as theirs.
+    for (int dx = 0; dx <= 1; ++dx) {
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dz = -1; dz <= 1; ++dz) {
+          if (dx == 0 && (dy < 0 || (dy == 0 && dz <= 0))) continue;
+          const auto [first, last] = CellRange(grid, NeighbourCell(cell, dx, dy, dz), end);
+          for (size_t i = begin; i < end; ++i) {
+            for (size_t j = first; j < last; ++j) visit(items[i].second, items[j].second);
+          }
+        }
+      }
+    }
+    begin = end;
+  }
+}
+
+template <typename Visit>
+void ForItemsInBox(const PointGrid& grid, const Vector3& low, const Vector3& high, Visit visit) {
+  const uint64_t first = CellOf(grid, low), last = CellOf(grid, high);
+  auto axis = [](uint64_t cell, int shift) { return static_cast<int64_t>((cell >> shift) & AxisMask); };
+  const int64_t nx = axis(last, 42) - axis(first, 42) + 1, ny = axis(last, 21) - axis(first, 21) + 1,
+                nz = axis(last, 0) - axis(first, 0) + 1;
+  // A box of more cells than there are items is cheaper to go through whole.
+  if (nx * ny * nz > static_cast<int64_t>(grid.Items.size())) {
+    for (const auto& item : grid.Items) visit(item.second);
+    return;
+  }
+  for (int64_t dx = 0; dx < nx; ++dx) {
+    for (int64_t dy = 0; dy < ny; ++dy) {
+      for (int64_t dz = 0; dz < nz; ++dz) {
+        const auto [from, to] = CellRange(grid,
+            NeighbourCell(first, static_cast<int>(dx), static_cast<int>(dy), static_cast<int>(dz)), 0);
+        for (size_t k = from; k < to; ++k) visit(grid.Items[k].second);
+      }
+    }
+  }
+}

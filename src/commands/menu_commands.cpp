@@ -1,0 +1,97 @@
+#include "commands/menu_commands.h"
+
+#include "commands/element_editor.h"
+#include "commands/length_dialog.h"
+#include "console/prompts.h"
+#include "console/screen.h"
+#include "model/store.h"
+#include "modelfiles/deck_import.h"
+#include "modelfiles/model_files.h"
+#include "nec/create_nec_file.h"
+#include "nec/segment_total_report.h"
+#include "segmentation/count.h"
+#include "platform/console.h"
+#include "viewer/views.h"
+
+namespace {
+
+// After an import the length dialog proposes the deck's median segment
+// length; then the deck's NEC segments are set against the model's.
+void SettleImportedLength(bool allFit, const DeckImportSummary& summary) {
+  SetNominalSegmentLength(allFit);
+  ConTextColour(LightGreen);
+  ConWrite("The deck has " + std::to_string(summary.DeckSegments) +
+           " segments; the model now has " + std::to_string(SegmentTotal()) + ".");
+  ConNewLine();
+  ConWrite(GroundText(summary.Ground) + ".");
+  ConNewLine();
+  ConWrite("Press any key to proceed...");
+  WaitForKey();
+}
+
+}  // namespace
+
+MenuItem LoadModelCommand() {
+  DeckImportSummary summary;
+  switch (const LoadOutcome outcome = LoadModel(&summary)) {
+    case LoadOutcome::NotLoaded: return MenuItem::NoSuggestion;
+    case LoadOutcome::SavedButNotLoaded: return MenuItem::ViewElement;
+    case LoadOutcome::LoadedNeedsLonger: SetNominalSegmentLength(false); break;
+    case LoadOutcome::Loaded: break;
+    case LoadOutcome::Imported:
+    case LoadOutcome::ImportedNeedsLonger:
+      SettleImportedLength(outcome == LoadOutcome::Imported, summary);
+      break;
+  }
+  return MenuItem::ViewModel;
+}
+
+MenuItem SegmentLengthCommand() { return SetNominalSegmentLength(true); }
+
+MenuItem AddElementCommand() {
+  MenuItem next = MenuItem::NoSuggestion;
+  if (!Model.SegmentLengthGiven) next = SetNominalSegmentLength(true);
+  ConClearScreen();
+  return Then(next, EditElement(Model.ElementCount));
+}
+
+MenuItem EditElementCommand() { return EditElement(Model.CurrentElement); }
+
+MenuItem CheckSegmentsCommand() {
+  CountSegments(White);
+  ConWrite("Press any key...");
+  ConNewLine();
+  WaitForKey();
+  return MenuItem::NoSuggestion;
+}
+
+MenuItem ViewElementCommand() {
+  ViewElement();
+  return MenuItem::EditElement;
+}
+
+MenuItem ViewModelCommand() {
+  ViewModel();
+  return MenuItem::AddElement;
+}
+
+MenuItem SaveModelCommand() {
+  SaveModel();
+  return MenuItem::NoSuggestion;
+}
+
+MenuItem CreateNecFileCommand() {
+  switch (CreateNecFile()) {
+    case DeckOutcome::ChangeSegmentation: return MenuItem::SegmentLength;
+    case DeckOutcome::Written: return MenuItem::SaveModel;
+    case DeckOutcome::NotWritten: break;
+  }
+  return MenuItem::NoSuggestion;
+}
+
+MenuItem QuitCommand() {
+  if (Model.ModelSaved || Model.ElementCount <= 0) return MenuItem::EndProgram;
+  const SaveOutcome outcome = AskSaveModel();
+  const bool lost = outcome == SaveOutcome::Abandoned || outcome == SaveOutcome::Failed;
+  return lost ? MenuItem::Quit : MenuItem::EndProgram;
+}

@@ -1,0 +1,138 @@
+#include <string>
+
+#include "commands/commands.h"
+#include "commands/element_editor.h"
+#include "commands/length_dialog.h"
+#include "commands/range_placement.h"
+#include "commands/rigid_transforms.h"
+#include "console/prompts.h"
+#include "console/screen.h"
+#include "platform/console.h"
+#include "segmentation/geometry.h"
+#include "segmentation/segment.h"
+
+namespace {
+
+// The elements as they were before the move, for undoing a move that would
+// spoil one of them.
+struct NodeMoveBackup {
+  bool Changed[MaxElements];
+  MajorElement Elements[MaxElements];
+  ChordTable ChordsA[MaxElements];
+  ChordTable ChordsB[MaxElements];
+};
+NodeMoveBackup Backup;
+
+void Restore(int upTo) {
+  for (int e = 0; e <= upTo; ++e) {
+    if (!Backup.Changed[e]) continue;
+    Model.Elements[e] = Backup.Elements[e];
+    Model.ChordsA[e] = Backup.ChordsA[e];
+    Model.ChordsB[e] = Backup.ChordsB[e];
+  }
+}
+
+// Moves the matching nodes of element e; true when any matched.
+bool MoveNodesOf(int e, const Vector3& from, const Vector3& to) {
+  MajorElement& element = Model.Elements[e];
+  bool any = false;
+  for (int j = 0; j < element.NodeCount; ++j) {
+    if (!SamePoint(element.Nodes[j], from)) continue;
+    if (!any) {
+      Backup.Changed[e] = true;
+      Backup.Elements[e] = element;
+      Backup.ChordsA[e] = Model.ChordsA[e];
+      Backup.ChordsB[e] = Model.ChordsB[e];
+    }
+    element.Nodes[j] = to;
+    any = true;
+  }
+  return any;
+}
+
+TerminatingKey EditCoordinatesRow(const char* label, Vector3& point, int& column) {
+  ConTextColour(LightGreen);
+  ConWrite(label);
+  WriteVectorRow(point);
+  TerminatingKey key;
+  EditVectorRow(point, 10, 4, 19, 11, ConWhereY(), column, key);
+  ConNewLine();
+  return key;
+}
+
+void ReportSpoiledElement(int e, const std::string& reason) {
+  ConTextColour(LightRed);
+  ConWriteWrapped("# Major element " + IntToText(e) + " cannot be segmented: " + reason + ".");
+  ConNewLine();
+  Beep();
+  ConTextColour(LightGreen);
+  ConWrite("No node was moved.  Press any key...");
+  ConNewLine();
+  WaitForKey();
+}
+
+}  // namespace
+
+NodeMoveResult MoveMajorNode(const Vector3& from, const Vector3& to, int& spoiledElement,
+                             std::string& reason) {
+  bool anyMoved = false, allFit = true;
+  for (int e = 0; e < Model.ElementCount; ++e) {
+    Backup.Changed[e] = false;
+    if (!MoveNodesOf(e, from, to)) continue;
+    anyMoved = true;
+    MajorElement& element = Model.Elements[e];
+    // Coincident nodes are named before the plate is re-ordered, in the
+    // numbering the user knows.
+    SegmentFailure failure = SegmentFailure::None;
+    reason.clear();
+    bool ok = !FindDegenerate(element, reason);
+    if (ok && !element.IsWire() && !OrderPlateNodes(element)) ok = false;
+    if (ok) ok = SegmentElement(element, Model.ChordsA[e], Model.ChordsB[e], true, &failure);
+    // An element that no longer fits at any length would only be deleted by
+    // the lengthen dialog; the move is refused instead.
+    if (!ok && failure == SegmentFailure::TooManySubdivisions && !FitsAtLongestLength(e)) {
+      reason = "it fits at no segment length";
+      failure = SegmentFailure::Degenerate;
+    }
+    if (!ok && failure != SegmentFailure::TooManySubdivisions) {
+      if (reason.empty()) reason = DegenerateReason(element);
+      Restore(e);
+      spoiledElement = e;
+      return NodeMoveResult::Degenerate;
+    }
+    allFit = allFit && ok;
+  }
+  if (!anyMoved) return NodeMoveResult::NoMatch;
+  return allFit ? NodeMoveResult::Moved : NodeMoveResult::DoesNotFit;
+}
+
+MenuItem EditMajorNode() {
+  ConTextColour(LightGreen);
+  ConWrite("Edit the (x,y,z) coordinates of the node to be modified.  All");
+  ConNewLine();
+  ConWrite("major elements containing this node will be modified.");
+  ConNewLine();
+  ConNewLine();
+  Vector3 from{0, 0, 0};
+  int column = 0;
+  if (EditCoordinatesRow("Old coordinates: ", from, column).IsEsc()) return MenuItem::NoSuggestion;
+  Vector3 to = from;
+  if (EditCoordinatesRow("New coordinates: ", to, column).IsEsc()) return MenuItem::NoSuggestion;
+
+  int spoiled = 0;
+  std::string reason;
+  switch (MoveMajorNode(from, to, spoiled, reason)) {
+    case NodeMoveResult::DoesNotFit:
+      Model.ModelSaved = false;
+      return SetNominalSegmentLength(false);
+    case NodeMoveResult::Moved:
+      Model.ModelSaved = false;
+      break;
+    case NodeMoveResult::Degenerate:
+      ReportSpoiledElement(spoiled, reason);
+      break;
+    case NodeMoveResult::NoMatch:
+      break;
+  }
+  return MenuItem::NoSuggestion;
+}

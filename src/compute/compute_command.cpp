@@ -1,0 +1,75 @@
+#include "compute/compute_command.h"
+
+#include <cstdlib>
+
+#include "compute/nec_run.h"
+#include "compute/results_text.h"
+#include "platform/files.h"
+
+namespace {
+
+constexpr long double LowestReference = 0.001L;
+constexpr long double HighestReference = 1.0e6L;
+
+bool TakeValue(const std::string& argument, const std::string& name, std::string& value) {
+  if (argument.compare(0, name.size(), name) != 0) return false;
+  value = argument.substr(name.size());
+  return true;
+}
+
+}  // namespace
+
+bool ReadReferenceOhms(const std::string& text, long double& ohms) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  long double value = std::strtold(text.c_str(), &end);
+  while (end && (*end == ' ' || *end == '\r')) ++end;
+  if (!end || *end != '\0' || !(value >= LowestReference && value <= HighestReference)) {
+    return false;
+  }
+  ohms = value;
+  return true;
+}
+
+bool ParseComputeOption(const std::string& argument, ComputeOptions& options,
+                        std::string& problem) {
+  std::string value;
+  if (argument == "--csv") {
+    options.Csv = true;
+  } else if (TakeValue(argument, "--compute=", value)) {
+    if (value.empty()) problem = "--compute needs a deck file.";
+    options.DeckPath = value;
+  } else if (TakeValue(argument, "--reference=", value)) {
+    if (!ReadReferenceOhms(value, options.ReferenceOhms)) {
+      problem = "--reference takes an impedance in ohms from 0.001 to 1000000, not \"" + value +
+                "\".";
+    }
+    options.ReferenceGiven = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+std::string ComputeOptionsProblem(const ComputeOptions& options) {
+  if (options.DeckPath.empty() && (options.Csv || options.ReferenceGiven)) {
+    return std::string(options.Csv ? "--csv" : "--reference") + " goes with --compute=DECK.nec.";
+  }
+  return "";
+}
+
+int RunComputeCommand(const ComputeOptions& options, std::ostream& out, std::ostream& err) {
+  std::string deck;
+  if (!RegularFileExists(options.DeckPath) || !ReadWholeFile(options.DeckPath, deck)) {
+    err << "korvanex: cannot read the deck \"" << options.DeckPath << "\".\n";
+    return 1;
+  }
+  DeckComputation computed = ComputeDeckText(deck);
+  if (computed.Fault != RunFault::None) {
+    err << "korvanex: " << options.DeckPath << ": " << computed.Message << "\n";
+    return 1;
+  }
+  out << (options.Csv ? ResultsCsv(computed.Results, options.ReferenceOhms)
+                      : ResultsReport(computed.Results, options.ReferenceOhms));
+  return out.good() ? 0 : 1;
+}

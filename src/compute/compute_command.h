@@ -1,0 +1,27 @@
+// `--compute=DECK.nec [--csv] [--reference=OHMS]`: a deck computed from
+// the command line, the results on standard output, errors on standard
+// error; no terminal mode is touched.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+struct ComputeOptions {
+  std::string DeckPath;  // empty: no computation asked for
+  bool Csv = false;
+  bool ReferenceGiven = false;
+  long double ReferenceOhms = 50.0L;
+};
+
+// True when `argument` is one of the options above; a malformed one sets
+// `problem` to the reason.
+bool ParseComputeOption(const std::string& argument, ComputeOptions& options,
+                        std::string& problem);
+// Why the options do not go together ("" when they do).
+std::string ComputeOptionsProblem(const ComputeOptions& options);
+// Computes the deck; the exit status: 0, or 1 when it could not be read or
+// computed.
+int RunComputeCommand(const ComputeOptions& options, std::ostream& out, std::ostream& err);
+// The reference impedance as a text ("50", "75.5"), and back: true for a
+// number in 0.001 .. 1E6 ohms.
+bool ReadReferenceOhms(const std::string& text, long double& ohms);

@@ -1,0 +1,414 @@
+#include "compute/nec_output_parser.h"
+
+#include <charconv>
+#include <cstdio>
+#include <unordered_map>
+
+#include "compute/pattern_summary.h"
+
+namespace {
+
+enum class Section {
+  None,
+  Comments,
+  Segmentation,
+  Environment,
+  InputParameters,
+  Currents,
+  PowerBudget,
+  Pattern,
+  Isolation,
+};
+
+std::string_view Trim(std::string_view line) {
+  size_t start = line.find_first_not_of(" \t\r\f");
+  if (start == std::string_view::npos) return {};
+  size_t end = line.find_last_not_of(" \t\r\f");
+  return line.substr(start, end - start + 1);
+}
+
+bool Contains(std::string_view line, std::string_view word) {
+  return line.find(word) != std::string_view::npos;
+}
+
+// The numbers at the start of a line, up to `capacity` of them; stops at
+// the first word that is not a number.
+int ReadNumbers(std::string_view line, double* numbers, int capacity) {
+  int count = 0;
+  const char* at = line.data();
+  const char* end = at + line.size();
+  while (count < capacity) {
+    while (at < end && (*at == ' ' || *at == '\t' || *at == '\r')) ++at;
+    if (at == end) break;
+    double value;
+    auto [next, fault] = std::from_chars(at, end, value);
+    if (fault != std::errc() || (next < end && *next != ' ' && *next != '\t' && *next != '\r')) {
+      break;
+    }
+    numbers[count++] = value;
+    at = next;
+  }
+  return count;
+}
+
+double F(double value) { return value; }
+
+// nec2c's own error lines, and the console's messages of an aborted run.
+bool IsErrorLine(std::string_view text) {
+  if (Contains(text, "**ERROR** COUPLING")) return false;  // one figure, not the run
+  return Contains(text, "ERROR") || Contains(text, "FAULTY DATA CARD") ||
+         Contains(text, "DATA FAULT") || Contains(text, "CHECK DATA") ||
+         Contains(text, "aborting") || Contains(text, "segmentation fault") ||
+         Contains(text, "MAY NOT BE USED");
+}
+
+class OutputReader {
+ public:
+  NecResults Read(std::string_view output) {
+    size_t start = 0;
+    while (start < output.size()) {
+      size_t end = output.find('\n', start);
+      // nec2c ends its last line without a line end. A line cut short by
+      // a cancelled run only adds to a record that is not complete.
+      if (end == std::string_view::npos) end = output.size();
+      Line(output.substr(start, end - start));
+      start = end + 1;
+      if (!results_.Error.empty() && !errorContinues_) break;
+    }
+    Finish();
+    return std::move(results_);
+  }
+
+ private:
+  NecResults results_;
+  Section section_ = Section::None;
+  bool finished_ = false;
+  bool errorContinues_ = false;
+  std::string lastCard_;
+  std::string errorCard_;  // the card read last before the error
+  PatternCut* cut_ = nullptr;
+  bool patternHeaderSeen_ = false;
+  std::unordered_map<int, size_t> segmentIndex_;
+
+  Computation& Current() {
+    if (results_.Computations.empty()) results_.Computations.emplace_back();
+    return results_.Computations.back();
+  }
+
+  void Line(std::string_view raw) {
+    std::string_view text = Trim(raw);
+    if (text.empty()) {
+      EndOfBlock();
+      return;
+    }
+    if (errorContinues_) {
+      results_.Error += " " + std::string(text);
+      errorContinues_ = false;
+      return;
+    }
+    if (IsErrorLine(text)) {
+      results_.Error = std::string(text);
+      results_.ErrorFromNec = true;
+      // "GEOMETRY DATA CARD ERROR:" and the like name the card in the next
+      // line.
+      errorContinues_ = text.back() == ':' || text.back() == '-' || text.ends_with("CARD ERROR");
+      if (!Contains(text, "SEGMENT")) errorCard_ = lastCard_;
+      return;
+    }
+    if (text.starts_with("---") || text.starts_with("-----")) {
+      if (Heading(text)) return;
+    }
+    if (text.starts_with("DATA CARD No:")) {
+      Card(text);
+      return;
+    }
+    if (text.starts_with("TOTAL RUN TIME")) {
+      finished_ = true;
+      return;
+    }
+    if (text.starts_with("TOTAL SEGMENTS USED:")) {
+      std::sscanf(std::string(text).c_str(), "TOTAL SEGMENTS USED: %d", &results_.SegmentCount);
+      return;
+    }
+    if (text.starts_with("TOTAL PATCHES USED:")) {
+      std::sscanf(std::string(text).c_str(), "TOTAL PATCHES USED: %d", &results_.PatchCount);
+      return;
+    }
+    if (text.starts_with("FREQUENCY :") || text.starts_with("FREQUENCY:")) {
+      Frequency(text);
+      return;
+    }
+    switch (section_) {
+      case Section::Comments: results_.Comment.emplace_back(text); break;
+      case Section::Segmentation: SegmentRow(text); break;
+      case Section::Environment:
+        if (Current().Environment.empty()) Current().Environment = std::string(text);
+        break;
+      case Section::InputParameters: SourceRow(text); break;
+      case Section::Currents: CurrentRow(text); break;
+      case Section::PowerBudget: PowerRow(text); break;
+      case Section::Pattern: PatternRow(text); break;
+      case Section::Isolation: CouplingRow(text); break;
+      case Section::None: break;
+    }
+  }
+
+  // A section heading; false for the column headings that start with dashes.
+  bool Heading(std::string_view text) {
+    Section next;
+    if (Contains(text, "COMMENTS")) {
+      next = Section::Comments;
+    } else if (Contains(text, "SEGMENTATION DATA")) {
+      next = Section::Segmentation;
+    } else if (Contains(text, "ANTENNA INPUT PARAMETERS")) {
+      next = Section::InputParameters;
+      // A second table of sources at the same frequency belongs to a new
+      // excitation: a computation of its own.
+      if (!results_.Computations.empty() && !Current().Sources.empty()) {
+        Computation excitation;
+        excitation.FrequencyMHz = Current().FrequencyMHz;
+        excitation.Environment = Current().Environment;
+        results_.Computations.push_back(excitation);
+      }
+    } else if (Contains(text, "CURRENTS AND LOCATION")) {
+      next = Section::Currents;
+    } else if (Contains(text, "POWER BUDGET")) {
+      next = Section::PowerBudget;
+    } else if (Contains(text, "RADIATION PATTERNS")) {
+      next = Section::Pattern;
+      cut_ = nullptr;
+      patternHeaderSeen_ = false;
+    } else if (Contains(text, "ISOLATION DATA")) {
+      next = Section::Isolation;
+    } else if (Contains(text, "ANTENNA ENVIRONMENT")) {
+      next = Section::Environment;
+    } else if (Contains(text, "STRUCTURE SPECIFICATION") || Contains(text, "FREQUENCY") ||
+               Contains(text, "MATRIX TIMING") || Contains(text, "IMPEDANCE LOADING") ||
+               Contains(text, "PATCH") || Contains(text, "EXCITATION") ||
+               Contains(text, "NETWORK DATA") || Contains(text, "NEAR ") ||
+               Contains(text, "CHARGE DENSITIES") || Contains(text, "RECEIVING") ||
+               Contains(text, "INPUT IMPEDANCE DATA") || Contains(text, "MULTIPLE WIRE")) {
+      next = Section::None;
+    } else {
+      return false;
+    }
+    section_ = next;
+    return true;
+  }
+
+  void EndOfBlock() {
+    // The comments end at the first blank line after them; a pattern's
+    // table ends at its blank line.
+    if (section_ == Section::Comments && !results_.Comment.empty()) section_ = Section::None;
+    if (section_ == Section::Pattern && patternHeaderSeen_ && cut_) section_ = Section::None;
+  }
+
+  void Card(std::string_view text) {
+    // "DATA CARD No:   3 RP   0 ..." -> "card 3 (RP)"
+    double number[1];
+    std::string_view rest = Trim(text.substr(13));
+    if (ReadNumbers(rest, number, 1) == 1) {
+      size_t space = rest.find(' ');
+      std::string_view mnemonic = space == std::string_view::npos ? "" : Trim(rest.substr(space)).substr(0, 2);
+      lastCard_ = "data card " + std::to_string(static_cast<int>(number[0])) + ", " +
+                  std::string(mnemonic);
+    }
+    section_ = Section::None;
+  }
+
+  void Frequency(std::string_view text) {
+    size_t colon = text.find(':');
+    double value[1];
+    if (ReadNumbers(Trim(text.substr(colon + 1)), value, 1) != 1) return;
+    Computation next;
+    next.FrequencyMHz = F(value[0]);
+    results_.Computations.push_back(next);
+    section_ = Section::None;
+  }
+
+  void SegmentRow(std::string_view text) {
+    // No, X, Y, Z, length, alpha, beta, radius, I-, I, I+, tag
+    double n[12];
+    if (ReadNumbers(text, n, 12) != 12) return;
+    SegmentGeometry s;
+    s.Number = static_cast<int>(n[0]);
+    s.X = F(n[1]);
+    s.Y = F(n[2]);
+    s.Z = F(n[3]);
+    s.Length = F(n[4]);
+    s.Alpha = F(n[5]);
+    s.Beta = F(n[6]);
+    s.Radius = F(n[7]);
+    s.Tag = static_cast<int>(n[11]);
+    segmentIndex_[s.Number] = results_.Segments.size();
+    results_.Segments.push_back(s);
+  }
+
+  void SourceRow(std::string_view text) {
+    double n[11];
+    if (ReadNumbers(text, n, 11) != 11) return;
+    SourceParameters s;
+    s.Tag = static_cast<int>(n[0]);
+    s.Segment = static_cast<int>(n[1]);
+    s.Voltage = {F(n[2]), F(n[3])};
+    s.Current = {F(n[4]), F(n[5])};
+    s.Impedance = {F(n[6]), F(n[7])};
+    s.Admittance = {F(n[8]), F(n[9])};
+    s.Power = F(n[10]);
+    Current().Sources.push_back(s);
+  }
+
+  void CurrentRow(std::string_view text) {
+    // seg, tag, x, y, z (wavelengths), length, real, imaginary, magnitude, phase
+    double n[10];
+    if (ReadNumbers(text, n, 10) != 10) return;
+    SegmentCurrent c;
+    c.Segment = static_cast<int>(n[0]);
+    c.Tag = static_cast<int>(n[1]);
+    auto found = segmentIndex_.find(c.Segment);
+    if (found != segmentIndex_.end()) {
+      const SegmentGeometry& g = results_.Segments[found->second];
+      c.X = g.X;
+      c.Y = g.Y;
+      c.Z = g.Z;
+    }
+    c.Current = {F(n[6]), F(n[7])};
+    c.Magnitude = F(n[8]);
+    c.Phase = F(n[9]);
+    Current().Currents.push_back(c);
+  }
+
+  void PowerRow(std::string_view text) {
+    size_t equals = text.find('=');
+    if (equals == std::string_view::npos) return;
+    double value[1];
+    if (ReadNumbers(Trim(text.substr(equals + 1)), value, 1) != 1) return;
+    PowerBudget& p = Current().Power;
+    std::string_view name = text.substr(0, equals);
+    if (Contains(name, "INPUT POWER")) {
+      p.Input = F(value[0]);
+    } else if (Contains(name, "RADIATED POWER")) {
+      p.Radiated = F(value[0]);
+    } else if (Contains(name, "STRUCTURE LOSS")) {
+      p.StructureLoss = F(value[0]);
+    } else if (Contains(name, "NETWORK LOSS")) {
+      p.NetworkLoss = F(value[0]);
+    } else if (Contains(name, "EFFICIENCY")) {
+      p.Efficiency = F(value[0]);
+      p.Given = true;
+    }
+  }
+
+  void PatternRow(std::string_view text) {
+    double n[5];
+    if (ReadNumbers(text, n, 5) != 5) {
+      if (Contains(text, "DEGREES")) patternHeaderSeen_ = true;
+      return;
+    }
+    PatternPoint p{F(n[0]), F(n[1]), F(n[2]), F(n[3]), F(n[4])};
+    std::vector<PatternCut>& cuts = Current().Cuts;
+    if (cut_ && !cut_->Points.empty()) {
+      const PatternPoint& last = cut_->Points.back();
+      bool sameTheta = last.Theta == p.Theta, samePhi = last.Phi == p.Phi;
+      bool continues = cut_->Points.size() == 1 ? (sameTheta != samePhi)
+                                                : (cut_->PhiVaries ? sameTheta : samePhi);
+      if (continues && cut_->Points.size() == 1) {
+        cut_->PhiVaries = sameTheta;
+        cut_->FixedAngle = sameTheta ? p.Theta : p.Phi;
+      }
+      if (!continues) cut_ = nullptr;
+    }
+    if (!cut_) {
+      cuts.emplace_back();
+      cut_ = &cuts.back();
+      // A single point is a cut at constant phi until a second one tells.
+      cut_->FixedAngle = p.Phi;
+    }
+    cut_->Points.push_back(p);
+  }
+
+  void CouplingRow(std::string_view text) {
+    double n[11];
+    int count = ReadNumbers(text, n, 11);
+    if (count < 6) return;
+    CouplingFigure c;
+    c.Tag1 = static_cast<int>(n[0]);
+    c.Segment1 = static_cast<int>(n[1]);
+    c.Number1 = static_cast<int>(n[2]);
+    c.Tag2 = static_cast<int>(n[3]);
+    c.Segment2 = static_cast<int>(n[4]);
+    c.Number2 = static_cast<int>(n[5]);
+    if (count == 11) {
+      c.Given = true;
+      c.MaxCoupling = F(n[6]);
+      c.LoadImpedance = {F(n[7]), F(n[8])};
+      c.InputImpedance = {F(n[9]), F(n[10])};
+    } else if (!Contains(text, "**ERROR**")) {
+      return;
+    }
+    Current().Coupling.push_back(c);
+  }
+
+  void Finish() {
+    for (Computation& computation : results_.Computations) {
+      for (PatternCut& cut : computation.Cuts) SummarisePatternCut(cut);
+    }
+    if (!results_.Error.empty()) {
+      if (!errorCard_.empty()) results_.Error += " (after " + errorCard_ + ")";
+      return;
+    }
+    if (!finished_) {
+      results_.Error = results_.Comment.empty() && results_.Segments.empty()
+                           ? "The output holds no results of NEC."
+                           : "The output ends before NEC finished: the run was cut short.";
+      return;
+    }
+    results_.Complete = true;
+  }
+};
+
+}  // namespace
+
+NecResults ParseNecOutput(std::string_view output) { return OutputReader().Read(output); }
+
+std::string RunStageFromOutput(std::string_view output) {
+  // The last section heading written so far tells where nec2c is.
+  struct Stage {
+    const char* Heading;
+    const char* Text;
+  } stages[] = {
+      {"TOTAL RUN TIME", "finishing"},
+      {"ISOLATION DATA", "computing the coupling"},
+      {"RADIATION PATTERNS", "computing the radiation pattern"},
+      {"POWER BUDGET", "computing the radiation pattern"},
+      {"CURRENTS AND LOCATION", "writing the currents"},
+      {"ANTENNA INPUT PARAMETERS", "writing the input parameters"},
+      {"MATRIX TIMING", "solving for the currents"},
+      {"FREQUENCY :", "filling and factoring the matrix"},
+      {"SEGMENTATION DATA", "reading the structure"},
+      {"STRUCTURE SPECIFICATION", "reading the structure"},
+  };
+  size_t best = std::string_view::npos;
+  const Stage* found = nullptr;
+  for (const Stage& stage : stages) {
+    size_t at = output.rfind(stage.Heading);
+    if (at != std::string_view::npos && (best == std::string_view::npos || at > best)) {
+      best = at;
+      found = &stage;
+    }
+  }
+  if (!found) return "starting";
+  std::string text = found->Text;
+  size_t frequency = output.rfind("FREQUENCY :");
+  if (frequency != std::string_view::npos && best >= frequency) {
+    double value[1];
+    size_t end = output.find('\n', frequency);
+    std::string_view line = output.substr(frequency + 11, end == std::string_view::npos ? std::string_view::npos : end - frequency - 11);
+    if (ReadNumbers(line, value, 1) == 1) {
+      char at[40];
+      std::snprintf(at, sizeof at, " at %.3f MHz", value[0]);
+      text += at;
+    }
+  }
+  return text;
+}

@@ -1,0 +1,120 @@
+#include "compute/results_text.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "compute/reflection.h"
+
+namespace {
+
+template <typename... Values>
+std::string Printed(const char* format, Values... values) {
+  char text[160];
+  std::snprintf(text, sizeof text, format, values...);
+  return text;
+}
+
+bool NoGain(double dB) { return dB <= -999.0; }
+
+std::string OhmsText(long double ohms) { return Printed("%.2Lf ohms", ohms); }
+
+}  // namespace
+
+std::string FormatFrequency(double megahertz) {
+  // Five significant digits, as nec2c prints it.
+  int decimals = megahertz > 0 ? 4 - static_cast<int>(std::floor(std::log10(megahertz))) : 4;
+  if (decimals < 0) decimals = 0;
+  if (decimals > 9) decimals = 9;
+  return Printed("%.*f MHz", decimals, megahertz);
+}
+
+std::string FormatImpedance(ComplexValue z) {
+  return Printed("%.2f %c j%.2f ohms", z.Re, z.Im < 0 ? '-' : '+', std::fabs(z.Im));
+}
+
+std::string FormatGain(double dB) { return NoGain(dB) ? "none" : Printed("%.2f dBi", dB); }
+
+std::string FormatWatts(double watts) { return Printed("%.4E W", watts); }
+
+std::string FormatVswr(ComplexValue z, long double referenceOhms) {
+  Match m = MatchAgainst(z, referenceOhms);
+  return m.VswrFinite ? Printed("%.2Lf", m.Vswr) : "inf";
+}
+
+std::string FormatReflection(ComplexValue z, long double referenceOhms) {
+  return Printed("%.3Lf", MatchAgainst(z, referenceOhms).Reflection);
+}
+
+std::string FormatPercent(double percent) { return Printed("%.2f %%", percent); }
+
+std::string CutName(const PatternCut& cut) {
+  return Printed("%s = %.2f deg", cut.PhiVaries ? "theta" : "phi", cut.FixedAngle);
+}
+
+std::string CutSummary(const PatternCut& cut) {
+  if (NoGain(cut.MaxGain)) return "no radiation";
+  std::string text = "max " + FormatGain(cut.MaxGain) +
+                     Printed(" at theta %.2f, phi %.2f deg", cut.MaxTheta, cut.MaxPhi);
+  text += cut.FrontToBackGiven ? Printed("; F/B %.2f dB", cut.FrontToBack) : "; F/B -";
+  text += cut.BeamwidthGiven ? Printed("; -3 dB width %.1f deg", cut.Beamwidth)
+                             : "; -3 dB width -";
+  return text;
+}
+
+std::string CouplingLine(const CouplingFigure& f) {
+  std::string text = Printed("%d/%d (seg %d) to %d/%d (seg %d): ", f.Tag1, f.Segment1, f.Number1,
+                             f.Tag2, f.Segment2, f.Number2);
+  return text + (f.Given ? Printed("%.2f dB", f.MaxCoupling) : "not computable");
+}
+
+std::string ResultsReport(const NecResults& results, long double referenceOhms) {
+  std::string text;
+  for (const std::string& line : results.Comment) text += line + "\n";
+  text += Printed("Segments: %d", results.SegmentCount);
+  if (results.PatchCount > 0) text += Printed(", patches: %d", results.PatchCount);
+  text += "\nReference impedance: " + OhmsText(referenceOhms) + "\n";
+  for (const Computation& c : results.Computations) {
+    text += "\nFrequency " + FormatFrequency(c.FrequencyMHz);
+    if (!c.Environment.empty()) text += " (" + c.Environment + ")";
+    text += "\n";
+    if (!c.Sources.empty()) {
+      text += "   Tag   Seg    R (ohms)    X (ohms)     VSWR  Reflection      Input power\n";
+      for (const SourceParameters& s : c.Sources) {
+        text += Printed("  %4d  %4d  %10.2f  %10.2f  %7s  %10s  %15s\n", s.Tag, s.Segment,
+                        s.Impedance.Re, s.Impedance.Im,
+                        FormatVswr(s.Impedance, referenceOhms).c_str(),
+                        FormatReflection(s.Impedance, referenceOhms).c_str(),
+                        FormatWatts(s.Power).c_str());
+      }
+    }
+    if (c.Power.Given) {
+      text += "  Power: input " + FormatWatts(c.Power.Input) + ", radiated " +
+              FormatWatts(c.Power.Radiated) + ", structure loss " +
+              FormatWatts(c.Power.StructureLoss) + ", efficiency " +
+              FormatPercent(c.Power.Efficiency) + "\n";
+    }
+    for (const PatternCut& cut : c.Cuts) {
+      text += "  Pattern " + CutName(cut) + ": " + CutSummary(cut) + "\n";
+    }
+    for (const CouplingFigure& f : c.Coupling) text += "  Coupling " + CouplingLine(f) + "\n";
+  }
+  return text;
+}
+
+std::string ResultsCsv(const NecResults& results, long double referenceOhms) {
+  std::string text =
+      "frequency_mhz,tag,segment,r_ohms,x_ohms,vswr" + Printed("_%g", static_cast<double>(referenceOhms)) +
+      ",input_power_w,efficiency_percent\n";
+  for (const Computation& c : results.Computations) {
+    for (const SourceParameters& s : c.Sources) {
+      Match m = MatchAgainst(s.Impedance, referenceOhms);
+      text += Printed("%.5g,%d,%d,%.5g,%.5g,", c.FrequencyMHz, s.Tag, s.Segment, s.Impedance.Re,
+                      s.Impedance.Im);
+      text += m.VswrFinite ? Printed("%.4Lf", m.Vswr) : "inf";
+      text += Printed(",%.5g,", s.Power);
+      text += c.Power.Given ? Printed("%.2f", c.Power.Efficiency) : "";
+      text += "\n";
+    }
+  }
+  return text;
+}

@@ -1,0 +1,26 @@
+// The results of a run as text: the number formats shared by the results
+// screen and the command line, the aligned report and the CSV rows.
+#pragma once
+
+#include <string>
+
+#include "compute/nec_results.h"
+
+std::string FormatFrequency(double megahertz);  // "29.000 MHz"
+std::string FormatImpedance(ComplexValue z);   // "71.93 - j0.73 ohms"
+std::string FormatGain(double dB);              // "2.13 dBi"; "-999.99" as "none"
+std::string FormatWatts(double watts);          // "6.9509E-03 W"
+std::string FormatVswr(ComplexValue z, long double referenceOhms);  // "1.44", "inf"
+std::string FormatReflection(ComplexValue z, long double referenceOhms);  // "0.180"
+std::string FormatPercent(double percent);      // "100.00 %"
+// "theta = 90.00 deg": the angle a cut holds.
+std::string CutName(const PatternCut& cut);
+// "max 2.13 dBi at theta 90.00, phi 0.00 deg; F/B 0.00 dB; -3 dB beamwidth 78.0 deg"
+std::string CutSummary(const PatternCut& cut);
+// "1/6 (seg 6) to 2/6 (seg 17): -12.34 dB"
+std::string CouplingLine(const CouplingFigure& figure);
+
+// The whole run as aligned text (for --compute); `results` must be complete.
+std::string ResultsReport(const NecResults& results, long double referenceOhms);
+// One CSV row per frequency and source, after a header row.
+std::string ResultsCsv(const NecResults& results, long double referenceOhms);

@@ -1,0 +1,120 @@
+#include "platform/processes.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+ProcessService* Installed = nullptr;
+
+// Only async-signal-safe calls between fork and exec; a failure is sent
+// back through `report` as the errno value.
+[[noreturn]] void RunChild(const ChildRequest& request, char* const* argv, int report) {
+  // The child ends with the program, so a killed KORVANEX leaves no orphan.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  int output = open(request.OutputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  int input = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  int failure = 0;
+  if (output < 0 || input < 0) failure = errno;
+  if (failure == 0 && (dup2(input, 0) < 0 || dup2(output, 1) < 0 || dup2(output, 2) < 0)) {
+    failure = errno;
+  }
+  if (failure == 0 && chdir(request.WorkingDirectory.c_str()) != 0) failure = errno;
+  if (failure == 0) {
+    execvp(argv[0], argv);
+    failure = errno;
+  }
+  ssize_t written = write(report, &failure, sizeof failure);
+  (void)written;
+  _exit(127);
+}
+
+class LinuxProcessService : public ProcessService {
+ public:
+  bool Start(const ChildRequest& request, int& id, StartFault& fault,
+             std::string& error) override {
+    fault = StartFault::Other;
+    if (request.Arguments.empty()) {
+      error = "no program named";
+      return false;
+    }
+    std::vector<char*> argv;
+    for (const std::string& argument : request.Arguments) {
+      argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) {
+      error = std::strerror(errno);
+      return false;
+    }
+    pid_t pid = fork();
+    if (pid < 0) {
+      error = std::strerror(errno);
+      close(report[0]);
+      close(report[1]);
+      return false;
+    }
+    if (pid == 0) RunChild(request, argv.data(), report[1]);
+    close(report[1]);
+    // The pipe closes without data when exec succeeded.
+    int failure = 0;
+    ssize_t got;
+    do {
+      got = read(report[0], &failure, sizeof failure);
+    } while (got < 0 && errno == EINTR);
+    close(report[0]);
+    if (got == static_cast<ssize_t>(sizeof failure)) {
+      int status;
+      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      fault = failure == ENOENT ? StartFault::ProgramMissing : StartFault::Other;
+      error = std::strerror(failure);
+      return false;
+    }
+    fault = StartFault::None;
+    id = static_cast<int>(pid);
+    return true;
+  }
+
+  ChildStatus Poll(int id) override {
+    int status = 0;
+    pid_t done;
+    do {
+      done = waitpid(id, &status, WNOHANG);
+    } while (done < 0 && errno == EINTR);
+    if (done == 0) return {};
+    if (done < 0) return {ChildState::Killed, 0};  // already reaped elsewhere
+    return Decode(status);
+  }
+
+  void Cancel(int id) override {
+    kill(id, SIGKILL);
+    int status;
+    while (waitpid(id, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+
+ private:
+  static ChildStatus Decode(int status) {
+    if (WIFEXITED(status)) return {ChildState::Exited, WEXITSTATUS(status)};
+    return {ChildState::Killed, WIFSIGNALED(status) ? WTERMSIG(status) : 0};
+  }
+};
+
+}  // namespace
+
+ProcessService& LinuxProcesses() {
+  static LinuxProcessService service;
+  return service;
+}
+
+void ProcessInstall(ProcessService* service) { Installed = service; }
+
+ProcessService& Processes() { return Installed ? *Installed : LinuxProcesses(); }

@@ -1,0 +1,26 @@
+// A private directory for the files of one child run (mode 0700, under
+// TMPDIR or /tmp), removed with everything in it when the object ends.
+#pragma once
+
+#include <string>
+
+class TemporaryDirectory {
+ public:
+  TemporaryDirectory() = default;
+  ~TemporaryDirectory();
+  TemporaryDirectory(const TemporaryDirectory&) = delete;
+  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+
+  // Creates the directory; on failure `error` says why.
+  bool Create(std::string& error);
+  // Removes it now (also done by the destructor).
+  void Remove();
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Bytes of memory the system can still give without swapping (MemAvailable);
+// -1 when it cannot be read.
+long long AvailableMemoryBytes();

@@ -1,0 +1,49 @@
+#include "shell/configuration_place.h"
+
+#include <cstdlib>
+
+#include "platform/files.h"
+
+namespace {
+
+const char* const FileName = "/KORVANEX.CFG";
+
+std::string Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+}  // namespace
+
+std::string UserConfigurationDirectory() {
+  // Relative values are to be ignored, as the XDG base directory rules say.
+  const std::string xdg = Variable("XDG_CONFIG_HOME");
+  if (!xdg.empty() && xdg[0] == '/') return xdg + "/korvanex";
+  const std::string home = Variable("HOME");
+  if (!home.empty() && home[0] == '/') return home + "/.config/korvanex";
+  return "";
+}
+
+std::string ConfigurationReadPlace(const std::string& programDirectory) {
+  const std::string beside = programDirectory + FileName;
+  if (RegularFileExists(beside)) return beside;
+  const std::string user = UserConfigurationDirectory();
+  return user.empty() ? beside : user + FileName;
+}
+
+std::string ConfigurationWritePlace(const std::string& programDirectory) {
+  const std::string beside = programDirectory + FileName;
+  if (RegularFileExists(beside)) return beside;
+  const std::string user = UserConfigurationDirectory();
+  if (user.empty()) return beside;
+  if (RegularFileExists(user + FileName) || !DirectoryWritable(programDirectory)) {
+    return user + FileName;
+  }
+  return beside;
+}
+
+bool MakeDirectories(const std::string& directory, std::string& error) {
+  if (directory.empty() || DirectoryExists(directory)) return true;
+  if (!MakeDirectories(DirectoryOf(directory), error)) return false;
+  return MakeDirectory(directory, error, 0700) || DirectoryExists(directory);
+}

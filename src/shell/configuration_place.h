@@ -1,0 +1,22 @@
+// Where KORVANEX.CFG lives. A file beside the program (a portable copy, the
+// build folder) is read and written there; otherwise the file is the user's
+// $XDG_CONFIG_HOME/korvanex/KORVANEX.CFG (~/.config/korvanex when the
+// variable is unset). Rescue copies go to the same directory.
+#pragma once
+
+#include <string>
+
+// $XDG_CONFIG_HOME/korvanex when that is an absolute path, else
+// $HOME/.config/korvanex; empty when neither variable helps.
+std::string UserConfigurationDirectory();
+
+// Where the configuration of a program in `programDirectory` is read from:
+// beside the program when a file is there, otherwise the user's folder.
+std::string ConfigurationReadPlace(const std::string& programDirectory);
+// Where it is written: where it was read from; for a first run beside a
+// program whose directory can be written, otherwise in the user's folder.
+std::string ConfigurationWritePlace(const std::string& programDirectory);
+
+// Makes the directory and any missing parents (mode 0700 for those made);
+// true when it exists afterwards.
+bool MakeDirectories(const std::string& directory, std::string& error);

@@ -1,0 +1,140 @@
+// The runner: nec2c as a child in a private directory, its faults, and a
+// cancelled run that leaves no process and no files behind.
+#include "compute/nec_run.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/files.h"
+#include "platform/processes.h"
+
+namespace {
+
+// The Linux backend, remembering the children it started.
+class WatchedProcesses : public ProcessService {
+ public:
+  std::vector<int> Started;
+  bool Start(const ChildRequest& request, int& id, StartFault& fault,
+             std::string& error) override {
+    bool ok = LinuxProcesses().Start(request, id, fault, error);
+    if (ok) Started.push_back(id);
+    LastRequest = request;
+    return ok;
+  }
+  ChildStatus Poll(int id) override { return LinuxProcesses().Poll(id); }
+  void Cancel(int id) override { LinuxProcesses().Cancel(id); }
+  ChildRequest LastRequest;
+};
+
+// Runs each test with TMPDIR on a directory of its own, to see what is left.
+class NecRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/korvanex-run-test-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    base_ = name;
+    setenv("TMPDIR", base_.c_str(), 1);
+    ProcessInstall(&watched_);
+  }
+  void TearDown() override {
+    ProcessInstall(nullptr);
+    NecEngine = "nec2c";
+    unsetenv("TMPDIR");
+    rmdir(base_.c_str());
+  }
+  bool NothingLeft() {
+    DIR* dir = opendir(base_.c_str());
+    int entries = 0;
+    while (dirent* e = readdir(dir)) entries += e->d_name[0] != '.';
+    closedir(dir);
+    return entries == 0;
+  }
+  static bool Gone(int pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
+
+  std::string base_;
+  WatchedProcesses watched_;
+};
+
+const char* const Dipole =
+    "CM dipole\r\nCE\r\nGW 1 11 0 0 -2.5 0 0 2.5 0.001\r\nGE 0\r\nFR 0 1 0 0 29 0\r\n"
+    "EX 0 1 6 0 1 0\r\nXQ\r\nEN\r\n";
+
+TEST_F(NecRunTest, ComputesInAPrivateDirectoryAndRemovesIt) {
+  DeckComputation done = ComputeDeckText(Dipole);
+  ASSERT_EQ(done.Fault, RunFault::None) << done.Message;
+  EXPECT_TRUE(done.Results.Complete);
+  EXPECT_EQ(done.Size.Segments, 11);
+  EXPECT_NEAR(done.Results.Computations.at(0).Sources.at(0).Impedance.Re, 71.926, 1e-9);
+  // No shell: the argument vector names the engine and both files.
+  const ChildRequest& r = watched_.LastRequest;
+  ASSERT_EQ(r.Arguments.size(), 5u);
+  EXPECT_EQ(r.Arguments[0], "nec2c");
+  EXPECT_EQ(r.Arguments[1], "-i");
+  EXPECT_EQ(r.WorkingDirectory.rfind(base_ + "/korvanex-", 0), 0u) << r.WorkingDirectory;
+  EXPECT_FALSE(DirectoryExists(r.WorkingDirectory));
+  EXPECT_TRUE(NothingLeft());
+  EXPECT_TRUE(Gone(watched_.Started.at(0)));
+}
+
+TEST_F(NecRunTest, FaultsArePlainAndLeaveNothingBehind) {
+  struct Case {
+    const char* Name;
+    std::string Engine;
+    std::string Deck;
+    long long Available;
+    RunFault Fault;
+    const char* Message;
+  } cases[] = {
+      {"engine missing", "/nonexistent/nec2c", Dipole, -1, RunFault::EngineMissing,
+       "install the Debian package nec2c"},
+      {"below ground", "nec2c",
+       "CM x\nCE\nGW 1 5 0 0 -1 0 0 1 0.001\nGE 1\nGN 1\nFR 0 1 0 0 29 0\nEX 0 1 3 0 1 0\nEN\n", -1,
+       RunFault::NecError, "GEOMETRY DATA ERROR -- SEGMENT 1 EXTENDS BELOW GROUND"},
+      {"unknown card", "nec2c",
+       "CM x\nCE\nGW 1 5 0 0 -1 0 0 1 0.001\nGE 0\nFR 0 1 0 0 29 0\nZZ 0 1 3 0 1 0\nEN\n", -1,
+       RunFault::NecError, "FAULTY DATA CARD LABEL AFTER GEOMETRY SECTION (after data card 2, ZZ)"},
+      {"not a deck", "nec2c", "hello\n", -1, RunFault::NecError, "GEOMETRY DATA CARD ERROR HE"},
+      {"too large", "nec2c", Dipole, 1000, RunFault::TooLarge,
+       "11 segments needs about 1 MB; 1 MB of memory"},
+  };
+  for (const Case& c : cases) {
+    NecEngine = c.Engine;
+    NecRun run;
+    DeckComputation done;
+    if (run.Start(c.Deck, c.Available, done)) {
+      while (run.Running()) {
+      }
+      done = run.Finish();
+    }
+    EXPECT_EQ(done.Fault, c.Fault) << c.Name;
+    EXPECT_NE(done.Message.find(c.Message), std::string::npos) << c.Name << ": " << done.Message;
+    EXPECT_FALSE(done.Results.Complete) << c.Name;
+    EXPECT_TRUE(NothingLeft()) << c.Name;
+  }
+  for (int pid : watched_.Started) EXPECT_TRUE(Gone(pid));
+}
+
+TEST_F(NecRunTest, CancelEndsAndReapsTheChildAndRemovesItsFiles) {
+  // Enough segments to keep nec2c busy for seconds.
+  std::string deck = "CM long\r\nCE\r\nGW 1 1500 0 0 -50 0 0 50 0.001\r\nGE 0\r\n"
+                     "FR 0 1 0 0 29 0\r\nEX 0 1 750 0 1 0\r\nXQ\r\nEN\r\n";
+  NecRun run;
+  DeckComputation done;
+  ASSERT_TRUE(run.Start(deck, -1, done));
+  ASSERT_TRUE(run.Running());
+  int pid = watched_.Started.at(0);
+  run.Cancel();
+  EXPECT_TRUE(Gone(pid));  // reaped: not even a zombie remains
+  EXPECT_FALSE(run.Running());
+  done = run.Finish();
+  EXPECT_EQ(done.Fault, RunFault::Cancelled);
+  EXPECT_TRUE(NothingLeft());
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+// Where the configuration is read from and written to: beside the program
+// when a file is there, otherwise in the user's configuration folder.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "model/store.h"
+#include "platform/files.h"
+#include "shell/configuration.h"
+#include "shell/configuration_place.h"
+#include "tests/support/console_fixture.h"
+#include "tests/support/scoped_variable.h"
+
+namespace {
+
+TEST(ConfigurationPlace, UserFolderFromTheEnvironment) {
+  const struct {
+    const char* Xdg;
+    const char* Home;
+    const char* Folder;
+  } cases[] = {
+      {"/x/config", "/home/u", "/x/config/korvanex"},
+      {nullptr, "/home/u", "/home/u/.config/korvanex"},
+      {"", "/home/u", "/home/u/.config/korvanex"},
+      {"relative/config", "/home/u", "/home/u/.config/korvanex"},
+      {nullptr, nullptr, ""},
+  };
+  for (const auto& c : cases) {
+    ScopedVariable xdg("XDG_CONFIG_HOME", c.Xdg);
+    ScopedVariable home("HOME", c.Home);
+    EXPECT_EQ(UserConfigurationDirectory(), c.Folder) << (c.Xdg ? c.Xdg : "(unset)");
+  }
+}
+
+TEST(ConfigurationPlace, BesideTheProgramOrInTheUserFolder) {
+  const struct {
+    const char* Name;
+    bool Beside, InUserFolder, ProgramDirectoryExists;
+    const char* Read;   // "beside" or "user"
+    const char* Write;
+  } cases[] = {
+      {"a portable copy", true, true, true, "beside", "beside"},
+      {"settings kept in the user folder", false, true, true, "user", "user"},
+      {"first run of a build", false, false, true, "user", "beside"},
+      {"first run of an installed program", false, false, false, "user", "user"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const std::string program = dir.File(c.ProgramDirectoryExists ? "bin" : "none");
+    const std::string user = dir.File("config/korvanex");
+    ScopedVariable xdg("XDG_CONFIG_HOME", dir.File("config").c_str());
+    std::string error;
+    if (c.ProgramDirectoryExists) {
+      ASSERT_TRUE(MakeDirectory(program, error)) << error;
+    }
+    if (c.Beside) std::ofstream(program + "/KORVANEX.CFG") << "x\n";
+    if (c.InUserFolder) {
+      ASSERT_TRUE(MakeDirectories(user, error)) << error;
+      std::ofstream(user + "/KORVANEX.CFG") << "x\n";
+    }
+    auto place = [&](const std::string& which) {
+      return (which == "beside" ? program : user) + "/KORVANEX.CFG";
+    };
+    EXPECT_EQ(ConfigurationReadPlace(program), place(c.Read)) << c.Name;
+    EXPECT_EQ(ConfigurationWritePlace(program), place(c.Write)) << c.Name;
+  }
+}
+
+class ConfigurationFileTest : public ConsoleTest {};
+
+// An installed program: the folder is made at exit, the next start reads it.
+TEST_F(ConfigurationFileTest, WrittenToTheUserFolderAndReadBack) {
+  TempDir dir;
+  ScopedVariable xdg("XDG_CONFIG_HOME", dir.File("config").c_str());
+  Shell.ProgramDirectory = dir.File("usr/bin");  // none: cannot be written
+  ReadConfiguration();
+  EXPECT_EQ(Shell.ModelDirectory, CurrentDirectory());
+  EXPECT_EQ(Shell.NecDirectory, CurrentDirectory());
+  Shell.ModelDirectory = dir.File("models");
+  std::string error;
+  ASSERT_TRUE(WriteConfiguration(error)) << error;
+  EXPECT_TRUE(RegularFileExists(dir.File("config/korvanex/KORVANEX.CFG")));
+  Shell.ModelDirectory.clear();
+  ReadConfiguration();
+  EXPECT_EQ(Shell.ModelDirectory, dir.File("models"));
+}
+
+}  // namespace
