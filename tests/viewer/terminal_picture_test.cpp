@@ -261,7 +261,9 @@ TEST_F(TerminalPictureTest, AnUnchangedFrameSendsNothingAndAChangeOnlyItsCells) 
     std::string change = presenter.Render(*frame, texts, 80, 25);
     EXPECT_FALSE(change.empty());
     EXPECT_EQ(change.find("\x1b[2J"), std::string::npos);
-    if (kind != TerminalGraphics::Sixel) EXPECT_LT(change.size(), 200u) << static_cast<int>(kind);
+    if (kind != TerminalGraphics::Sixel) {
+      EXPECT_LT(change.size(), 200u);
+    }
     line();
     presenter.Render(*frame, texts, 80, 25);
     // Another size is drawn afresh; too small a terminal gets the request.
@@ -310,7 +312,9 @@ TEST_F(TerminalPictureTest, ColoursFollowTheTerminalsColourCount) {
       for (const std::string& code : codes) {
         EXPECT_EQ(code.find("38;"), std::string::npos) << code;
         EXPECT_FALSE(std::regex_search(code, std::regex("(^|;)9[0-7]"))) << code << ": a 16-colour code";
-        if (colours == 0) EXPECT_FALSE(std::regex_search(code, std::regex("(^|;)[34][0-7]"))) << code;
+        if (colours == 0) {
+          EXPECT_FALSE(std::regex_search(code, std::regex("(^|;)[34][0-7]"))) << code;
+        }
       }
       if (colours == 8 && kind == TerminalGraphics::LineArt) {
         EXPECT_TRUE(codes.count("1;33")) << "yellow as bold brown";
