@@ -31,6 +31,9 @@ bool FindFiles(std::string& directory, const std::string& extension, const std::
     if (AskDirectory(directory).IsEsc()) return false;
     if (CheckDrive(directory, true)) {
       pattern = directory + "/*." + Upper(extension);
+      // A save the program could not finish is completed or undone first,
+      // so its files are never listed half-written.
+      FinishInterruptedWrites(directory);
       names = ListFilesWithExtension(directory, extension);
       if (!marked.empty()) {
         pattern += ", *." + Upper(marked);
@@ -54,21 +57,20 @@ bool FindFiles(std::string& directory, const std::string& extension, const std::
 // The pattern as it fits the frame's top row from column 5 to one block
 // before its end; a longer one shows an ellipsis and its last characters.
 std::u32string PatternText(const std::string& pattern) {
-  constexpr size_t width = FrameRight - 5;
+  constexpr int width = FrameRight - 5;
   std::u32string text = DecodeUtf8(pattern);
-  if (text.size() > width) text = U'\u2026' + text.substr(text.size() - (width - 1));
-  return text;
+  if (DisplayWidth(text) <= width) return text;
+  std::u32string end;
+  for (size_t i = text.size(); i > 0 && DisplayWidth(end) + DisplayWidth(text[i - 1]) <= width - 1; --i) {
+    end.insert(end.begin(), text[i - 1]);
+  }
+  return U'\u2026' + end;
 }
 
-// The name in its 15 columns, right-aligned; a longer name shows its first
-// characters and an ellipsis.
+// The name in its 15 columns, right-aligned.
 std::u32string CellText(const std::string& name) {
-  std::u32string text = DecodeUtf8(name);
-  if (text.size() > ListColumnWidth) {
-    text.resize(ListColumnWidth - 1);
-    text += U'\u2026';
-  }
-  return std::u32string(ListColumnWidth - text.size(), U' ') + text;
+  std::u32string text = ShortenedName(name, ListColumnWidth);
+  return std::u32string(static_cast<size_t>(ListColumnWidth - DisplayWidth(text)), U' ') + text;
 }
 
 class Listing {
@@ -92,7 +94,7 @@ class Listing {
     }
     FillRow(1, FrameRight, bottom, CodePageToUnicode(FrameBlock));
     PlaceCursor(5, 1, Yellow, Red);
-    for (char32_t ch : PatternText(pattern)) ConWriteChar(ch);
+    for (char32_t ch : PatternText(pattern)) ConWriteWideChar(ch);
     PlaceCursor(4, bottom, Yellow, Red);
     ConWrite("Number of files : " + IntToText(geometry_.FileCount) +
              "     Space available on disk : " + std::to_string(freeSpace) + "k");
@@ -128,7 +130,7 @@ class Listing {
 
   void DrawCell(int row, int column, int areaRow) const {
     ConGotoXY((column - 1) * ListColumnWidth + 1, areaRow);
-    for (char32_t ch : CellText(names_[Position(row, column) - 1])) ConWriteChar(ch);
+    for (char32_t ch : CellText(names_[Position(row, column) - 1])) ConWriteWideChar(ch);
   }
 
  private:
@@ -196,7 +198,6 @@ bool ChooseFile(std::string& directory, const std::string& extension, std::strin
   bool chosen = false;
   if (FindFiles(directory, extension, markedExtension, pattern, names)) {
     SortFileNames(names);
-    if (names.size() > MaxListedFiles) names.resize(MaxListedFiles);
     Listing listing(names, markedExtension);
     int64_t freeSpace = FreeDiskSpace(directory);
     NormalColours();

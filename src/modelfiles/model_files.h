@@ -1,6 +1,8 @@
 // Save, load and merge of models.
 #pragma once
 
+#include <string>
+
 // How a save question ended.
 enum class SaveOutcome {
   Saved,      // both files are written
@@ -9,6 +11,10 @@ enum class SaveOutcome {
   Failed,     // the system refused; the "# ..." message was shown
 };
 
+// Writes the model in memory as NAME.he and NAME.seg in `directory` (the
+// files of that name whatever their case), both or neither; `error` says
+// why not.
+bool WriteModelFiles(const std::string& directory, const std::string& name, std::string& error);
 // The Save command.
 SaveOutcome SaveModel();
 // "Model not saved. Save" and a save on Y.

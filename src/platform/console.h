@@ -85,6 +85,8 @@ void ConWrite(std::string_view utf8);
 // next row.
 void ConWriteWrapped(std::string_view utf8);
 void ConWriteChar(char32_t ch);
+// In the cells the character takes on a terminal (TextScreen::WriteWideChar).
+void ConWriteWideChar(char32_t ch);
 void ConNewLine();
 void ConGotoXY(int column, int row);
 int ConWhereX();
@@ -98,6 +100,9 @@ void ConInsertRow();
 void ConDeleteRow();
 void ConWindow(int left, int top, int right, int bottom);
 int ConReadKey();
+// `hook` (nullptr: none) runs before every key is read: the moments at which
+// the program waits for the user, when what it holds is what the user sees.
+void ConOnKeyWait(void (*hook)());
 bool ConKeyPressed();
 void ConTone(int hertz);
 void ConSilence();

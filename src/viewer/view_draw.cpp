@@ -64,31 +64,31 @@ void DrawShownElement(int e) {
 
 void DrawElement(const MajorElement& element, ChordTable a, ChordTable b) {
   if (element.NodeCount > 2) {
-    int total = 0;
-    BuildBoundaryPoints(element, total);
+    BoundaryPoints boundary;
+    BuildBoundaryPoints(element, boundary);
     Vector3 direction[MaxChords + 1];
     int crossed[MaxChords + 1] = {};
     for (int j = 1; j <= a.ChordCount; ++j)
-      Subtract(BoundaryPosition(a.ChordEnd[j]), BoundaryPosition(a.ChordStart[j]), direction[j]);
+      Subtract(boundary.Position(a.ChordEnd[j]), boundary.Position(a.ChordStart[j]), direction[j]);
     SetColour3D(LightBlue);
     for (int i = 1; i <= b.ChordCount; ++i) {
-      MoveTo(BoundaryPosition(b.ChordEnd[i]));
+      MoveTo(boundary.Position(b.ChordEnd[i]));
       for (int j = 1; j <= a.ChordCount; ++j) {
-        if (!SegmentsCross(BoundaryPosition(a.ChordStart[j]), BoundaryPosition(a.ChordEnd[j]),
-                           BoundaryPosition(b.ChordStart[i]), BoundaryPosition(b.ChordEnd[i])))
+        if (!SegmentsCross(boundary.Position(a.ChordStart[j]), boundary.Position(a.ChordEnd[j]),
+                           boundary.Position(b.ChordStart[i]), boundary.Position(b.ChordEnd[i])))
           continue;
         ++crossed[j];
         Vector3 point;
-        PointAlong(BoundaryPosition(a.ChordStart[j]), direction[j],
+        PointAlong(boundary.Position(a.ChordStart[j]), direction[j],
                    static_cast<double>(crossed[j]) / a.ChordSegments[j], point);
         LineTo(point);
       }
-      LineTo(BoundaryPosition(b.ChordStart[i]));
+      LineTo(boundary.Position(b.ChordStart[i]));
     }
     SetColour3D(LightRed);
     for (int j = 1; j <= a.ChordCount; ++j) {
-      MoveTo(BoundaryPosition(a.ChordStart[j]));
-      LineTo(BoundaryPosition(a.ChordEnd[j]));
+      MoveTo(boundary.Position(a.ChordStart[j]));
+      LineTo(boundary.Position(a.ChordEnd[j]));
     }
   }
   SetColour3D(Yellow);

@@ -360,20 +360,20 @@ TEST_F(ViewModelTest, APlateIsDrawnChainsFirstThenChordsThenOutline) {
   auto along = [](const Vector3& from, const Vector3& to, float f) {
     return Vector3{from.x + f * (to.x - from.x), from.y + f * (to.y - from.y), from.z + f * (to.z - from.z)};
   };
-  int total = 0;
-  BuildBoundaryPoints(plate, total);
+  BoundaryPoints boundary;
+  BuildBoundaryPoints(plate, boundary);
   expectColour(9);
   for (int chord = 1; chord <= b.ChordCount; ++chord) {
-    expectPoint(EntryMove, BoundaryPosition(b.ChordEnd[chord]));
+    expectPoint(EntryMove, boundary.Position(b.ChordEnd[chord]));
     for (int j = 1; j <= a.ChordCount; ++j)
-      expectPoint(EntryLine, along(BoundaryPosition(a.ChordStart[j]), BoundaryPosition(a.ChordEnd[j]),
+      expectPoint(EntryLine, along(boundary.Position(a.ChordStart[j]), boundary.Position(a.ChordEnd[j]),
                                    static_cast<float>(chord) / a.ChordSegments[j]));
-    expectPoint(EntryLine, BoundaryPosition(b.ChordStart[chord]));
+    expectPoint(EntryLine, boundary.Position(b.ChordStart[chord]));
   }
   expectColour(12);
   for (int j = 1; j <= a.ChordCount; ++j) {
-    expectPoint(EntryMove, BoundaryPosition(a.ChordStart[j]));
-    expectPoint(EntryLine, BoundaryPosition(a.ChordEnd[j]));
+    expectPoint(EntryMove, boundary.Position(a.ChordStart[j]));
+    expectPoint(EntryLine, boundary.Position(a.ChordEnd[j]));
   }
   expectColour(14);
   expectPoint(EntryMove, plate.Nodes[0]);  // the corners as segmentation ordered them

@@ -34,6 +34,7 @@ struct sigaction earlierTermination[std::size(TerminationSignals)];
 struct sigaction earlierCrash[std::size(CrashSignals)];
 struct sigaction earlierResize;
 struct sigaction earlierContinue;
+void (*abruptEndWork)() = nullptr;
 alignas(16) char alternateStack[64 * 1024];  // so a stack overflow can still restore
 
 // Standard error goes back to the terminal, followed by what was held.
@@ -79,7 +80,9 @@ void RestoreAtOnce() {
 }
 
 void OnEndingSignal(int sig) {
+  const bool wasGuarding = guarding;
   RestoreAtOnce();
+  if (wasGuarding && abruptEndWork) abruptEndWork();
   signal(sig, SIG_DFL);
   raise(sig);  // delivered as soon as this handler returns, with the default action
 }
@@ -152,6 +155,8 @@ void GuardTerminal() {
   continued = 0;
   guarding = 1;
 }
+
+void SetAbruptEndWork(void (*work)()) { abruptEndWork = work; }
 
 void SetTerminalResetBytes(const std::string& bytes) {
   size_t n = bytes.size() < sizeof resetBytes ? bytes.size() : sizeof resetBytes;

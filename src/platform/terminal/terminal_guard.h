@@ -17,6 +17,10 @@ void GuardTerminal();
 // The bytes that leave the screen mode (attributes off, cursor shown, normal
 // screen back), written when a signal or exit() ends the program.
 void SetTerminalResetBytes(const std::string& bytes);
+// `work` (nullptr: none) runs when a signal ends the program, after the
+// terminal is restored and before the program ends; it must make only
+// async-signal-safe calls.
+void SetAbruptEndWork(void (*work)());
 // The normal close, after ncurses has given the screen back: restores the
 // modes, the earlier signal handlers and standard error.
 void ReleaseTerminal();
