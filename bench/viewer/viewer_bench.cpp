@@ -33,6 +33,7 @@ class SizedConsole : public MemoryConsole {
 
 SizedConsole console;
 MemoryPresenter memory;
+ViewScene scene;  // the one view the benchmarks draw into
 
 // A view of the model from above filled to the last entry with a mesh of
 // short chords (about 40 pixels each), like a large plate model, or with
@@ -40,24 +41,24 @@ MemoryPresenter memory;
 void OpenFullView(Real chordLength) {
   ConInstall(&console);
   memory.Install();
-  OpenView(36, 30, -30, 0, 0, 10, false);
-  SetColour3D(9);
-  for (int i = 0; LastEntry() + 1 < DisplayListEntries; ++i) {
+  OpenView(scene, 36, 30, -30, 0, 0, 10, false);
+  SetColour3D(scene, 9);
+  for (int i = 0; LastEntry(scene) + 1 < DisplayListEntries; ++i) {
     Real u = std::fmod(i * 0.618034L, 1.0L) * 4 - 2, v = std::fmod(i * 0.414214L, 1.0L) * 4 - 2;
     Real angle = i * 0.7L;
-    MoveTo3D(u, v, 0);
-    LineTo3D(u + chordLength * std::cos(angle), v + chordLength * std::sin(angle), 0.1L * std::sin(u));
+    MoveTo3D(scene, u, v, 0);
+    LineTo3D(scene, u + chordLength * std::cos(angle), v + chordLength * std::sin(angle), 0.1L * std::sin(u));
   }
 }
 
 void BM_RedrawFullDisplayList(benchmark::State& state) {
   OpenFullView(state.range(0) / 100.0L);
   for (auto _ : state) {
-    RedrawView();
+    RedrawView(scene);
     benchmark::DoNotOptimize(GraphFramebuffer().Pixels[0][0]);
   }
-  state.counters["entries"] = LastEntry() + 1;
-  CloseView(false);
+  state.counters["entries"] = LastEntry(scene) + 1;
+  CloseView(scene, false);
 }
 BENCHMARK(BM_RedrawFullDisplayList)->Arg(30)->Arg(300)->ArgName("chord_cm")->Unit(benchmark::kMillisecond);
 
@@ -107,7 +108,7 @@ void BM_TerminalRotateFrame(benchmark::State& state) {
   state.counters["bytes_whole_reference"] =
       static_cast<double>(terminal.Render(GraphFramebuffer(), GraphShownTexts(), columns, rows).size());
   terminal.Close();
-  CloseView(false);
+  CloseView(scene, false);
 }
 BENCHMARK(BM_TerminalRotateFrame)
     ->ArgsProduct({{80, 200}, {25, 60}, {1, 2, 3, 4}})
@@ -157,7 +158,7 @@ void BM_WindowPresenterFrame(benchmark::State& state) {
   for (auto _ : state) window.Show(GraphFramebuffer());
   state.counters["scale"] = window.Scale();
   window.Close();
-  CloseView(false);
+  CloseView(scene, false);
   if (display) unsetenv("DISPLAY");
 }
 BENCHMARK(BM_WindowPresenterFrame)->Unit(benchmark::kMillisecond);

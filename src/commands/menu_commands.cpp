@@ -1,5 +1,7 @@
 #include "commands/menu_commands.h"
 
+#include <memory>
+
 #include "checks/checks.h"
 #include "commands/element_editor.h"
 #include "commands/length_dialog.h"
@@ -14,6 +16,7 @@
 #include "platform/console.h"
 #include "results/compute_screens.h"
 #include "segmentation/count.h"
+#include "viewer/view_state.h"
 #include "viewer/views.h"
 
 namespace {
@@ -70,12 +73,12 @@ MenuItem CheckSegmentsCommand() {
 }
 
 MenuItem ViewElementCommand() {
-  ViewElement();
+  ViewElement(*std::make_unique<ViewerState>());  // the state of this one view
   return MenuItem::EditElement;
 }
 
 MenuItem ViewModelCommand() {
-  ViewModel();
+  ViewModel(*std::make_unique<ViewerState>());  // the state of this one view
   return MenuItem::AddElement;
 }
 
