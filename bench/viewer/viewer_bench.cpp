@@ -63,15 +63,18 @@ void BM_RedrawFullDisplayList(benchmark::State& state) {
 BENCHMARK(BM_RedrawFullDisplayList)->Arg(30)->Arg(300)->ArgName("chord_cm")->Unit(benchmark::kMillisecond);
 
 // A square plate of 2 m meshed at 0.3 m, seen as "View model." shows it.
+ViewerState plateViewer;  // the plate view of the rotate benchmark
+
 void OpenPlateView() {
   ConInstall(&console);
   memory.Install();
   ResetModelStore();
   PrepareModel({Rectangle(2, 2)});
-  SizeView(true);
-  OpenView(ViewBottomMargin, 30, -30, 0, 0, Viewer.ViewSize, false);
-  DrawKeyHelp();
-  for (int e = 0; e < Model.ElementCount; ++e) DrawShownElement(e);
+  plateViewer = ViewerState();
+  SizeView(plateViewer, true);
+  OpenView(plateViewer.Scene, ViewBottomMargin, 30, -30, 0, 0, plateViewer.ViewSize, false);
+  DrawKeyHelp(plateViewer);
+  for (int e = 0; e < Model.ElementCount; ++e) DrawShownElement(plateViewer, e);
 }
 
 const char* ModeName(TerminalGraphics kind) {
@@ -97,7 +100,7 @@ void BM_TerminalRotateFrame(benchmark::State& state) {
   terminal.Render(GraphFramebuffer(), GraphShownTexts(), columns, rows);
   double sent = 0, frames = 0;
   for (auto _ : state) {
-    TurnAzimuth(RotationStep);
+    TurnAzimuth(plateViewer.Scene, RotationStep);
     sent += static_cast<double>(terminal.Render(GraphFramebuffer(), GraphShownTexts(), columns, rows).size());
     ++frames;
   }
@@ -123,18 +126,18 @@ void BM_FullDisplayListLineArtFrame(benchmark::State& state) {
   terminal.Open();
   bool flip = false;
   for (auto _ : state) {
-    TurnAzimuth(flip ? RotationStep : -RotationStep);
+    TurnAzimuth(scene, flip ? RotationStep : -RotationStep);
     flip = !flip;
     benchmark::DoNotOptimize(terminal.Render(GraphFramebuffer(), GraphShownTexts(), 200, 60));
   }
   auto start = std::chrono::steady_clock::now();
   constexpr int redraws = 20;
-  for (int i = 0; i < redraws; ++i) TurnAzimuth(RotationStep);
+  for (int i = 0; i < redraws; ++i) TurnAzimuth(scene, RotationStep);
   state.counters["redraw_alone_ms"] =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / redraws;
-  state.counters["entries"] = LastEntry() + 1;
+  state.counters["entries"] = LastEntry(scene) + 1;
   terminal.Close();
-  CloseView(false);
+  CloseView(scene, false);
 }
 BENCHMARK(BM_FullDisplayListLineArtFrame)->Unit(benchmark::kMillisecond);
 

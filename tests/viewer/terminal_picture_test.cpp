@@ -17,6 +17,7 @@
 #include "tests/segmentation/plate_fixtures.h"
 #include "tests/support/console_fixture.h"
 #include "tests/viewer/wire_model.h"
+#include "viewer/view_state.h"
 #include "viewer/views.h"
 
 namespace {
@@ -90,9 +91,10 @@ class TerminalPictureTest : public ConsoleTest {
   }
   // The last frame of a view of the model, after `keys`.
   const Framebuffer& ViewedModel(const std::string& keys) {
-    Drive(keys + "{Esc}", ViewModel);
+    Drive(keys + "{Esc}", [this] { ViewModel(viewer); });
     return graphics.LastFrame();
   }
+  ViewerState viewer;
 };
 
 TEST_F(TerminalPictureTest, EveryLitPixelOfAViewKeepsItsDotAndNoOtherDotIsLit) {
@@ -157,7 +159,7 @@ TEST_F(TerminalPictureTest, ACellTakesTheColourOfMostOfItsLitPixels) {
 
 TEST_F(TerminalPictureTest, ASquarePlateStaysSquareOnEveryTerminalSize) {
   ASSERT_TRUE(PrepareModel({Rectangle(1, 1)}));
-  Drive("{Enter}{Esc}", ViewElement);
+  Drive("{Enter}{Esc}", [this] { ViewElement(viewer); });
   auto frame = std::make_unique<Framebuffer>(graphics.LastFrame());
   TerminalPresenter presenter(TerminalGraphics::LineArt);
   ASSERT_TRUE(presenter.Open());
@@ -205,7 +207,7 @@ TEST_F(TerminalPictureTest, TheKeyHelpAndTheTypedNumberAreTextRowsBelowThePictur
   AddWire({0, 0, -1}, {0, 0, 1});
   TextRowsPresenter presenter;
   SetPresenterOpener([&]() -> GraphicsPresenter* { return presenter.Open() ? &presenter : nullptr; });
-  Drive("S12{Esc}{Esc}", ViewModel);
+  Drive("S12{Esc}{Esc}", [this] { ViewModel(viewer); });
   ASSERT_GE(presenter.Frames.size(), 3u);
   const std::vector<std::string>& first = presenter.Frames.front();
   ASSERT_EQ(first.size(), 3u);
