@@ -51,6 +51,8 @@ CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments,
       return {CommandLineAction::Refuse, "--snapshots needs a directory."};
     } else if (std::string problem; ParseComputeOption(argument, request.Compute, problem)) {
       if (!problem.empty()) return {CommandLineAction::Refuse, problem};
+    } else if (ParseCheckOption(argument, request.Check, problem)) {
+      if (!problem.empty()) return {CommandLineAction::Refuse, problem};
     } else {
       return {CommandLineAction::Refuse, "unknown option \"" + argument + "\"."};
     }
@@ -58,7 +60,14 @@ CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments,
   if (std::string problem = ComputeOptionsProblem(request.Compute); !problem.empty()) {
     return {CommandLineAction::Refuse, problem};
   }
+  if (std::string problem = CheckOptionsProblem(request.Check); !problem.empty()) {
+    return {CommandLineAction::Refuse, problem};
+  }
+  if (!request.Compute.DeckPath.empty() && !request.Check.ModelPath.empty()) {
+    return {CommandLineAction::Refuse, "--compute and --check go one at a time."};
+  }
   if (!request.Compute.DeckPath.empty()) request.Action = CommandLineAction::Compute;
+  if (!request.Check.ModelPath.empty()) request.Action = CommandLineAction::Check;
   return request;
 }
 
@@ -78,6 +87,10 @@ std::string UsageText() {
          "  --compute=DECK.nec   compute the deck with nec2c and print the results\n"
          "  --csv                with --compute: one CSV row per frequency and source\n"
          "  --reference=OHMS     with --compute: the reference impedance of the VSWR\n"
+         "  --check=MODEL        check MODEL.he against NEC's modelling rules and print\n"
+         "                       the findings; exit 1 when one is an error\n"
+         "  --frequency=MHZ      with --check: also check the segments against the\n"
+         "                       wavelength at MHZ (may be given more than once)\n"
          "  --help               show this help and exit\n"
          "  --version            show the version and exit\n";
 }
@@ -108,6 +121,9 @@ bool HandleCommandLine(int argc, const char* const* argv, std::ostream& out, std
       return false;
     case CommandLineAction::Compute:
       status = RunComputeCommand(ComputeDefaults(request.Compute), out, err);
+      return false;
+    case CommandLineAction::Check:
+      status = RunCheckCommand(request.Check, out, err);
       return false;
   }
   return false;

@@ -47,6 +47,16 @@ TEST(CommandLine, OptionsSetTheGraphicsOrRefuse) {
        PresenterChoice::Automatic, ""},
       {{"--compute=a.nec", "--reference=50x"}, CommandLineAction::Refuse,
        PresenterChoice::Automatic, ""},
+      {{"--check=ANT"}, CommandLineAction::Check, PresenterChoice::Automatic, ""},
+      {{"--frequency=14.2", "--check=ANT.he", "--frequency=7"}, CommandLineAction::Check,
+       PresenterChoice::Automatic, ""},
+      {{"--check="}, CommandLineAction::Refuse, PresenterChoice::Automatic, ""},
+      {{"--frequency=14.2"}, CommandLineAction::Refuse, PresenterChoice::Automatic, ""},
+      {{"--check=ANT", "--frequency=0"}, CommandLineAction::Refuse, PresenterChoice::Automatic, ""},
+      {{"--check=ANT", "--frequency=14MHz"}, CommandLineAction::Refuse, PresenterChoice::Automatic,
+       ""},
+      {{"--check=ANT", "--compute=a.nec"}, CommandLineAction::Refuse, PresenterChoice::Automatic,
+       ""},
   };
   for (const Case& c : cases) {
     std::string shown;
