@@ -53,8 +53,12 @@ CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments,
       settings.Presenter = PresenterChoice::Window;
     } else if (argument == "--graphics=terminal") {
       settings.Presenter = PresenterChoice::Terminal;
+    } else if (argument == "--graphics=line-art" || argument == "--graphics=symbols") {
+      settings.Presenter = PresenterChoice::Terminal;
+      settings.TerminalPicture =
+          argument == "--graphics=symbols" ? TerminalPictureChoice::Symbols : TerminalPictureChoice::LineArt;
     } else if (StartsWith(argument, "--graphics=")) {
-      return {CommandLineAction::Refuse, "--graphics takes window or terminal, not \"" +
+      return {CommandLineAction::Refuse, "--graphics takes window, terminal, line-art or symbols, not \"" +
                                              argument.substr(11) + "\"."};
     } else if (StartsWith(argument, "--snapshots=") && argument.size() > 12) {
       settings.SnapshotDirectory = argument.substr(12);
@@ -98,8 +102,12 @@ std::string UsageText() {
          "Builds wire models of antennas and writes them out as NEC-2 input decks.\n"
          "\n"
          "  --graphics=window    show graphics in a window of its own\n"
-         "  --graphics=terminal  show graphics in the terminal itself\n"
+         "  --graphics=terminal  show graphics in the terminal itself: kitty or sixel\n"
+         "                       images where the terminal has them (also through tmux),\n"
+         "                       else line art in braille dots\n"
          "                       (default: a window when a display is reachable)\n"
+         "  --graphics=line-art  the terminal, always in braille line art\n"
+         "  --graphics=symbols   the terminal in block symbols, for fonts without braille\n"
          "  --snapshots=DIR      also write every graphics picture shown into DIR as PNG\n"
          "                       (DIR must exist and be writable)\n"
          "  --compute=DECK.nec   compute the deck with nec2c and print the results\n"
