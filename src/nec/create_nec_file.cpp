@@ -9,6 +9,7 @@
 #include "nec/card_layout.h"
 #include "nec/control_statements.h"
 #include "nec/excitation_selection.h"
+#include "nec/findings_report.h"
 #include "nec/geometry_cards.h"
 #include "nec/segment_total_report.h"
 #include "platform/console.h"
@@ -142,6 +143,10 @@ DeckOutcome CreateNecFile(WrittenDeck& written) {
     ConReadKey();
   }
 
+  if (!AgreeToWriteDeck(CheckModel(deck.Choices))) {
+    DiscardWaitingKeys();
+    return DeckOutcome::NotWritten;
+  }
   const bool onDisc = WriteFileReplacing(path, deck.Text, reason);
   if (!onDisc) ReportFileFault("Cannot write " + path + ": " + reason);
   DiscardWaitingKeys();

@@ -57,8 +57,12 @@ TEST(ManualPage, NamesEveryOptionOfTheHelpAndNoOther) {
   const std::set<std::string> inHelp = OptionNames(help);
   const std::set<std::string> inPage = OptionNames(ReadText(KORVANEX_SOURCE_DIR "/docs/korvanex.1"));
   ASSERT_GE(inHelp.size(), 4u) << help;
-  for (const std::string& name : inHelp) EXPECT_TRUE(inPage.count(name)) << name << " is not in the page";
-  for (const std::string& name : inPage) EXPECT_TRUE(inHelp.count(name)) << name << " is not in --help";
+  for (const std::string& name : inHelp) {
+    EXPECT_TRUE(inPage.count(name)) << name << " is in --help: describe it in docs/korvanex.1 too";
+  }
+  for (const std::string& name : inPage) {
+    EXPECT_TRUE(inHelp.count(name)) << name << " is in docs/korvanex.1 but no longer in --help";
+  }
 }
 
 TEST(Install, FilesGoUnderThePrefixAndThePageRendersCleanly) {

@@ -5,6 +5,7 @@
 
 #include "model/store.h"
 #include "platform/files.h"
+#include "segmentation/segment.h"
 #include "shell/program.h"
 #include "tests/shell/program_script.h"
 #include "tests/support/console_fixture.h"
@@ -286,6 +287,28 @@ TEST_F(MenuLoopTest, CheckNumberOfSegmentsWaitsForOneKey) {
   Drive("{Enter}{Left}{Down}{Down}{Down}{Down}{Down}{Down}{Enter}", [] { RunMenuLoop(); });
   EXPECT_EQ(MenuChoice, MenuItem::Quit);
   EXPECT_EQ(con.Beeps(), 0);
+}
+
+TEST_F(MenuLoopTest, CheckNumberOfSegmentsListsTheFindingsBelowTheTotal) {
+  // Two wires crossing between their nodes.
+  Model.NominalSegmentLength = 0.3f;
+  const Vector3 ends[2][2] = {{{-0.45f, 0, 1}, {0.45f, 0, 1}}, {{0, -0.45f, 1}, {0, 0.45f, 1}}};
+  for (const auto& e : ends) {
+    const int i = Model.ElementCount++;
+    MajorElement& wire = Model.Elements[i];
+    wire.NodeCount = 2;
+    wire.Nodes[0] = e[0];
+    wire.Nodes[1] = e[1];
+    wire.Wire.RadiusStart = wire.Wire.RadiusEnd = 0.001f;
+    SegmentElement(wire, Model.ChordsA[i], Model.ChordsB[i], true);
+  }
+  MenuChoice = MenuItem::CheckSegments;
+  con.Type("{Enter}");
+  EXPECT_THROW(RunMenuLoop(), KeyScriptExhausted);
+  EXPECT_EQ(Row(1).substr(0, 33), "The total number of segments is 6") << Screen();
+  EXPECT_EQ(Row(2).substr(0, 46), "Error: element 0 segment 2: crosses element 1 ");
+  EXPECT_EQ(Row(3).substr(0, 16), "0.0003 m)       ");  // the finding's second row
+  EXPECT_EQ(Row(4).substr(0, 16), "Press any key...");
 }
 
 }  // namespace

@@ -22,6 +22,10 @@ const std::string Quit = "{Down}{Down}{Down}{Enter}";
 // Segment question, directory and name fields as they stand.
 const std::string AcceptDefaults = "{Enter}{Enter}{Enter}";
 const std::string Select4 = "{Up}{Up}{Up}{Ins}{Enter}{Enter}";
+// The answer to "Write the NEC file anyway" for the decks below that break
+// a modelling rule on purpose (segments long for their frequency, a
+// coupling with one segment).
+const std::string WriteAnyway = "Y";
 
 class WholeDeckTest : public ConsoleTest {
  protected:
@@ -122,7 +126,7 @@ TEST_F(WholeDeckTest, WideNumbersInTheColumnLayout) {
   AddWire({-100, 1000, -10}, {-100, 1000, 10}, 0.01f, 0.01f);
   SaveAsFiles("SC");
   Run(AcceptDefaults + "{Enter}{Enter}{Enter}" + "{Enter}{Enter}R{Ins}-100{Enter}{Enter}{Esc}" +
-      "{Enter}{Enter}NN");
+      "{Enter}{Enter}NN" + WriteAnyway);
   EngineRun run = ExpectEngineAccepts(Deck(), "wide");
   EXPECT_EQ(run.TotalSegments, 20);
   EXPECT_NE(run.Output.find(" -100.00000 1000.00000  -10.00000 -100.00000 1000.00000   10.00000"),
@@ -157,7 +161,7 @@ TEST_F(WholeDeckTest, PlateAndWire) {
   SaveAsFiles("SC");
   // The selection screen starts on the wire, the plate being element 0.
   Run(AcceptDefaults + "{Enter}plate{Enter}{Enter}" + "{Enter}300{Enter}R{Ins}{Enter}{Enter}{Esc}" +
-      "{Enter}{Enter}NN");
+      "{Enter}{Enter}NN" + WriteAnyway);
   EngineRun run = ExpectEngineAccepts(Deck(), "plate");
   EXPECT_EQ(run.TotalSegments, 71);
   int tag = -1, segment = -1;
@@ -238,7 +242,7 @@ TEST_F(WholeDeckTest, PatternAfterCoupling) {
     c.Build();
     SaveAsFiles("SC");
     Run(AcceptDefaults + "{Enter}coupling{Enter}{Enter}" + "{Enter}28{Enter}C" + c.Coupling + "Y" +
-        "{Enter}R" + c.Pattern + "{Enter}{Enter}{Enter}{Enter}N");
+        "{Enter}R" + c.Pattern + "{Enter}{Enter}{Enter}{Enter}N" + WriteAnyway);
     EngineRun run = ExpectEngineAccepts(Deck(), "coupling then pattern");
     EXPECT_NE(run.Output.find("ISOLATION DATA"), std::string::npos) << c.Name << run.Output;
     EXPECT_NE(run.Output.find("RADIATION PATTERNS"), std::string::npos) << c.Name << run.Output;
@@ -291,7 +295,7 @@ TEST_F(WholeDeckTest, SourcesOnWiresWithoutCardsOfTheirOwn) {
     const MajorElement wire = Model.Elements[c.Element];
     SaveAsFiles("CS");
     Run(AcceptDefaults + "{Enter}{Enter}{Enter}" + "{Enter}100{Enter}R" + c.Pick +
-        "{Ins}{Enter}{Enter}{Esc}N{Enter}{Enter}N");
+        "{Ins}{Enter}{Enter}{Esc}N{Enter}{Enter}N" + WriteAnyway);
     EngineRun run = ExpectEngineAccepts(Deck(), "fed");
     int tag = -1, segment = -1;
     ASSERT_TRUE(EngineFirstSource(run.Output, tag, segment)) << c.Name << run.Output;
