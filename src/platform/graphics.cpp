@@ -37,12 +37,14 @@ struct GraphicsState {
   uint64_t Generation = 1;
   uint64_t ShownGeneration = 0;
   bool Open = false;
+  bool LostWhileOpen = false;
   GraphicsPresenter* Presenter = nullptr;
 };
 
 GraphicsState state;
 Framebuffer frame;
 PresenterOpener opener;
+std::string openProblem;
 
 // Fonts are read on first use after the font directory changes.
 struct LoadedFonts {
@@ -208,9 +210,12 @@ void StrokedText(int x, int y, const std::u32string& text) {
 uint32_t PaletteRgb(int colour) { return Palette[colour & 15]; }
 
 void SetPresenterOpener(PresenterOpener newOpener) { opener = std::move(newOpener); }
+void SetGraphicsOpenProblem(const std::string& problem) { openProblem = problem; }
+std::string GraphOpenProblem() { return openProblem; }
 
 bool GraphOpen(const std::string& fontDirectory) {
   if (state.Open) GraphClose();
+  openProblem.clear();
   GraphicsPresenter* presenter = opener ? opener() : nullptr;
   if (!presenter) return false;
   uint64_t generation = state.Generation;
@@ -225,12 +230,14 @@ bool GraphOpen(const std::string& fontDirectory) {
 
 void GraphClose() {
   if (!state.Open) return;
+  state.LostWhileOpen = state.Presenter->DisplayLost();
   state.Presenter->Close();
   state.Presenter = nullptr;
   state.Open = false;
 }
 
 bool GraphIsOpen() { return state.Open; }
+bool GraphDisplayLost() { return state.Open ? state.Presenter->DisplayLost() : state.LostWhileOpen; }
 int GraphMaxX() { return GraphicsWidth - 1; }
 int GraphMaxY() { return GraphicsHeight - 1; }
 

@@ -119,6 +119,11 @@ void ViewAlongAxis(char axis) {
 void RunViewKeys() {
   Viewer.HighlightedElement = -1;
   for (;;) {
+    // A window whose display went away ends the view as Esc does.
+    if (GraphDisplayLost()) {
+      CloseView(false);
+      return;
+    }
     int key = GraphReadKey();
     if (key != 'x' && key != 'y' && key != 'z' && key >= 'a' && key <= 'z') key -= 'a' - 'A';
     long double step = Viewer.ViewSize / 40.0L;

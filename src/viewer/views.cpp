@@ -4,7 +4,9 @@
 
 #include "console/entry.h"
 #include "platform/console.h"
+#include "platform/graphics.h"
 #include "segmentation/geometry.h"
+#include "viewer/graphics_start.h"
 #include "viewer/projection.h"
 #include "viewer/view_random.h"
 #include "viewer/view_state.h"
@@ -51,6 +53,7 @@ bool ViewModel() {
   DrawKeyHelp();
   for (int e = 0; e < Model.ElementCount; ++e) DrawShownElement(e);
   RunViewKeys();
+  if (GraphDisplayLost()) ReportLostDisplay();
   return true;
 }
 
@@ -89,5 +92,6 @@ bool ViewElement() {
   ShowOnly(e);
   DrawShownElement(e);
   RunViewKeys();
+  if (GraphDisplayLost()) ReportLostDisplay();
   return true;
 }
