@@ -9,8 +9,8 @@ import pathlib
 import re
 import sys
 
-LAYERS = ["platform", "model", "segmentation", "checks", "console", "modelfiles", "nec", "necimport",
-          "compute", "viewer", "commands", "shell"]
+LAYERS = ["platform", "model", "segmentation", "checks", "necimport", "console", "modelfiles", "nec",
+          "compute", "results", "viewer", "commands", "shell"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/')
 
 
@@ -22,7 +22,8 @@ def main(source_root: pathlib.Path) -> int:
             continue
         layer = path.relative_to(source_root).parts[0]
         if layer not in rank:
-            upward.append(f"{path}: folder {layer} is not a known layer")
+            upward.append(f"{path}: folder {layer} is not a known layer; add it to LAYERS in "
+                          "scripts/check_layers.py at its height")
             continue
         for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
             match = INCLUDE.match(line)

@@ -26,5 +26,5 @@ ensure_packages() {
 PROGRAM_PACKAGES=(build-essential cmake pkg-config libncurses-dev libsdl2-dev libchafa-dev
   zlib1g-dev hershey-fonts-data console-setup-linux nec2c)
 # What the tests, the benchmarks and the fuzzing need on top.
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xauth libxtst-dev clang
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xauth libxtst-dev clang man-db
   libclang-rt-14-dev python3)

@@ -52,6 +52,33 @@ struct SegmentSink {
   }
 };
 
+bool ChordEndsInside(const ChordTable& table, int span, const MajorElement& plate) {
+  auto inside = [&](BoundaryPointRef end) {
+    return end.Span == span && end.Point > 0 && end.Point < plate.Subdivisions[span];
+  };
+  for (int k = 1; k <= table.ChordCount; ++k) {
+    if (inside(table.ChordStart[k]) || inside(table.ChordEnd[k])) return true;
+  }
+  return false;
+}
+
+// A tapered wire under a plate side that chords end on is written in equal
+// segments with the radius stepped per segment, so that the chord ends meet
+// segment ends; elsewhere its GC card grades the segments.
+bool WrittenInSteps(const SpanRef& ref) {
+  for (int p = 0; p < Model.ElementCount; ++p) {
+    const MajorElement& plate = Model.Elements[p];
+    if (p == ref.Element || plate.IsWire()) continue;
+    for (int s = 0; s < plate.NodeCount; ++s) {
+      if (SameSpan(p, s, ref) && (ChordEndsInside(Model.ChordsA[p], s, plate) ||
+                                  ChordEndsInside(Model.ChordsB[p], s, plate))) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 void AddSpan(SegmentSink& sink, const SpanRef& ref, long double plateRadius) {
   const MajorElement& e = Model.Elements[ref.Element];
   const int segments = e.Subdivisions[ref.Span];
@@ -67,6 +94,19 @@ void AddSpan(SegmentSink& sink, const SpanRef& ref, long double plateRadius) {
     sink.AddCard(ref.Element, from, to, segments, (start + end) / 2, false);
     return;
   }
+  if (WrittenInSteps(ref)) {
+    Vector3 d;
+    Subtract(to, from, d);
+    Vector3 begin = from;
+    for (int k = 1; k <= segments; ++k) {
+      Vector3 finish = to;
+      if (k < segments) PointAlong(from, d, static_cast<long double>(k) / segments, finish);
+      sink.Add(ref.Element, begin, finish, start + (end - start) * (k - 0.5L) / segments, false);
+      begin = finish;
+    }
+    ++sink.Card;
+    return;
+  }
   // The ratio the deck's GC card carries, rounded to its 6 decimals.
   long double growth = std::exp2((1.0L / (segments - 1)) * std::log2(end / start));
   growth = std::round(growth * 1e6L) / 1e6L;
@@ -80,32 +120,32 @@ void AddChords(SegmentSink& sink, int i, long double radius) {
   const MajorElement& e = Model.Elements[i];
   const ChordTable& a = Model.ChordsA[i];
   const ChordTable& b = Model.ChordsB[i];
-  int total = 0;
-  BuildBoundaryPoints(e, total);
+  BoundaryPoints boundary;
+  BuildBoundaryPoints(e, boundary);
   int crossings[MaxChords + 1] = {};
   Vector3 direction[MaxChords + 1];
   for (int k = 1; k <= a.ChordCount; ++k) {
-    Subtract(BoundaryPosition(a.ChordEnd[k]), BoundaryPosition(a.ChordStart[k]), direction[k]);
+    Subtract(boundary.Position(a.ChordEnd[k]), boundary.Position(a.ChordStart[k]), direction[k]);
   }
   for (int j = 1; j <= b.ChordCount; ++j) {
-    Vector3 from = BoundaryPosition(b.ChordEnd[j]);
+    Vector3 from = boundary.Position(b.ChordEnd[j]);
     for (int k = 1; k <= a.ChordCount; ++k) {
-      if (!SegmentsCross(BoundaryPosition(a.ChordStart[k]), BoundaryPosition(a.ChordEnd[k]),
-                         BoundaryPosition(b.ChordStart[j]), BoundaryPosition(b.ChordEnd[j]))) {
+      if (!SegmentsCross(boundary.Position(a.ChordStart[k]), boundary.Position(a.ChordEnd[k]),
+                         boundary.Position(b.ChordStart[j]), boundary.Position(b.ChordEnd[j]))) {
         continue;
       }
       ++crossings[k];
       Vector3 point;
-      PointAlong(BoundaryPosition(a.ChordStart[k]), direction[k],
+      PointAlong(boundary.Position(a.ChordStart[k]), direction[k],
                  static_cast<double>(crossings[k]) / a.ChordSegments[k], point);
       sink.AddCard(i, from, point, 1, radius, true);
       from = point;
     }
-    sink.AddCard(i, from, BoundaryPosition(b.ChordStart[j]), 1, radius, true);
+    sink.AddCard(i, from, boundary.Position(b.ChordStart[j]), 1, radius, true);
   }
   for (int k = 1; k <= a.ChordCount; ++k) {
     if (a.ChordSegments[k] == 0) continue;
-    sink.AddCard(i, BoundaryPosition(a.ChordStart[k]), BoundaryPosition(a.ChordEnd[k]),
+    sink.AddCard(i, boundary.Position(a.ChordStart[k]), boundary.Position(a.ChordEnd[k]),
                  a.ChordSegments[k], radius, true);
   }
 }

@@ -1,22 +1,53 @@
 #include "commands/menu_commands.h"
 
+#include <memory>
+
+#include "checks/checks.h"
 #include "commands/element_editor.h"
 #include "commands/length_dialog.h"
 #include "console/prompts.h"
 #include "console/screen.h"
 #include "model/store.h"
+#include "modelfiles/deck_import.h"
 #include "modelfiles/model_files.h"
 #include "nec/create_nec_file.h"
+#include "nec/findings_report.h"
 #include "nec/segment_total_report.h"
 #include "platform/console.h"
+#include "results/compute_screens.h"
+#include "segmentation/count.h"
+#include "viewer/view_state.h"
 #include "viewer/views.h"
 
+namespace {
+
+// After an import the length dialog proposes the deck's median segment
+// length; then the deck's NEC segments are set against the model's.
+void SettleImportedLength(bool allFit, const DeckImportSummary& summary) {
+  SetNominalSegmentLength(allFit);
+  ConTextColour(LightGreen);
+  ConWrite("The deck has " + std::to_string(summary.DeckSegments) +
+           " segments; the model now has " + std::to_string(SegmentTotal()) + ".");
+  ConNewLine();
+  ConWrite(GroundText(summary.Ground) + ".");
+  ConNewLine();
+  ConWrite("Press any key to proceed...");
+  WaitForKey();
+}
+
+}  // namespace
+
 MenuItem LoadModelCommand() {
-  switch (LoadModel()) {
+  DeckImportSummary summary;
+  switch (const LoadOutcome outcome = LoadModel(&summary)) {
     case LoadOutcome::NotLoaded: return MenuItem::NoSuggestion;
     case LoadOutcome::SavedButNotLoaded: return MenuItem::ViewElement;
     case LoadOutcome::LoadedNeedsLonger: SetNominalSegmentLength(false); break;
     case LoadOutcome::Loaded: break;
+    case LoadOutcome::Imported:
+    case LoadOutcome::ImportedNeedsLonger:
+      SettleImportedLength(outcome == LoadOutcome::Imported, summary);
+      break;
   }
   return MenuItem::ViewModel;
 }
@@ -34,6 +65,7 @@ MenuItem EditElementCommand() { return EditElement(Model.CurrentElement); }
 
 MenuItem CheckSegmentsCommand() {
   CountSegments(White);
+  ShowFindings(CheckModel({}));
   ConWrite("Press any key...");
   ConNewLine();
   WaitForKey();
@@ -41,12 +73,12 @@ MenuItem CheckSegmentsCommand() {
 }
 
 MenuItem ViewElementCommand() {
-  ViewElement();
+  ViewElement(*std::make_unique<ViewerState>());  // the state of this one view
   return MenuItem::EditElement;
 }
 
 MenuItem ViewModelCommand() {
-  ViewModel();
+  ViewModel(*std::make_unique<ViewerState>());  // the state of this one view
   return MenuItem::AddElement;
 }
 
@@ -56,11 +88,23 @@ MenuItem SaveModelCommand() {
 }
 
 MenuItem CreateNecFileCommand() {
-  switch (CreateNecFile()) {
+  WrittenDeck written;
+  switch (CreateNecFile(written)) {
     case DeckOutcome::ChangeSegmentation: return MenuItem::SegmentLength;
-    case DeckOutcome::Written: return MenuItem::SaveModel;
+    case DeckOutcome::Written:
+      if (written.HasControlStatements) {
+        if (ConWhereX() != 1) ConNewLine();
+        ConWrite("Compute it with NEC now");
+        if (AskKey("YN") == 'Y') ComputeDeckFile(written.Path);
+      }
+      return MenuItem::SaveModel;
     case DeckOutcome::NotWritten: break;
   }
+  return MenuItem::NoSuggestion;
+}
+
+MenuItem ComputeWithNecCommand() {
+  ComputeChosenDeck();
   return MenuItem::NoSuggestion;
 }
 

@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 
 #include "commands/commands.h"
@@ -14,35 +15,35 @@
 namespace {
 
 // The elements as they were before the move, for undoing a move that would
-// spoil one of them.
+// spoil one of them: about 130 KB, allocated once per move.
 struct NodeMoveBackup {
   bool Changed[MaxElements];
   MajorElement Elements[MaxElements];
   ChordTable ChordsA[MaxElements];
   ChordTable ChordsB[MaxElements];
 };
-NodeMoveBackup Backup;
 
-void Restore(int upTo) {
+void Restore(const NodeMoveBackup& backup, int upTo) {
   for (int e = 0; e <= upTo; ++e) {
-    if (!Backup.Changed[e]) continue;
-    Model.Elements[e] = Backup.Elements[e];
-    Model.ChordsA[e] = Backup.ChordsA[e];
-    Model.ChordsB[e] = Backup.ChordsB[e];
+    if (!backup.Changed[e]) continue;
+    Model.Elements[e] = backup.Elements[e];
+    Model.ChordsA[e] = backup.ChordsA[e];
+    Model.ChordsB[e] = backup.ChordsB[e];
   }
 }
 
-// Moves the matching nodes of element e; true when any matched.
-bool MoveNodesOf(int e, const Vector3& from, const Vector3& to) {
+// Moves the matching nodes of element e, keeping its old state in `backup`;
+// true when any matched.
+bool MoveNodesOf(NodeMoveBackup& backup, int e, const Vector3& from, const Vector3& to) {
   MajorElement& element = Model.Elements[e];
   bool any = false;
   for (int j = 0; j < element.NodeCount; ++j) {
     if (!SamePoint(element.Nodes[j], from)) continue;
     if (!any) {
-      Backup.Changed[e] = true;
-      Backup.Elements[e] = element;
-      Backup.ChordsA[e] = Model.ChordsA[e];
-      Backup.ChordsB[e] = Model.ChordsB[e];
+      backup.Changed[e] = true;
+      backup.Elements[e] = element;
+      backup.ChordsA[e] = Model.ChordsA[e];
+      backup.ChordsB[e] = Model.ChordsB[e];
     }
     element.Nodes[j] = to;
     any = true;
@@ -75,10 +76,11 @@ void ReportSpoiledElement(int e, const std::string& reason) {
 
 NodeMoveResult MoveMajorNode(const Vector3& from, const Vector3& to, int& spoiledElement,
                              std::string& reason) {
+  const auto backup = std::make_unique<NodeMoveBackup>();
   bool anyMoved = false, allFit = true;
   for (int e = 0; e < Model.ElementCount; ++e) {
-    Backup.Changed[e] = false;
-    if (!MoveNodesOf(e, from, to)) continue;
+    backup->Changed[e] = false;
+    if (!MoveNodesOf(*backup, e, from, to)) continue;
     anyMoved = true;
     MajorElement& element = Model.Elements[e];
     // Coincident nodes are named before the plate is re-ordered, in the
@@ -96,7 +98,7 @@ NodeMoveResult MoveMajorNode(const Vector3& from, const Vector3& to, int& spoile
     }
     if (!ok && failure != SegmentFailure::TooManySubdivisions) {
       if (reason.empty()) reason = DegenerateReason(element);
-      Restore(e);
+      Restore(*backup, e);
       spoiledElement = e;
       return NodeMoveResult::Degenerate;
     }

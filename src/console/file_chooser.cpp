@@ -17,18 +17,29 @@ constexpr int FrameBlock = 219;
 
 // Asks for the directory until it holds files of the extension; false when
 // the user gives up.
-bool FindFiles(std::string& directory, const std::string& extension, std::string& pattern,
-               std::vector<std::string>& names) {
+std::string Upper(std::string text) {
+  for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return text;
+}
+
+bool FindFiles(std::string& directory, const std::string& extension, const std::string& marked,
+               std::string& pattern, std::vector<std::string>& names) {
   for (;;) {
     ConClearScreen();
     ConTextColour(White);
     ConWrite("The directory where the file is situated: ");
     if (AskDirectory(directory).IsEsc()) return false;
     if (CheckDrive(directory, true)) {
-      std::string upper = extension;
-      for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-      pattern = directory + "/*." + upper;
+      pattern = directory + "/*." + Upper(extension);
+      // A save the program could not finish is completed or undone first,
+      // so its files are never listed half-written.
+      FinishInterruptedWrites(directory);
       names = ListFilesWithExtension(directory, extension);
+      if (!marked.empty()) {
+        pattern += ", *." + Upper(marked);
+        std::vector<std::string> more = ListFilesWithExtension(directory, marked);
+        names.insert(names.end(), more.begin(), more.end());
+      }
       if (!names.empty()) return true;
       ConTextColour(LightMagenta);
       ConWriteWrapped("# There are no files in " + pattern + ".");
@@ -46,26 +57,26 @@ bool FindFiles(std::string& directory, const std::string& extension, std::string
 // The pattern as it fits the frame's top row from column 5 to one block
 // before its end; a longer one shows an ellipsis and its last characters.
 std::u32string PatternText(const std::string& pattern) {
-  constexpr size_t width = FrameRight - 5;
+  constexpr int width = FrameRight - 5;
   std::u32string text = DecodeUtf8(pattern);
-  if (text.size() > width) text = U'\u2026' + text.substr(text.size() - (width - 1));
-  return text;
+  if (DisplayWidth(text) <= width) return text;
+  std::u32string end;
+  for (size_t i = text.size(); i > 0 && DisplayWidth(end) + DisplayWidth(text[i - 1]) <= width - 1; --i) {
+    end.insert(end.begin(), text[i - 1]);
+  }
+  return U'\u2026' + end;
 }
 
-// The name in its 15 columns, right-aligned; a longer name shows its first
-// characters and an ellipsis.
+// The name in its 15 columns, right-aligned.
 std::u32string CellText(const std::string& name) {
-  std::u32string text = DecodeUtf8(name);
-  if (text.size() > ListColumnWidth) {
-    text.resize(ListColumnWidth - 1);
-    text += U'\u2026';
-  }
-  return std::u32string(ListColumnWidth - text.size(), U' ') + text;
+  std::u32string text = ShortenedName(name, ListColumnWidth);
+  return std::u32string(static_cast<size_t>(ListColumnWidth - DisplayWidth(text)), U' ') + text;
 }
 
 class Listing {
  public:
-  Listing(const std::vector<std::string>& names) : names_(names), geometry_(ListGeometry(static_cast<int>(names.size()))) {}
+  Listing(const std::vector<std::string>& names, const std::string& marked)
+      : names_(names), marked_(marked), geometry_(ListGeometry(static_cast<int>(names.size()))) {}
 
   const FileListGeometry& Geometry() const { return geometry_; }
   const std::string& Name(const FileSelection& s) const { return names_[Position(s.Row, s.Column) - 1]; }
@@ -83,7 +94,7 @@ class Listing {
     }
     FillRow(1, FrameRight, bottom, CodePageToUnicode(FrameBlock));
     PlaceCursor(5, 1, Yellow, Red);
-    for (char32_t ch : PatternText(pattern)) ConWriteChar(ch);
+    for (char32_t ch : PatternText(pattern)) ConWriteWideChar(ch);
     PlaceCursor(4, bottom, Yellow, Red);
     ConWrite("Number of files : " + IntToText(geometry_.FileCount) +
              "     Space available on disk : " + std::to_string(freeSpace) + "k");
@@ -95,27 +106,38 @@ class Listing {
     ConNewLine();
     ConNewLine();
     ConWrite("  Press <ESC> to cancel this command.");
+    if (marked_.empty()) return;
+    ConNewLine();
+    ConTextColour(Yellow);
+    ConWrite("  Names in yellow are NEC decks (*." + marked_ + "): their geometry is imported.");
   }
 
   // Writes the names of list row `row` on row `areaRow` of the list area.
   void DrawRow(int row, int areaRow) const {
-    ConTextColour(LightCyan);
     ConTextBackground(Black);
     for (int column = 1; column <= ListColumns; ++column) {
       if (Position(row, column) > geometry_.FileCount) break;
+      ConTextColour(NormalColour(row, column));
       DrawCell(row, column, areaRow);
     }
   }
 
+  // Light cyan, or yellow for a marked name.
+  int NormalColour(int row, int column) const {
+    const bool marked = !marked_.empty() && HasExtension(names_[Position(row, column) - 1], marked_);
+    return marked ? Yellow : LightCyan;
+  }
+
   void DrawCell(int row, int column, int areaRow) const {
     ConGotoXY((column - 1) * ListColumnWidth + 1, areaRow);
-    for (char32_t ch : CellText(names_[Position(row, column) - 1])) ConWriteChar(ch);
+    for (char32_t ch : CellText(names_[Position(row, column) - 1])) ConWriteWideChar(ch);
   }
 
  private:
   static int Position(int row, int column) { return (row - 1) * ListColumns + column; }
 
   const std::vector<std::string>& names_;
+  std::string marked_;
   FileListGeometry geometry_;
 };
 
@@ -125,7 +147,7 @@ bool ChooseFromListing(const Listing& listing, std::string& fileName) {
   FileSelection selection;
   FileSelection previous = selection;
   for (;;) {
-    ConTextColour(LightCyan);
+    ConTextColour(listing.NormalColour(previous.Row, previous.Column));
     ConTextBackground(Black);
     listing.DrawCell(previous.Row, previous.Column, previous.AreaRow);
     ConTextColour(White);
@@ -164,14 +186,19 @@ bool ChooseFromListing(const Listing& listing, std::string& fileName) {
 
 }  // namespace
 
-bool ChooseFile(std::string& directory, const std::string& extension, std::string& fileName) {
+bool HasExtension(const std::string& name, const std::string& extension) {
+  return name.size() > extension.size() + 1 && name[name.size() - extension.size() - 1] == '.' &&
+         Upper(name.substr(name.size() - extension.size())) == Upper(extension);
+}
+
+bool ChooseFile(std::string& directory, const std::string& extension, std::string& fileName,
+                const std::string& markedExtension) {
   std::string pattern;
   std::vector<std::string> names;
   bool chosen = false;
-  if (FindFiles(directory, extension, pattern, names)) {
+  if (FindFiles(directory, extension, markedExtension, pattern, names)) {
     SortFileNames(names);
-    if (names.size() > MaxListedFiles) names.resize(MaxListedFiles);
-    Listing listing(names);
+    Listing listing(names, markedExtension);
     int64_t freeSpace = FreeDiskSpace(directory);
     NormalColours();
     ConClearScreen();

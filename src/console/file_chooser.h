@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-constexpr int MaxListedFiles = 255;
 constexpr int ListColumns = 5;
 constexpr int ListColumnWidth = 15;
 constexpr int MaxVisibleRows = 15;
@@ -42,7 +41,16 @@ bool FileNameBefore(const std::string& a, const std::string& b);
 // Stable: names that compare equal keep their listing order.
 void SortFileNames(std::vector<std::string>& names);
 
+// The name as it fits `cells` screen cells (a wide character takes two): a
+// longer one keeps its start and its end with the extension, with an
+// ellipsis in the middle, so that names which start alike stay apart.
+std::u32string ShortenedName(const std::string& name, int cells);
+
 // Asks for the directory (edited in place) and lets the user choose a file
-// of `extension` (without the point). False on Esc or when the user gives
-// up; the screen is cleared on return.
-bool ChooseFile(std::string& directory, const std::string& extension, std::string& fileName);
+// of `extension` (without the point), or of `markedExtension` when one is
+// given: those are listed with the others and marked in their own colour.
+// False on Esc or when the user gives up; the screen is cleared on return.
+bool ChooseFile(std::string& directory, const std::string& extension, std::string& fileName,
+                const std::string& markedExtension = "");
+// Whether `name` ends in "." + extension, in any case.
+bool HasExtension(const std::string& name, const std::string& extension);

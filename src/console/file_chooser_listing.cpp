@@ -2,6 +2,7 @@
 
 #include "console/file_chooser.h"
 #include "platform/console.h"
+#include "platform/text_screen.h"
 
 FileListGeometry ListGeometry(int fileCount) {
   FileListGeometry g;
@@ -65,4 +66,25 @@ bool FileNameBefore(const std::string& a, const std::string& b) {
 
 void SortFileNames(std::vector<std::string>& names) {
   std::stable_sort(names.begin(), names.end(), FileNameBefore);
+}
+
+std::u32string ShortenedName(const std::string& name, int cells) {
+  const std::u32string text = DecodeUtf8(name);
+  if (DisplayWidth(text) <= cells) return text;
+  const int budget = cells - 1;  // one cell for the ellipsis
+  // The end takes half the cells, more when the extension needs it, leaving
+  // the start at least one cell.
+  const size_t dot = text.rfind(U'.');
+  const int extension = dot == std::u32string::npos || dot == 0 ? 0 : DisplayWidth(text.substr(dot));
+  const int endCells = std::min(std::max((budget + 1) / 2, extension + 1), budget - 1);
+  std::u32string end;
+  for (size_t i = text.size(); i > 0 && DisplayWidth(end) + DisplayWidth(text[i - 1]) <= endCells; --i) {
+    end.insert(end.begin(), text[i - 1]);
+  }
+  std::u32string start;
+  const int startCells = budget - DisplayWidth(end);
+  for (size_t i = 0; i < text.size() && DisplayWidth(start) + DisplayWidth(text[i]) <= startCells; ++i) {
+    start += text[i];
+  }
+  return start + U'\u2026' + end;
 }

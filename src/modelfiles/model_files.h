@@ -1,6 +1,8 @@
 // Save, load and merge of models.
 #pragma once
 
+#include <string>
+
 // How a save question ended.
 enum class SaveOutcome {
   Saved,      // both files are written
@@ -9,6 +11,10 @@ enum class SaveOutcome {
   Failed,     // the system refused; the "# ..." message was shown
 };
 
+// Writes the model in memory as NAME.he and NAME.seg in `directory` (the
+// files of that name whatever their case), both or neither; `error` says
+// why not.
+bool WriteModelFiles(const std::string& directory, const std::string& name, std::string& error);
 // The Save command.
 SaveOutcome SaveModel();
 // "Model not saved. Save" and a save on Y.
@@ -20,6 +26,10 @@ enum class LoadOutcome {
   SavedButNotLoaded,   // the model was saved on the way, then the load stopped
   Loaded,              // the model store holds the loaded (or merged) model
   LoadedNeedsLonger,   // loaded, but some element needs a longer segment length
+  Imported,            // a deck's wires are in the model, cut at the proposed length
+  ImportedNeedsLonger, // imported, but some wire needs a longer segment length
 };
-// The Load command: choose, read, check, replace or merge, segment.
-LoadOutcome LoadModel();
+struct DeckImportSummary;
+// The Load command: choose, read, check, replace or merge, segment. A NEC
+// deck chosen in the browser is imported; `summary` then tells about it.
+LoadOutcome LoadModel(DeckImportSummary* summary = nullptr);

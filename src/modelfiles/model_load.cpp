@@ -1,20 +1,25 @@
 #include <algorithm>
+#include <memory>
 #include <numbers>
 
 #include "console/file_chooser.h"
 #include "console/file_prompts.h"
 #include "console/prompts.h"
 #include "model/store.h"
+#include "modelfiles/deck_import.h"
 #include "modelfiles/element_record.h"
 #include "modelfiles/loaded_segmentation.h"
 #include "modelfiles/model_file_format.h"
 #include "modelfiles/model_files.h"
+#include "necimport/deck_model.h"
+#include "segmentation/segment.h"
 #include "platform/console.h"
 #include "platform/files.h"
 
 namespace {
 
-// Everything a load reads, gathered and checked before the model changes.
+// Everything a load reads, gathered and checked before the model changes:
+// a few hundred KB, allocated once per load.
 struct LoadPlan {
   std::string Directory;
   std::string FileName;  // as listed, for example ANT.HE
@@ -29,19 +34,27 @@ struct LoadPlan {
   float FileLength = 0;        // the length a replacing load takes
   bool Merging = false;
   bool SavedFirst = false;  // the model in memory was saved before the load went on
+  bool Deck = false;        // a NEC deck is imported
+  ImportedDeck Imported;
   // The records as read, with an older model's new radii: what goes back
   // to disc. Records itself is segmented.
   MajorElement AsRead[MaxElements];
 };
 
-LoadPlan Plan;
+std::string PathOf(const LoadPlan& plan, const std::string& name) { return plan.Directory + "/" + name; }
 
-std::string PathOf(const std::string& name) { return Plan.Directory + "/" + name; }
-
+// A file that is there but cannot be read is reported as such, never taken
+// for a missing one.
 bool ReadFile(const std::string& path, std::string& bytes) {
-  if (ReadWholeFile(path, bytes)) return true;
-  ReportFileFault(path + " cannot be read.");
+  std::string error;
+  if (ReadWholeFile(path, bytes, error)) return true;
+  ReportFileFault(path + " cannot be read: " + error + ".");
   return false;
+}
+
+// The model's own companion of that extension, as spelled on disc.
+std::string Companion(const LoadPlan& plan, const std::string& extension) {
+  return FindCompanionFile(plan.Directory, plan.Base, extension, "he");
 }
 
 bool Refuse(const ModelFileProblem& problem, const std::string& path) {
@@ -49,48 +62,48 @@ bool Refuse(const ModelFileProblem& problem, const std::string& path) {
   return false;
 }
 
-bool ReadElementFile() {
+bool ReadElementFile(LoadPlan& plan) {
   std::string bytes;
-  if (!ReadFile(PathOf(Plan.FileName), bytes)) return false;
-  std::string segment = FindCompanionFile(Plan.Directory, Plan.Base, "seg");
-  Plan.Older = segment.empty();
+  if (!ReadFile(PathOf(plan, plan.FileName), bytes)) return false;
+  std::string segment = Companion(plan, "seg");
+  plan.Older = segment.empty();
   ModelFileProblem problem;
-  if (!ParseElementFile(bytes, !Plan.Older, Plan.Records, Plan.Count, problem)) {
-    return Refuse(problem, PathOf(Plan.FileName));
+  if (!ParseElementFile(bytes, !plan.Older, plan.Records, plan.Count, problem)) {
+    return Refuse(problem, PathOf(plan, plan.FileName));
   }
   return true;
 }
 
 // The nominal segment length a replacing load takes: from the ".seg" file,
 // or from the ".sl" file of an older model.
-bool ReadFileLength() {
+bool ReadFileLength(LoadPlan& plan) {
   ModelFileProblem problem;
   std::string bytes;
-  if (!Plan.Older) {
-    const std::string path = PathOf(FindCompanionFile(Plan.Directory, Plan.Base, "seg"));
+  if (!plan.Older) {
+    const std::string path = PathOf(plan, Companion(plan, "seg"));
     if (!ReadFile(path, bytes)) return false;
-    return ParseSegmentLengthFile(bytes, Plan.FileLength, problem) || Refuse(problem, path);
+    return ParseSegmentLengthFile(bytes, plan.FileLength, problem) || Refuse(problem, path);
   }
-  Plan.OlderFile = FindCompanionFile(Plan.Directory, Plan.Base, "sl");
-  Plan.OlderPlateFile = FindCompanionFile(Plan.Directory, Plan.Base, "pl");
-  if (Plan.OlderFile.empty()) {
-    ReportFileFault("There is neither " + Plan.Base + ".seg nor " + Plan.Base + ".sl in " +
-                    (Plan.Directory.empty() ? "/" : Plan.Directory) + ".");
+  plan.OlderFile = Companion(plan, "sl");
+  plan.OlderPlateFile = Companion(plan, "pl");
+  if (plan.OlderFile.empty()) {
+    ReportFileFault("There is neither " + plan.Base + ".seg nor " + plan.Base + ".sl in " +
+                    (plan.Directory.empty() ? "/" : plan.Directory) + ".");
     return false;
   }
-  const std::string path = PathOf(Plan.OlderFile);
+  const std::string path = PathOf(plan, plan.OlderFile);
   if (!ReadFile(path, bytes)) return false;
-  return ParseOlderSegmentLength(bytes, Plan.FileLength, problem) || Refuse(problem, path);
+  return ParseOlderSegmentLength(bytes, plan.FileLength, problem) || Refuse(problem, path);
 }
 
 // Replace or merge, and the save question before a replacement. False when
 // the load should not go on.
-bool DecideReplaceOrMerge() {
-  Plan.Merging = false;
+bool DecideReplaceOrMerge(LoadPlan& plan) {
+  plan.Merging = false;
   if (Model.ElementCount > 0) {
-    if (Model.ElementCount + Plan.Count <= MaxElements) {
+    if (Model.ElementCount + plan.Count <= MaxElements) {
       ConWrite("Merge with current model");
-      Plan.Merging = AskKey("YN") == 'Y';
+      plan.Merging = AskKey("YN") == 'Y';
       ConNewLine();
     } else {
       ConWrite("Merge with current model not possible: too many major elements.");
@@ -99,24 +112,25 @@ bool DecideReplaceOrMerge() {
       WaitForKey();
     }
   }
-  if (Plan.Merging) return true;
-  if (!ReadFileLength()) return false;
+  if (plan.Merging) return true;
+  if (!plan.Deck && !ReadFileLength(plan)) return false;
   if (Model.ModelSaved || Model.ElementCount == 0) return true;
   // A save the user asked for that did not happen keeps the model. One that
   // did may have written over the chosen files, so they are read again: the
   // model loaded is the one on disc.
   SaveOutcome outcome = AskSaveModel();
-  Plan.SavedFirst = outcome == SaveOutcome::Saved;
+  plan.SavedFirst = outcome == SaveOutcome::Saved;
   if (outcome == SaveOutcome::Declined) return true;
-  return outcome == SaveOutcome::Saved && ReadElementFile() && ReadFileLength();
+  // A deck is not touched by the save.
+  return outcome == SaveOutcome::Saved && (plan.Deck || (ReadElementFile(plan) && ReadFileLength(plan)));
 }
 
-bool SegmentPlan(float length, bool& needsLonger) {
+bool SegmentPlan(LoadPlan& plan, float length, bool& needsLonger) {
   LoadedSegmentation segmentation =
-      SegmentLoadedElements(Plan.Records, Plan.ChordsA, Plan.ChordsB, Plan.Count, length);
+      SegmentLoadedElements(plan.Records, plan.ChordsA, plan.ChordsB, plan.Count, length);
   if (segmentation.Refused) {
     const std::string element =
-        "Major element " + std::to_string(segmentation.Element) + " in " + PathOf(Plan.FileName);
+        "Major element " + std::to_string(segmentation.Element) + " in " + PathOf(plan, plan.FileName);
     ReportFileFault(segmentation.Reason.empty()
                         ? element + " does not fit even at a nominal segment length of 90 m."
                         : element + " cannot be segmented: " + segmentation.Reason + ".");
@@ -130,57 +144,101 @@ bool SegmentPlan(float length, bool& needsLonger) {
 // new radii, the ".seg" file holds the length (replacing only) and the
 // ".sl" and ".pl" files are gone. False, with the message shown, when the
 // disc refused.
-bool ConvertOlderModel(const MajorElement* loaded, float length) {
-  const std::string elementPath = PathOf(Plan.FileName);
-  std::vector<FileToWrite> files = {{elementPath, EncodeElementFile(loaded, Plan.Count)}};
-  if (!Plan.Merging) files.push_back({PathOf(Plan.Base + ".seg"), EncodeSegmentLength(length)});
+bool ConvertOlderModel(const LoadPlan& plan, const MajorElement* loaded, float length) {
+  const std::string elementPath = PathOf(plan, plan.FileName);
+  std::vector<FileToWrite> files = {{elementPath, EncodeElementFile(loaded, plan.Count)}};
+  if (!plan.Merging) files.push_back({PathOf(plan, plan.Base + ".seg"), EncodeSegmentLength(length)});
   std::string error;
   if (!WriteFilesReplacing(files, error)) {
     ReportFileFault("The older model " + elementPath + " could not be brought to the current form: " +
                     error + ".");
     return false;
   }
-  if (!Plan.Merging) {
-    RemoveFile(PathOf(Plan.OlderFile));
-    if (!Plan.OlderPlateFile.empty()) RemoveFile(PathOf(Plan.OlderPlateFile));
+  if (!plan.Merging) {
+    RemoveFile(PathOf(plan, plan.OlderFile));
+    if (!plan.OlderPlateFile.empty()) RemoveFile(PathOf(plan, plan.OlderPlateFile));
   }
   return true;
 }
 
 // How a load that stopped before the model changed ended.
-LoadOutcome Stopped() { return Plan.SavedFirst ? LoadOutcome::SavedButNotLoaded : LoadOutcome::NotLoaded; }
+LoadOutcome Stopped(const LoadPlan& plan) {
+  return plan.SavedFirst ? LoadOutcome::SavedButNotLoaded : LoadOutcome::NotLoaded;
+}
+
+// The deck's wires join the model (or replace it) cut at the median
+// segment length of the deck; on a merge the model's elements are cut at
+// it again, so that the whole model has one length. The length dialog that
+// follows lets the user change it.
+LoadOutcome ImportDeck(LoadPlan& plan, DeckImportSummary* summary) {
+  std::string problem;
+  if (!ReadDeckFile(PathOf(plan, plan.FileName), plan.Imported, problem)) {
+    ReportFileFault(problem + ".");
+    return LoadOutcome::NotLoaded;
+  }
+  plan.Count = plan.Imported.WireCount;
+  if (!DecideReplaceOrMerge(plan)) return Stopped(plan);
+  const float length = ProposedSegmentLength(plan.Imported);
+  bool needsLonger = false;
+  if (!SegmentDeckWires(plan.Imported, length, plan.Records, plan.ChordsA, plan.ChordsB,
+                        needsLonger, problem)) {
+    ReportFileFault(PathOf(plan, plan.FileName) + ", " + problem + ".");
+    return Stopped(plan);
+  }
+  const int first = plan.Merging ? Model.ElementCount : 0;
+  Model.NominalSegmentLength = length;
+  for (int i = 0; i < first; ++i) {
+    if (!SegmentElement(Model.Elements[i], Model.ChordsA[i], Model.ChordsB[i], false)) needsLonger = true;
+  }
+  std::copy(plan.Records, plan.Records + plan.Count, Model.Elements + first);
+  std::copy(plan.ChordsA, plan.ChordsA + plan.Count, Model.ChordsA + first);
+  std::copy(plan.ChordsB, plan.ChordsB + plan.Count, Model.ChordsB + first);
+  Model.ElementCount = static_cast<int16_t>(first + plan.Count);
+  Shell.ModelName = plan.Base;
+  Model.ModelSaved = false;
+  Model.SegmentLengthGiven = true;
+  Model.CurrentElement = static_cast<int16_t>(Model.ElementCount - 1);
+  if (summary) *summary = {plan.Imported.WireCount, plan.Imported.SegmentTotal, plan.Imported.Ground};
+  ConWrite(plan.FileName + ": " + std::to_string(plan.Count) +
+           " wires; proposed: the median length of its segments.");
+  ConNewLine();
+  return needsLonger ? LoadOutcome::ImportedNeedsLonger : LoadOutcome::Imported;
+}
 
 }  // namespace
 
-LoadOutcome LoadModel() {
+LoadOutcome LoadModel(DeckImportSummary* summary) {
+  const auto allocated = std::make_unique<LoadPlan>();
+  LoadPlan& plan = *allocated;
   std::string fileName;
-  if (!ChooseFile(Shell.ModelDirectory, "he", fileName)) return LoadOutcome::NotLoaded;
-  Plan.Directory = Shell.ModelDirectory;
-  Plan.FileName = fileName;
-  Plan.Base = fileName.substr(0, fileName.size() - 3);
-  Plan.SavedFirst = false;
-  if (!ReadElementFile() || !DecideReplaceOrMerge()) return Stopped();
+  if (!ChooseFile(Shell.ModelDirectory, "he", fileName, "nec")) return LoadOutcome::NotLoaded;
+  plan.Directory = Shell.ModelDirectory;
+  plan.FileName = fileName;
+  plan.Deck = HasExtension(fileName, "nec");
+  plan.Base = fileName.substr(0, fileName.size() - (plan.Deck ? 4 : 3));
+  if (plan.Deck) return ImportDeck(plan, summary);
+  if (!ReadElementFile(plan) || !DecideReplaceOrMerge(plan)) return Stopped(plan);
 
-  const float length = Plan.Merging ? Model.NominalSegmentLength : Plan.FileLength;
-  if (Plan.Older) {
+  const float length = plan.Merging ? Model.NominalSegmentLength : plan.FileLength;
+  if (plan.Older) {
     const float radius = static_cast<float>(length / (2 * std::numbers::pi_v<long double>));
-    for (int i = 0; i < Plan.Count; ++i) {
-      if (Plan.Records[i].IsWire()) Plan.Records[i].Wire.RadiusStart = Plan.Records[i].Wire.RadiusEnd = radius;
+    for (int i = 0; i < plan.Count; ++i) {
+      if (plan.Records[i].IsWire()) plan.Records[i].Wire.RadiusStart = plan.Records[i].Wire.RadiusEnd = radius;
     }
   }
-  std::copy(Plan.Records, Plan.Records + Plan.Count, Plan.AsRead);
+  std::copy(plan.Records, plan.Records + plan.Count, plan.AsRead);
   bool needsLonger = false;
-  if (!SegmentPlan(length, needsLonger)) return Stopped();
-  const bool onDisc = !Plan.Older || ConvertOlderModel(Plan.AsRead, length);
+  if (!SegmentPlan(plan, length, needsLonger)) return Stopped(plan);
+  const bool onDisc = !plan.Older || ConvertOlderModel(plan, plan.AsRead, length);
 
-  const int first = Plan.Merging ? Model.ElementCount : 0;
-  std::copy(Plan.Records, Plan.Records + Plan.Count, Model.Elements + first);
-  std::copy(Plan.ChordsA, Plan.ChordsA + Plan.Count, Model.ChordsA + first);
-  std::copy(Plan.ChordsB, Plan.ChordsB + Plan.Count, Model.ChordsB + first);
-  Model.ElementCount = static_cast<int16_t>(first + Plan.Count);
-  Shell.ModelName = Plan.Base;
+  const int first = plan.Merging ? Model.ElementCount : 0;
+  std::copy(plan.Records, plan.Records + plan.Count, Model.Elements + first);
+  std::copy(plan.ChordsA, plan.ChordsA + plan.Count, Model.ChordsA + first);
+  std::copy(plan.ChordsB, plan.ChordsB + plan.Count, Model.ChordsB + first);
+  Model.ElementCount = static_cast<int16_t>(first + plan.Count);
+  Shell.ModelName = plan.Base;
   Model.NominalSegmentLength = length;
-  Model.ModelSaved = !Plan.Merging && onDisc;
+  Model.ModelSaved = !plan.Merging && onDisc;
   Model.SegmentLengthGiven = true;
   Model.CurrentElement = static_cast<int16_t>(Model.ElementCount - 1);
   return needsLonger ? LoadOutcome::LoadedNeedsLonger : LoadOutcome::Loaded;

@@ -12,20 +12,22 @@ namespace {
 // there (a load pairs the files regardless of case), or a new one.
 std::string ModelFilePath(const std::string& directory, const std::string& name,
                           const std::string& extension) {
-  std::string found = FindCompanionFile(directory, name, extension);
+  std::string found = FindCompanionFile(directory, name, extension, "he");
   return directory + "/" + (found.empty() ? name + "." + extension : found);
 }
 
+}  // namespace
+
 // Both files are written completely beside their targets before either
-// replaces its target, so a failure leaves the old model whole.
+// replaces its target, so a failure or a crash leaves the old model whole
+// or the new one.
 bool WriteModelFiles(const std::string& directory, const std::string& name, std::string& error) {
+  FinishInterruptedWrites(directory);
   return WriteFilesReplacing(
       {{ModelFilePath(directory, name, "he"), EncodeElementFile(Model.Elements, Model.ElementCount)},
        {ModelFilePath(directory, name, "seg"), EncodeSegmentLength(Model.NominalSegmentLength)}},
       error);
 }
-
-}  // namespace
 
 SaveOutcome SaveModel() {
   ConNewLine();

@@ -95,6 +95,20 @@ bool AskCut(int symbol) {
   return AskKey("YN") == 'Y';
 }
 
+// The computation as the checks see it: its frequency and the NEC segment
+// each selected source drives.
+void RecordComputation(CheckRequest& choices, long double frequency, bool coupling,
+                       const ExcitationList& list) {
+  ComputationChoice run{frequency, coupling, {}};
+  for (int k = 0; k < list.Count; ++k) {
+    const Excitation& entry = list.Entries[k];
+    const NecSegment at = LocateWireSegment(entry.Element, entry.Segment);
+    run.Sources.push_back({entry.Element, entry.Segment, at.Tag, at.Segment});
+  }
+  choices.Frequencies.push_back(frequency);
+  choices.Computations.push_back(std::move(run));
+}
+
 }  // namespace
 
 int FrequencyDecimals(long double megahertz) {
@@ -178,9 +192,8 @@ void WriteControlStatements(Deck& deck) {
     ground = AskKey("CI") == 'C' ? 1 : -1;
   }
   ConNewLine();
-  WriteFlagCard(deck, "GE", ground);
-  if (ground != 0) WriteFlagCard(deck, "GN", 1);
-  WriteFlagCard(deck, "PT", -1);
+  deck.Choices.Ground = ground;
+  WriteGroundCards(deck, ground);
 
   long double frequency = 299.792458L;
   long double previousFrequency = 0.0L;
@@ -207,6 +220,7 @@ void WriteControlStatements(Deck& deck) {
     const bool coupling = AskKey("CR") == 'C';
     ConNewLine();
     SelectExcitations(list, coupling ? 5 : 10, top, changed);
+    RecordComputation(deck.Choices, frequency, coupling, list);
     if (list.Count > 0 && coupling) {
       changed = true;
       couplingWritten = true;
@@ -216,23 +230,46 @@ void WriteControlStatements(Deck& deck) {
         WriteFlagCard(deck, "XQ", 0);
       }
     } else if (list.Count > 0) {
-      const int thetaSteps = ground == 0 ? 180 : 90;
-      if (AskCut(237)) {
+      PatternCuts cuts;
+      if ((cuts.Phi = AskCut(237))) {
         ReadRealInRange(phi, 8, 3, 38, ConWhereY(), MessageRow, -180.0L, 180.0L);
-        WriteChangedSources(deck, list, changed, couplingWritten);
-        WritePhiCutCard(deck, thetaSteps, phi);
+        cuts.PhiAngle = phi;
       }
       ConNewLine();
-      if (AskCut(233)) {
-        ReadRealInRange(theta, 8, 3, 38, ConWhereY(), MessageRow, 0.0L, thetaSteps);
-        WriteChangedSources(deck, list, changed, couplingWritten);
-        WriteThetaCutCard(deck, theta);
+      if ((cuts.Theta = AskCut(233))) {
+        ReadRealInRange(theta, 8, 3, 38, ConWhereY(), MessageRow, 0.0L, ThetaSteps(ground));
+        cuts.ThetaAngle = theta;
       }
       ConNewLine();
+      WritePatternCards(deck, list, changed, couplingWritten, ground, cuts);
     }
     ConWrite("Another computation at perhaps another frequency");
     if (AskKey("YN") == 'N') break;
   }
+  WriteEndCard(deck);
+}
+
+int ThetaSteps(int ground) { return ground == 0 ? 180 : 90; }
+
+void WriteGroundCards(Deck& deck, int ground) {
+  WriteFlagCard(deck, "GE", ground);
+  if (ground != 0) WriteFlagCard(deck, "GN", 1);
+  WriteFlagCard(deck, "PT", -1);
+}
+
+void WritePatternCards(Deck& deck, const ExcitationList& list, bool& changed, bool afterCoupling,
+                       int ground, const PatternCuts& cuts) {
+  if (cuts.Phi) {
+    WriteChangedSources(deck, list, changed, afterCoupling);
+    WritePhiCutCard(deck, ThetaSteps(ground), cuts.PhiAngle);
+  }
+  if (cuts.Theta) {
+    WriteChangedSources(deck, list, changed, afterCoupling);
+    WriteThetaCutCard(deck, cuts.ThetaAngle);
+  }
+}
+
+void WriteEndCard(Deck& deck) {
   WriteMnemonic(deck, "EN");
   EndCard(deck);
 }

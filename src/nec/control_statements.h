@@ -24,5 +24,24 @@ void WriteCouplingCards(Deck& deck, const ExcitationList& list);
 // thetaSteps + 1 directions) and at constant theta (phi from -180 over 360).
 void WritePhiCutCard(Deck& deck, int thetaSteps, long double phi);
 void WriteThetaCutCard(Deck& deck, long double theta);
+// The steps of the dialog's cards that the command line shares with it.
+// The cards after the geometry: GE with the ground flag (0 none, 1
+// connected, -1 isolated), GN with a ground plane, PT.
+void WriteGroundCards(Deck& deck, int ground);
+// 180 theta steps without a ground plane, 90 with one.
+int ThetaSteps(int ground);
+// The cuts of one radiation pattern computation, as the dialog's two
+// questions answer them (the defaults are the dialog's first proposals).
+struct PatternCuts {
+  bool Phi = true;
+  long double PhiAngle = 0;
+  bool Theta = true;
+  long double ThetaAngle = 90;
+};
+// The sources when `changed` (then cleared), before the first cut, and the
+// RP card of each cut.
+void WritePatternCards(Deck& deck, const ExcitationList& list, bool& changed, bool afterCoupling,
+                       int ground, const PatternCuts& cuts);
+void WriteEndCard(Deck& deck);
 // A card of a mnemonic and one integer, ended by the separator (GE, GN, PT, XQ).
 void WriteFlagCard(Deck& deck, const char* mnemonic, int value);

@@ -100,38 +100,38 @@ void EndWireCard(Deck& deck, const Vector3& end, const MajorElement& element, in
 void WritePlateChords(Deck& deck, const MajorElement& element, const ChordTable& a,
                       const ChordTable& b) {
   if (element.NodeCount <= 2) return;
-  int total = 0;
-  BuildBoundaryPoints(element, total);
+  BoundaryPoints boundary;
+  BuildBoundaryPoints(element, boundary);
   int crossings[MaxChords + 1] = {};
   Vector3 direction[MaxChords + 1];
   for (int k = 1; k <= a.ChordCount; ++k) {
-    Subtract(BoundaryPosition(a.ChordEnd[k]), BoundaryPosition(a.ChordStart[k]), direction[k]);
+    Subtract(boundary.Position(a.ChordEnd[k]), boundary.Position(a.ChordStart[k]), direction[k]);
   }
   // Each ChordsB chord runs from its end towards its start, the side on
   // which the ChordsA chords begin in table order, so the break points
   // follow one another along the chain.
   for (int j = 1; j <= b.ChordCount; ++j) {
-    const Vector3 from = BoundaryPosition(b.ChordEnd[j]);
-    const Vector3 to = BoundaryPosition(b.ChordStart[j]);
+    const Vector3 from = boundary.Position(b.ChordEnd[j]);
+    const Vector3 to = boundary.Position(b.ChordStart[j]);
     StartWireCard(deck, 1, from);
     for (int k = 1; k <= a.ChordCount; ++k) {
-      if (!SegmentsCross(BoundaryPosition(a.ChordStart[k]), BoundaryPosition(a.ChordEnd[k]),
-                         BoundaryPosition(b.ChordStart[j]), BoundaryPosition(b.ChordEnd[j]))) {
+      if (!SegmentsCross(boundary.Position(a.ChordStart[k]), boundary.Position(a.ChordEnd[k]),
+                         boundary.Position(b.ChordStart[j]), boundary.Position(b.ChordEnd[j]))) {
         continue;
       }
       // The crossing's break point is a segment junction of the ChordsA
       // chord, so both chords meet at a NEC junction.
       ++crossings[k];
       Vector3 point;
-      PointAlong(BoundaryPosition(a.ChordStart[k]), direction[k],
+      PointAlong(boundary.Position(a.ChordStart[k]), direction[k],
                  static_cast<double>(crossings[k]) / a.ChordSegments[k], point);
       SplitWireCard(deck, 1, point);
     }
     EndWireCard(deck, to, element, 1);
   }
   for (int k = 1; k <= a.ChordCount; ++k) {
-    StartWireCard(deck, a.ChordSegments[k], BoundaryPosition(a.ChordStart[k]));
-    EndWireCard(deck, BoundaryPosition(a.ChordEnd[k]), element, a.ChordSegments[k]);
+    StartWireCard(deck, a.ChordSegments[k], boundary.Position(a.ChordStart[k]));
+    EndWireCard(deck, boundary.Position(a.ChordEnd[k]), element, a.ChordSegments[k]);
   }
 }
 

@@ -3,6 +3,7 @@
 namespace {
 TextScreen screen;
 ConsoleDevice* device = nullptr;
+void (*keyWaitHook)() = nullptr;
 }  // namespace
 
 void ConInstall(ConsoleDevice* d) {
@@ -15,6 +16,7 @@ TextScreen& ConScreen() { return screen; }
 void ConWrite(std::string_view utf8) { screen.Write(utf8); }
 void ConWriteWrapped(std::string_view utf8) { screen.WriteWrapped(utf8); }
 void ConWriteChar(char32_t ch) { screen.WriteChar(ch); }
+void ConWriteWideChar(char32_t ch) { screen.WriteWideChar(ch); }
 void ConNewLine() { screen.NewLine(); }
 void ConGotoXY(int column, int row) { screen.MoveCursor(column, row); }
 int ConWhereX() { return screen.CursorColumn(); }
@@ -29,7 +31,11 @@ void ConDeleteRow() { screen.DeleteRow(); }
 void ConWindow(int left, int top, int right, int bottom) {
   screen.SetWindow(left, top, right, bottom);
 }
-int ConReadKey() { return device->ReadKey(screen); }
+void ConOnKeyWait(void (*hook)()) { keyWaitHook = hook; }
+int ConReadKey() {
+  if (keyWaitHook) keyWaitHook();
+  return device->ReadKey(screen);
+}
 bool ConKeyPressed() { return device->KeyPressed(screen); }
 void ConTone(int hertz) { device->Tone(hertz); }
 void ConSilence() { device->Silence(); }

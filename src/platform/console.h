@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -66,6 +67,12 @@ class ConsoleDevice {
     columns = ScreenColumns;
     rows = ScreenRows;
   }
+  // The colour count of the terminal's description (0: none).
+  virtual int TerminalColours() { return 16; }
+  // While the text screen is suspended, `repaint` is called at once when the
+  // terminal loses what it showed or changes size (a resize, a continue
+  // after a stop); an empty function stops it.
+  virtual void SetSuspendedRepaint(std::function<void()> repaint) { (void)repaint; }
 };
 
 // Installs the device used from now on (not owned). Resets the screen.
@@ -78,6 +85,8 @@ void ConWrite(std::string_view utf8);
 // next row.
 void ConWriteWrapped(std::string_view utf8);
 void ConWriteChar(char32_t ch);
+// In the cells the character takes on a terminal (TextScreen::WriteWideChar).
+void ConWriteWideChar(char32_t ch);
 void ConNewLine();
 void ConGotoXY(int column, int row);
 int ConWhereX();
@@ -91,6 +100,9 @@ void ConInsertRow();
 void ConDeleteRow();
 void ConWindow(int left, int top, int right, int bottom);
 int ConReadKey();
+// `hook` (nullptr: none) runs before every key is read: the moments at which
+// the program waits for the user, when what it holds is what the user sees.
+void ConOnKeyWait(void (*hook)());
 bool ConKeyPressed();
 void ConTone(int hertz);
 void ConSilence();

@@ -20,27 +20,38 @@ bool DirectoryExists(const std::string& directory);
 bool DirectoryWritable(const std::string& directory);
 // True for an existing file that can be opened for reading (not a directory).
 bool RegularFileExists(const std::string& path);
+// True when anything of that name is there, readable or not.
+bool PathExists(const std::string& path);
 
 bool ReadWholeFile(const std::string& path, std::string& contents);
+// As ReadWholeFile; on failure `error` holds the system's reason.
+bool ReadWholeFile(const std::string& path, std::string& contents, std::string& error);
 // Writes the whole file beside its target and then puts it in place, so a
 // failure never leaves a damaged file behind; `error` says why it failed.
+// A symbolic link is written through (the file it names gets the new
+// contents), the old file's mode is kept, and a file whose owner has taken
+// away the right to write it is refused ("PATH is write-protected").
 bool WriteFileReplacing(const std::string& path, const std::string& contents, std::string& error);
-// The two halves of WriteFileReplacing, for writing several files before
-// any of them replaces its target: WriteFileBeside writes the whole file
-// under a temporary name beside `path` (returned in `temporary`) and leaves
-// `path` alone; PutFileInPlace renames it over the target; DiscardFile
-// removes a temporary that is no longer wanted.
-bool WriteFileBeside(const std::string& path, const std::string& contents, std::string& temporary,
-                     std::string& error);
-bool PutFileInPlace(const std::string& temporary, const std::string& path, std::string& error);
-void DiscardFile(const std::string& temporary);
-// Several files that belong together: each is written completely beside its
-// target before any of them replaces its target.
+// Several files that belong together, replaced all or none: the new files
+// are written completely beside their targets, then a journal beside the
+// first file records that they are complete, then they are renamed into
+// place and the journal is removed. After a crash, FinishInterruptedWrites
+// completes the renames of a recorded set or removes the new files of one
+// that was not yet recorded.
 struct FileToWrite {
   std::string Path;
   std::string Contents;
 };
 bool WriteFilesReplacing(const std::vector<FileToWrite>& files, std::string& error);
+// Completes or undoes every interrupted WriteFilesReplacing whose journal is
+// in `directory`, and removes the new files left there by a single write
+// that never replaced its target.
+void FinishInterruptedWrites(const std::string& directory);
+// The steps of WriteFilesReplacing, reported to an observer (tests end the
+// program at each of them): the journal of the new files started, the new
+// files complete, the journal recorded, each rename done, the journal gone.
+enum class WriteStep { JournalStarted, FilesWritten, JournalRecorded, Renamed, Finished };
+void ObserveWriteSteps(void (*observer)(WriteStep step));
 bool RemoveFile(const std::string& path);
 
 // Names of the ordinary, visible files of a directory whose extension
@@ -49,10 +60,12 @@ bool RemoveFile(const std::string& path);
 std::vector<std::string> ListFilesWithExtension(const std::string& directory,
                                                 const std::string& extension);
 // The companion file base + "." + extension in a directory: the exact
-// spelling if it exists, otherwise one whose name differs only in case.
-// Empty when there is none.
+// spelling if it exists, otherwise one whose name differs only in case,
+// readable or not. With a `modelExtension`, a file whose own base names
+// another model (NAME.<modelExtension>, any case) is that model's and never
+// matches. Empty when there is none.
 std::string FindCompanionFile(const std::string& directory, const std::string& base,
-                              const std::string& extension);
+                              const std::string& extension, const std::string& modelExtension = "");
 // 0 when the directory can be opened and listed, otherwise the system's
 // error number (errno) of the failed attempt.
 int DirectoryReadError(const std::string& directory);

@@ -16,17 +16,40 @@ void TextScreen::Write(std::string_view utf8) {
   }
 }
 
-void TextScreen::WriteChar(char32_t ch) {
-  TextCell& cell = cells_[cursorY_ - 1][cursorX_ - 1];
-  cell.Char = ch;
-  cell.Foreground = static_cast<uint8_t>(colours_.Foreground);
-  cell.Background = static_cast<uint8_t>(colours_.Background);
+void TextScreen::PutChar(char32_t ch) {
+  TextCell* row = cells_[cursorY_ - 1];
+  const int x = cursorX_ - 1;
+  if (row[x].Char == WideCharTail && x > 0) row[x - 1].Char = U' ';
+  if (row[x].Char != WideCharTail && x + 1 < ScreenColumns && row[x + 1].Char == WideCharTail) {
+    row[x + 1].Char = U' ';
+  }
+  row[x].Char = ch;
+  row[x].Foreground = static_cast<uint8_t>(colours_.Foreground);
+  row[x].Background = static_cast<uint8_t>(colours_.Background);
   Touch();
+}
+
+void TextScreen::Advance() {
   if (cursorX_ < right_) {
     ++cursorX_;
   } else {
     NewLine();
   }
+}
+
+void TextScreen::WriteChar(char32_t ch) {
+  PutChar(ch);
+  Advance();
+}
+
+void TextScreen::WriteWideChar(char32_t ch) {
+  if (DisplayWidth(ch) == 1) return WriteChar(ch);
+  if (cursorX_ == right_) NewLine();
+  if (cursorX_ == right_) return WriteChar(U'?');  // a window one column wide
+  PutChar(ch);
+  ++cursorX_;
+  PutChar(WideCharTail);
+  Advance();
 }
 
 void TextScreen::WriteWrapped(std::string_view utf8) {
@@ -139,7 +162,9 @@ void TextScreen::SetWindow(int left, int top, int right, int bottom) {
 
 std::string TextScreen::RowText(int row) const {
   std::u32string text;
-  for (int x = 0; x < ScreenColumns; ++x) text += cells_[row - 1][x].Char;
+  for (int x = 0; x < ScreenColumns; ++x) {
+    if (cells_[row - 1][x].Char != WideCharTail) text += cells_[row - 1][x].Char;
+  }
   return EncodeUtf8(text);
 }
 
@@ -153,6 +178,25 @@ std::string TextScreen::Dump() const {
     out += "|\n";
   }
   return out;
+}
+
+int DisplayWidth(char32_t ch) {
+  static constexpr char32_t wide[][2] = {
+      {0x1100, 0x115F},   {0x2E80, 0x303E},   {0x3041, 0x33FF},   {0x3400, 0x4DBF},
+      {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},   {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},
+      {0xFE30, 0xFE4F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6},   {0x1F300, 0x1F64F},
+      {0x1F900, 0x1F9FF}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
+  };
+  for (const auto& range : wide) {
+    if (ch >= range[0] && ch <= range[1]) return 2;
+  }
+  return 1;
+}
+
+int DisplayWidth(std::u32string_view text) {
+  int width = 0;
+  for (char32_t ch : text) width += DisplayWidth(ch);
+  return width;
 }
 
 std::u32string DecodeUtf8(std::string_view s) {

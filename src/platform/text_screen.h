@@ -9,6 +9,9 @@
 constexpr int ScreenColumns = 80;
 constexpr int ScreenRows = 25;
 
+// The cell after a character that takes two cells (see WriteWideChar).
+constexpr char32_t WideCharTail = 0x110000;
+
 struct TextCell {
   char32_t Char = U' ';
   uint8_t Foreground = 7;
@@ -26,7 +29,13 @@ class TextScreen {
 
   // Output at the cursor in the current colours; "\n" ends the line.
   void Write(std::string_view utf8);
+  // One character in one cell; a wide character in one cell cannot be shown
+  // whole and shows as a substitute.
   void WriteChar(char32_t ch);
+  // A character in the cells it takes on a terminal: two for the East Asian
+  // wide characters (the second cell holds WideCharTail), else one. A wide
+  // character that does not fit before the window's edge goes to the next row.
+  void WriteWideChar(char32_t ch);
   void NewLine();
   // Like Write, but a word that would run past the window's right edge
   // starts the next row instead (the blanks before it go); only a word
@@ -53,7 +62,7 @@ class TextScreen {
   const TextCell& Cell(int column, int row) const { return cells_[row - 1][column - 1]; }
   int AbsoluteCursorColumn() const { return cursorX_; }
   int AbsoluteCursorRow() const { return cursorY_; }
-  std::string RowText(int row) const;  // the row's 80 characters as UTF-8
+  std::string RowText(int row) const;  // the row's characters as UTF-8 (wide ones once)
   std::string Dump() const;            // all rows, for failure reports
   uint64_t Generation() const { return generation_; }  // bumps on every change
 
@@ -64,6 +73,10 @@ class TextScreen {
   void RemoveRow(int row);
   void BlankRow(int row);
   void Touch() { ++generation_; }
+  // The cell under the cursor takes `ch`; a wide character it cuts in two
+  // loses its other half.
+  void PutChar(char32_t ch);
+  void Advance();
 
   TextCell cells_[ScreenRows][ScreenColumns];
   int cursorX_ = 1, cursorY_ = 1;  // absolute
@@ -71,6 +84,11 @@ class TextScreen {
   TextColours colours_;
   uint64_t generation_ = 0;
 };
+
+// Cells a character takes on a terminal: 2 for East Asian wide and
+// fullwidth characters, otherwise 1.
+int DisplayWidth(char32_t ch);
+int DisplayWidth(std::u32string_view text);
 
 // Decodes one UTF-8 text into code points; invalid bytes become U+FFFD.
 std::u32string DecodeUtf8(std::string_view utf8);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-Vector3 NodeCentroid;
 
 namespace {
 
@@ -182,9 +181,9 @@ bool SamePoint(const Vector3& a, const Vector3& b) {
   return Length(d) < 0.001L * Model.NominalSegmentLength;
 }
 
-Real PlaneCoordinate(const Vector3& p, const Vector3& axis) {
+Real PlaneCoordinate(const Vector3& p, const Vector3& centroid, const Vector3& axis) {
   Vector3 d;
-  Subtract(p, NodeCentroid, d);
+  Subtract(p, centroid, d);
   return Dot(d, axis);
 }
 
@@ -247,11 +246,7 @@ bool NodesOnOneLine(const MajorElement& e) {
   return true;
 }
 
-// The first node more than about 5.7 degrees off the AxisU line sets AxisV.
-// A plate too slender for that test (all nodes within that angle) takes the
-// node farthest from the line instead; a plate whose nodes lie on one line,
-// or whose node 0 is the centroid, has no axes.
-bool ComputePlateAxes(MajorElement& e) {
+Vector3 NodeCentroidOf(const MajorElement& e) {
   const int n = e.NodeCount;
   Real sum[3] = {0, 0, 0};
   for (int i = 0; i < n; ++i) {
@@ -259,10 +254,18 @@ bool ComputePlateAxes(MajorElement& e) {
     sum[1] += e.Nodes[i].y;
     sum[2] += e.Nodes[i].z;
   }
-  NodeCentroid = {static_cast<float>(sum[0] / n), static_cast<float>(sum[1] / n),
-                  static_cast<float>(sum[2] / n)};
+  return {static_cast<float>(sum[0] / n), static_cast<float>(sum[1] / n), static_cast<float>(sum[2] / n)};
+}
+
+// The first node more than about 5.7 degrees off the AxisU line sets AxisV.
+// A plate too slender for that test (all nodes within that angle) takes the
+// node farthest from the line instead; a plate whose nodes lie on one line,
+// or whose node 0 is the centroid, has no axes.
+bool ComputePlateAxes(MajorElement& e) {
+  const int n = e.NodeCount;
+  const Vector3 centroid = NodeCentroidOf(e);
   Vector3 axisU;
-  Subtract(e.Nodes[0], NodeCentroid, axisU);
+  Subtract(e.Nodes[0], centroid, axisU);
   if (Length(axisU) == 0 || NodesOnOneLine(e)) return false;
   Normalise(axisU);
 
@@ -273,7 +276,7 @@ bool ComputePlateAxes(MajorElement& e) {
   float widestAlong = 0;
   for (int j = 1; j < n && chosen < 0; ++j) {
     Vector3 d;
-    Subtract(e.Nodes[j], NodeCentroid, d);
+    Subtract(e.Nodes[j], centroid, d);
     const float s = static_cast<float>(Dot(axisU, d));
     const Real across = Square(Length(d)) - Square(s);
     if (Square(s) < 0.99L * Square(Length(d))) {
@@ -291,7 +294,7 @@ bool ComputePlateAxes(MajorElement& e) {
   }
   if (chosen < 0) return false;
   Vector3 d;
-  Subtract(e.Nodes[chosen], NodeCentroid, d);
+  Subtract(e.Nodes[chosen], centroid, d);
   Vector3 axisV;
   PointAlong(d, axisU, -static_cast<long double>(chosenAlong), axisV);
   Normalise(axisV);
@@ -300,9 +303,9 @@ bool ComputePlateAxes(MajorElement& e) {
   return true;
 }
 
-Real PolarAngle(const MajorElement& e, const Vector3& p) {
-  const Real x = PlaneCoordinate(p, e.Plate.AxisU);
-  const Real y = PlaneCoordinate(p, e.Plate.AxisV);
+Real PolarAngle(const MajorElement& e, const Vector3& centroid, const Vector3& p) {
+  const Real x = PlaneCoordinate(p, centroid, e.Plate.AxisU);
+  const Real y = PlaneCoordinate(p, centroid, e.Plate.AxisV);
   Real a = std::atan2(y, x);
   if (a < -0.0001L) a += TwoPi;
   return a;

@@ -12,9 +12,6 @@ constexpr Real DegreesToRadians = 0.017453292519943295L;
 // Subdivision and chord segment counts are 8-bit fields.
 constexpr int MaxSubdivisions = 255;
 
-// Centroid of the nodes of the plate whose axes were computed last.
-extern Vector3 NodeCentroid;
-
 void Cross(const Vector3& a, const Vector3& b, Vector3& out);
 Real Dot(const Vector3& a, const Vector3& b);
 Real Length(const Vector3& v);
@@ -39,7 +36,8 @@ bool LinesCross(const CrossingLine& p, const CrossingLine& q);
 // its answer for every pair, faster.
 bool LinesCrossExtended(const CrossingLine& p, const CrossingLine& q);
 bool SamePoint(const Vector3& a, const Vector3& b);
-Real PlaneCoordinate(const Vector3& p, const Vector3& axis);
+// The coordinate of p along `axis` from the plate's centroid.
+Real PlaneCoordinate(const Vector3& p, const Vector3& centroid, const Vector3& axis);
 
 void ComputeSpans(MajorElement& e);
 // The subdivisions ComputeSubdivisions gives a span of this length; above
@@ -54,4 +52,7 @@ bool NodesOnOneLine(const MajorElement& e);
 // False when the nodes span no plane (all on one line) or node 0 is their
 // centroid; the axes are then left unchanged.
 bool ComputePlateAxes(MajorElement& e);
-Real PolarAngle(const MajorElement& e, const Vector3& p);
+// The centroid of the element's nodes, stored as 32-bit reals.
+Vector3 NodeCentroidOf(const MajorElement& e);
+// The angle of p round the plate's centroid, from AxisU towards AxisV.
+Real PolarAngle(const MajorElement& e, const Vector3& centroid, const Vector3& p);

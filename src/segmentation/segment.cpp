@@ -6,9 +6,6 @@
 
 #include "segmentation/geometry.h"
 
-BoundaryPoint BoundaryPoints[MaxBoundaryPoints + 1];
-int16_t SpanFirstPoint[MaxNodes];
-
 namespace {
 
 // Angles below this (radians) mean a chord grazes the boundary.
@@ -27,6 +24,7 @@ int Wrap(int i, int n) { return ((i % n) + n) % n; }
 // The working values of one chord family: the previous chord lo-hi, the two
 // walking ends I and J, and whether the family is complete.
 struct FamilyWalk {
+  const BoundaryPoints* boundary = nullptr;
   int total = 0;
   int lo = 0, hi = 0;
   int I = 0, J = 0;
@@ -36,12 +34,12 @@ struct FamilyWalk {
   bool InList(int k) const { return k >= 0 && k <= total; }
   const Vector3& At(int k) const {
     assert(InList(k));
-    return BoundaryPoints[k].Position;
+    return boundary->Points[k].Position;
   }
   // Complete once the two ends stand on one span: the boundary left between
   // them is straight.
   bool EndsOnOneSpan(int i, int j) const {
-    return j - 1 <= i || BoundaryPoints[j - 1].Span == BoundaryPoints[i].Span;
+    return j - 1 <= i || boundary->Points[j - 1].Span == boundary->Points[i].Span;
   }
   Real DistanceFromPrevious(int k) const { return DistanceToLine(At(k), At(lo), At(hi)); }
 };
@@ -91,9 +89,10 @@ enum class FamilyResult { Complete, TooManyChords, ChordOfNoLength };
 
 // Steps chords across the plate from the reference chord lo-hi, each about
 // one nominal length beyond the one before.
-FamilyResult BuildChordFamily(ChordTable& t, int total, int hi, int lo) {
+FamilyResult BuildChordFamily(ChordTable& t, const BoundaryPoints& boundary, int hi, int lo) {
   FamilyWalk w;
-  w.total = total;
+  w.boundary = &boundary;
+  w.total = boundary.Total;
   w.lo = lo;
   w.hi = hi;
   w.nominal = Model.NominalSegmentLength;
@@ -120,8 +119,8 @@ FamilyResult BuildChordFamily(ChordTable& t, int total, int hi, int lo) {
     if (TooClose(w.At(w.I), w.At(w.J))) return FamilyResult::ChordOfNoLength;
     if (t.ChordCount >= MaxChords) return FamilyResult::TooManyChords;
     ++t.ChordCount;
-    t.ChordStart[t.ChordCount] = {BoundaryPoints[w.I].Span, BoundaryPoints[w.I].Point};
-    t.ChordEnd[t.ChordCount] = {BoundaryPoints[w.J].Span, BoundaryPoints[w.J].Point};
+    t.ChordStart[t.ChordCount] = {boundary.Points[w.I].Span, boundary.Points[w.I].Point};
+    t.ChordEnd[t.ChordCount] = {boundary.Points[w.J].Span, boundary.Points[w.J].Point};
     w.lo = w.I;
     w.hi = w.J;
   }
@@ -140,15 +139,15 @@ void ChooseStartCorner(MajorElement& e) {
   }
 }
 
-void CountCrossings(ChordTable& a, ChordTable& b) {
+void CountCrossings(ChordTable& a, ChordTable& b, const BoundaryPoints& boundary) {
   CrossingLine lines[MaxChords + 1];
   for (int j = 1; j <= b.ChordCount; ++j) {
     b.ChordSegments[j] = 1;
-    lines[j] = MakeCrossingLine(BoundaryPosition(b.ChordStart[j]), BoundaryPosition(b.ChordEnd[j]));
+    lines[j] = MakeCrossingLine(boundary.Position(b.ChordStart[j]), boundary.Position(b.ChordEnd[j]));
   }
   for (int i = 1; i <= a.ChordCount; ++i) {
     a.ChordSegments[i] = 1;
-    const CrossingLine chord = MakeCrossingLine(BoundaryPosition(a.ChordStart[i]), BoundaryPosition(a.ChordEnd[i]));
+    const CrossingLine chord = MakeCrossingLine(boundary.Position(a.ChordStart[i]), boundary.Position(a.ChordEnd[i]));
     for (int j = 1; j <= b.ChordCount; ++j) {
       if (LinesCross(chord, lines[j])) {
         ++a.ChordSegments[i];
@@ -199,12 +198,13 @@ std::string DegenerateReason(const MajorElement& e) {
 bool OrderPlateNodes(MajorElement& e) {
   if (!ValidNodeCount(e) || !ComputePlateAxes(e)) return false;
   const int n = e.NodeCount;
+  const Vector3 centroid = NodeCentroidOf(e);
   for (int i = 1; i < n; ++i) {
-    const Real angle = PolarAngle(e, e.Nodes[i]);
+    const Real angle = PolarAngle(e, centroid, e.Nodes[i]);
     int lo = -1, hi = i;
     while (lo + 1 != hi) {
       const int mid = (lo + hi) / 2;
-      if (PolarAngle(e, e.Nodes[mid]) >= angle) {
+      if (PolarAngle(e, centroid, e.Nodes[mid]) >= angle) {
         hi = mid;
       } else {
         lo = mid;
@@ -231,18 +231,19 @@ void ReverseOrientation(MajorElement& e) {
   }
 }
 
-bool BuildBoundaryPoints(const MajorElement& e, int& total) {
+bool BuildBoundaryPoints(const MajorElement& e, BoundaryPoints& points) {
+  int& total = points.Total;
   total = 0;
   if (!ValidNodeCount(e)) return false;
   const int n = e.NodeCount;
   const int corner = e.IsWire() ? 0 : Wrap(e.StartCorner, n);
   for (int k = 0; k < SpanCount(n); ++k) {
     const int s = (k + corner) % n;
-    SpanFirstPoint[s] = static_cast<int16_t>(total);
+    points.SpanFirstPoint[s] = static_cast<int16_t>(total);
     const int count = e.Subdivisions[s];
     if (total + count > MaxBoundaryPoints) return false;
     for (int m = 0; m < count; ++m) {
-      BoundaryPoint& point = BoundaryPoints[total + m];
+      BoundaryPoint& point = points.Points[total + m];
       point.Span = static_cast<uint8_t>(s);
       point.Point = static_cast<uint8_t>(m);
       if (m == 0) {
@@ -253,16 +254,18 @@ bool BuildBoundaryPoints(const MajorElement& e, int& total) {
     }
     total += count;
   }
-  BoundaryPoints[total] = BoundaryPoints[0];
+  points.Points[total] = points.Points[0];
   return true;
-}
-
-const Vector3& BoundaryPosition(BoundaryPointRef ref) {
-  return BoundaryPoints[SpanFirstPoint[ref.Span] + ref.Point].Position;
 }
 
 bool SegmentElement(MajorElement& e, ChordTable& a, ChordTable& b, bool chooseCorner,
                     SegmentFailure* failure) {
+  BoundaryPoints workspace;
+  return SegmentElement(e, a, b, chooseCorner, workspace, failure);
+}
+
+bool SegmentElement(MajorElement& e, ChordTable& a, ChordTable& b, bool chooseCorner,
+                    BoundaryPoints& workspace, SegmentFailure* failure) {
   if (failure) *failure = SegmentFailure::None;
   b.ChordCount = 0;
   a.ChordCount = 0;
@@ -291,11 +294,11 @@ bool SegmentElement(MajorElement& e, ChordTable& a, ChordTable& b, bool chooseCo
   }
   if (!countsFit) return Fail(failure, SegmentFailure::TooManySubdivisions);
 
-  int total = 0;
-  if (!BuildBoundaryPoints(e, total)) return Fail(failure, SegmentFailure::TooManySubdivisions);
+  if (!BuildBoundaryPoints(e, workspace)) return Fail(failure, SegmentFailure::TooManySubdivisions);
+  const int total = workspace.Total;
   for (auto [table, hi, lo] : {std::tuple<ChordTable*, int, int>{&a, total - e.Subdivisions[p], 0},
                                std::tuple<ChordTable*, int, int>{&b, total, e.Subdivisions[c]}}) {
-    switch (BuildChordFamily(*table, total, hi, lo)) {
+    switch (BuildChordFamily(*table, workspace, hi, lo)) {
       case FamilyResult::Complete:
         break;
       case FamilyResult::TooManyChords:
@@ -304,6 +307,6 @@ bool SegmentElement(MajorElement& e, ChordTable& a, ChordTable& b, bool chooseCo
         return Fail(failure, SegmentFailure::Degenerate);
     }
   }
-  CountCrossings(a, b);
+  CountCrossings(a, b, workspace);
   return true;
 }

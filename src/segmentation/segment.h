@@ -16,10 +16,19 @@ struct BoundaryPoint {
   Vector3 Position;
 };
 
-// Boundary points of the plate for which BuildBoundaryPoints ran last;
-// entry `total` repeats entry 0.
-extern BoundaryPoint BoundaryPoints[MaxBoundaryPoints + 1];
-extern int16_t SpanFirstPoint[MaxNodes];
+// The boundary points of one plate, as BuildBoundaryPoints lays them out:
+// from the start corner round the plate, each span's points from its first
+// node on, entry Total repeating entry 0. A value its caller owns (the
+// segmentation workspace of one plate; the deck writer and the viewer fill
+// their own to place the chords).
+struct BoundaryPoints {
+  BoundaryPoint Points[MaxBoundaryPoints + 1];
+  int16_t SpanFirstPoint[MaxNodes] = {};
+  int Total = 0;
+
+  // Position of a boundary point reference.
+  const Vector3& Position(BoundaryPointRef ref) const { return Points[SpanFirstPoint[ref.Span] + ref.Point].Position; }
+};
 
 enum class SegmentFailure {
   None,
@@ -40,7 +49,11 @@ std::string DegenerateReason(const MajorElement& e);
 bool OrderPlateNodes(MajorElement& e);
 bool SegmentElement(MajorElement& e, ChordTable& a, ChordTable& b, bool chooseCorner,
                     SegmentFailure* failure = nullptr);
+// The same in the caller's workspace, which afterwards holds a segmented
+// plate's boundary points: for callers that segment many elements in a row.
+bool SegmentElement(MajorElement& e, ChordTable& a, ChordTable& b, bool chooseCorner,
+                    BoundaryPoints& workspace, SegmentFailure* failure = nullptr);
 void ReverseOrientation(MajorElement& e);
-bool BuildBoundaryPoints(const MajorElement& e, int& total);
-// Position of a boundary point reference, valid after BuildBoundaryPoints.
-const Vector3& BoundaryPosition(BoundaryPointRef ref);
+// Lays out the boundary points of plate e; false when it would need more
+// than MaxBoundaryPoints.
+bool BuildBoundaryPoints(const MajorElement& e, BoundaryPoints& points);

@@ -38,14 +38,20 @@ CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments,
       settings.Presenter = PresenterChoice::Window;
     } else if (argument == "--graphics=terminal") {
       settings.Presenter = PresenterChoice::Terminal;
+    } else if (argument == "--graphics=line-art" || argument == "--graphics=symbols") {
+      settings.Presenter = PresenterChoice::Terminal;
+      settings.TerminalPicture =
+          argument == "--graphics=symbols" ? TerminalPictureChoice::Symbols : TerminalPictureChoice::LineArt;
     } else if (StartsWith(argument, "--graphics=")) {
-      return {CommandLineAction::Refuse, "--graphics takes window or terminal, not \"" +
+      return {CommandLineAction::Refuse, "--graphics takes window, terminal, line-art or symbols, not \"" +
                                              argument.substr(11) + "\"."};
     } else if (StartsWith(argument, "--snapshots=") && argument.size() > 12) {
       settings.SnapshotDirectory = argument.substr(12);
     } else if (argument == "--snapshots=") {
       return {CommandLineAction::Refuse, "--snapshots needs a directory."};
     } else if (std::string problem; ParseComputeOption(argument, request.Compute, problem)) {
+      if (!problem.empty()) return {CommandLineAction::Refuse, problem};
+    } else if (ParseCheckOption(argument, request.Check, problem)) {
       if (!problem.empty()) return {CommandLineAction::Refuse, problem};
     } else {
       return {CommandLineAction::Refuse, "unknown option \"" + argument + "\"."};
@@ -54,7 +60,14 @@ CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments,
   if (std::string problem = ComputeOptionsProblem(request.Compute); !problem.empty()) {
     return {CommandLineAction::Refuse, problem};
   }
+  if (std::string problem = CheckOptionsProblem(request.Check); !problem.empty()) {
+    return {CommandLineAction::Refuse, problem};
+  }
+  if (!request.Compute.DeckPath.empty() && !request.Check.ModelPath.empty()) {
+    return {CommandLineAction::Refuse, "--compute and --check go one at a time."};
+  }
   if (!request.Compute.DeckPath.empty()) request.Action = CommandLineAction::Compute;
+  if (!request.Check.ModelPath.empty()) request.Action = CommandLineAction::Check;
   return request;
 }
 
@@ -63,13 +76,21 @@ std::string UsageText() {
          "Builds wire models of antennas and writes them out as NEC-2 input decks.\n"
          "\n"
          "  --graphics=window    show graphics in a window of its own\n"
-         "  --graphics=terminal  show graphics in the terminal itself\n"
+         "  --graphics=terminal  show graphics in the terminal itself: kitty or sixel\n"
+         "                       images where the terminal has them (also through tmux),\n"
+         "                       else line art in braille dots\n"
          "                       (default: a window when a display is reachable)\n"
+         "  --graphics=line-art  the terminal, always in braille line art\n"
+         "  --graphics=symbols   the terminal in block symbols, for fonts without braille\n"
          "  --snapshots=DIR      also write every graphics picture shown into DIR as PNG\n"
          "                       (DIR must exist and be writable)\n"
          "  --compute=DECK.nec   compute the deck with nec2c and print the results\n"
          "  --csv                with --compute: one CSV row per frequency and source\n"
          "  --reference=OHMS     with --compute: the reference impedance of the VSWR\n"
+         "  --check=MODEL        check MODEL.he against NEC's modelling rules and print\n"
+         "                       the findings; exit 1 when one is an error\n"
+         "  --frequency=MHZ      with --check: also check the segments against the\n"
+         "                       wavelength at MHZ (may be given more than once)\n"
          "  --help               show this help and exit\n"
          "  --version            show the version and exit\n";
 }
@@ -100,6 +121,9 @@ bool HandleCommandLine(int argc, const char* const* argv, std::ostream& out, std
       return false;
     case CommandLineAction::Compute:
       status = RunComputeCommand(ComputeDefaults(request.Compute), out, err);
+      return false;
+    case CommandLineAction::Check:
+      status = RunCheckCommand(request.Check, out, err);
       return false;
   }
   return false;

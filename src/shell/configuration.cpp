@@ -59,7 +59,7 @@ void ReadConfiguration() {
   Shell.ReferenceOhms = static_cast<float>(reference);
 }
 
-bool WriteConfiguration(std::string& error) {
+std::string ConfigurationText() {
   std::string contents;
   for (const std::string* line : {&Shell.ModelDirectory, &Shell.NecDirectory,
                                   &Shell.GraphicsDriverDirectory, &Shell.FormatLetters}) {
@@ -68,6 +68,10 @@ bool WriteConfiguration(std::string& error) {
   char reference[32];
   std::snprintf(reference, sizeof reference, "%g", static_cast<double>(Shell.ReferenceOhms));
   contents += std::string(reference) + "\r\n";
+  return contents;
+}
+
+bool WriteConfiguration(std::string& error) {
   const std::string path = ConfigurationPath();
-  return MakeDirectories(DirectoryOf(path), error) && WriteFileReplacing(path, contents, error);
+  return MakeDirectories(DirectoryOf(path), error) && WriteFileReplacing(path, ConfigurationText(), error);
 }

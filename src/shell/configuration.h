@@ -11,6 +11,8 @@ std::string ConfigurationPath();
 // Fills the five values of Shell from the file, or with the defaults when it
 // cannot be read (silently). Needs Shell.ProgramDirectory.
 void ReadConfiguration();
-// Writes the five values, each line ended by CR LF, making the folder when
-// it is missing. On failure `error` says why.
+// The file's text: the five values, each line ended by CR LF.
+std::string ConfigurationText();
+// Writes the five values, making the folder when it is missing. On failure
+// `error` says why.
 bool WriteConfiguration(std::string& error);

@@ -3,13 +3,16 @@
 #include "platform/files.h"
 #include "platform/graphics_settings.h"
 #include "platform/terminal/terminal_console.h"
+#include "platform/terminal/terminal_guard.h"
 #include "shell/command_line.h"
 #include "shell/program.h"
+#include "shell/rescue.h"
 
 int main(int argc, char** argv) {
   int status = 0;
   if (!HandleCommandLine(argc, argv, std::cout, std::cerr, status)) return status;
   InstallGraphicsPresenters();
+  SetAbruptEndWork(WriteRescueOnAbruptEnd);
   TerminalConsole terminal;
   std::string problem;
   if (!terminal.Open(problem)) {

@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "shell/configuration.h"
+#include "shell/rescue.h"
 #include "shell/title.h"
 #include "viewer/graphics_start.h"
 
@@ -46,12 +47,17 @@ int RunProgram(const std::string& programPath, std::string* farewell) {
     if (farewell) *farewell = GraphicsFailureText();
     return 0;
   }
+  ReportRescueCopies();
   Model.ModelSaved = true;
   Model.CurrentElement = 0;
   Model.SegmentLengthGiven = false;
   Shell.ModelName.clear();
   MenuChoice = MenuItem::LoadModel;
+  // Whenever the program waits for the user, what an abrupt end would lose
+  // is taken down for the rescue copy.
+  ConOnKeyWait(KeepRescueSnapshot);
   RunMenuLoop();
+  ConOnKeyWait(nullptr);
   std::string error;
   if (!WriteConfiguration(error)) {
     ReportConfigurationNotWritten(error);

@@ -43,13 +43,13 @@ void ExpectSpansFollowNodes(const MajorElement& e) {
 // The positions of both chord families' ends, in chord order.
 std::vector<Vector3> ChordEnds(int element) {
   const MajorElement& e = Model.Elements[element];
-  int total = 0;
-  EXPECT_TRUE(BuildBoundaryPoints(e, total));
+  BoundaryPoints boundary;
+  EXPECT_TRUE(BuildBoundaryPoints(e, boundary));
   std::vector<Vector3> ends;
   for (const ChordTable* t : {&Model.ChordsA[element], &Model.ChordsB[element]}) {
     for (int i = 1; i <= t->ChordCount; ++i) {
-      ends.push_back(BoundaryPosition(t->ChordStart[i]));
-      ends.push_back(BoundaryPosition(t->ChordEnd[i]));
+      ends.push_back(boundary.Position(t->ChordStart[i]));
+      ends.push_back(boundary.Position(t->ChordEnd[i]));
     }
   }
   return ends;

@@ -34,6 +34,29 @@ TEST(FileListing, SortSkipsPointsAndKeepsEqualNamesInOrder) {
   }
 }
 
+// Long names keep their start and their end with the extension; a wide
+// character takes two of the 15 cells.
+TEST(FileListing, NamesAreShortenedInTheMiddle) {
+  const struct {
+    const char* name;
+    const char* shown;
+  } cases[] = {
+      {"ANT.he", "ANT.he"},
+      {"fifteen-cells.he", "fifteen\u2026ells.he"},
+      {"exactly-15-c.he", "exactly-15-c.he"},
+      {"antenna-design-v1.he", "antenna\u2026n-v1.he"},
+      {"antenna-design-v2.he", "antenna\u2026n-v2.he"},
+      {"short.extension-name", "s\u2026xtension-name"},
+      {"\u5929\u7ebf.he", "\u5929\u7ebf.he"},
+      {"\u5929\u7ebf\u5929\u7ebf\u5929\u7ebf\u5929\u7ebf.he", "\u5929\u7ebf\u5929\u2026\u5929\u7ebf.he"},
+  };
+  for (const auto& c : cases) {
+    const std::u32string shown = ShortenedName(c.name, ListColumnWidth);
+    EXPECT_EQ(EncodeUtf8(shown), c.shown) << c.name;
+    EXPECT_LE(DisplayWidth(shown), ListColumnWidth) << c.name;
+  }
+}
+
 TEST(FileListing, Geometry) {
   const struct {
     int files, rows, lastRowFill, visibleRows;
@@ -165,9 +188,21 @@ TEST_F(FileChooserTest, LongNamesAreShortenedOnlyOnTheScreen) {
   con.Type("{Enter}");
   directory = dir.Path();
   EXPECT_THROW(ChooseFile(directory, "he", chosen), KeyScriptExhausted);
-  EXPECT_EQ(Cells(2, 2, 16), "a model with a\u2026");
+  EXPECT_EQ(Cells(2, 2, 16), "a model\u2026name.he");
   ASSERT_TRUE(Choose("{Enter}", chosen));
   EXPECT_EQ(chosen, name);
+}
+
+TEST_F(FileChooserTest, NamesThatAreNotAsciiAreShownWhole) {
+  std::ofstream(dir.File("\u5929\u7ebf.he")) << "x";
+  std::ofstream(dir.File("Antenne-\u00e9t\u00e9.he")) << "x";
+  std::string chosen;
+  con.Type("{Enter}");
+  directory = dir.Path();
+  EXPECT_THROW(ChooseFile(directory, "he", chosen), KeyScriptExhausted);
+  EXPECT_EQ(Cells(2, 2, 31), " Antenne-\u00e9t\u00e9.he        \u5929\u7ebf.he");
+  ASSERT_TRUE(Choose("{Right}{Enter}", chosen));
+  EXPECT_EQ(chosen, "\u5929\u7ebf.he");
 }
 
 TEST_F(FileChooserTest, ALongPatternEndsInsideTheFrame) {
@@ -237,6 +272,22 @@ TEST_F(FileChooserTest, SeventySixFilesScrollOneRowAtATime) {
   EXPECT_EQ(Cells(2, 2, 16), "        F000.HE");
   EXPECT_EQ(Cells(16, 2, 16), "        F070.HE");
   EXPECT_EQ(Highlighted(2, 32, 77), "") << "only the highlighted cell (F001) of the row that scrolled in";
+}
+
+// Every file is listed and counted, beyond the 255 a DOS listing held.
+TEST_F(FileChooserTest, ThreeHundredFilesAreAllListedAndReachable) {
+  MakeFiles(300);
+  std::string downs;
+  for (int i = 0; i < 59; ++i) downs += "{Down}";
+  con.Type("{Enter}" + downs + "{Left}");
+  directory = dir.Path();
+  std::string name;
+  EXPECT_THROW(ChooseFile(directory, "he", name), KeyScriptExhausted);
+  EXPECT_EQ(Cells(17, 4, 24), "Number of files : 300");
+  int row = 0;
+  EXPECT_EQ(Selected(row), "        F299.HE");
+  ASSERT_TRUE(Choose(downs + "{Left}{Enter}", name));
+  EXPECT_EQ(name, "F299.HE");
 }
 
 // Scrolling moves the rows that stay and draws only the new one: one more

@@ -6,6 +6,9 @@
 #include <map>
 #include <numbers>
 
+#include <sys/fsuid.h>
+#include <unistd.h>
+
 #include "model/store.h"
 #include "modelfiles/model_files.h"
 #include "platform/files.h"
@@ -302,6 +305,82 @@ TEST_F(LoadTest, BadFilesChangeNothing) {
     EXPECT_EQ(Model.CurrentElement, 1) << c.what;
     EXPECT_EQ(Shell.ModelName, "OLD") << c.what;
   }
+}
+
+// Root reads files whose mode forbids it; while this lives, its file-system
+// identity is an ordinary user's (nobody), who may use the directory but not
+// a file of mode 000.
+class OrdinaryUserRights {
+ public:
+  explicit OrdinaryUserRights(const std::string& directory) {
+    if (geteuid() != 0) return;
+    std::filesystem::permissions(directory, std::filesystem::perms::all);
+    setfsuid(65534);
+    lent_ = true;
+  }
+  ~OrdinaryUserRights() {
+    if (lent_) setfsuid(0);
+  }
+
+ private:
+  bool lent_ = false;
+};
+
+TEST_F(LoadTest, ACompanionThatCannotBeReadIsReportedAndNothingChanges) {
+  std::string sl(252, '\0');
+  PutReal(sl, 146, 0.25f);
+  const struct {
+    const char* what;
+    const char* unreadable;
+    bool olderFilesBeside;
+  } cases[] = {
+      {"a length file beside an older one", "NEW.seg", true},
+      {"a length file alone", "NEW.seg", false},
+      {"a length file of another case", "New.SEG", false},
+      {"the older length file", "NEW.sl", false},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(dir.Path());
+    std::filesystem::create_directory(dir.Path());
+    ResetModelStore();
+    Shell.ModelDirectory = dir.Path();
+    ModelInMemory(2, 0.5f, true);
+    Write("NEW.he", Wires(2));
+    Write(c.unreadable, std::string(c.unreadable).ends_with("sl") ? sl : SegmentLengthBytes(0.2f));
+    if (c.olderFilesBeside) {
+      Write("NEW.sl", sl);
+      Write("NEW.pl", "plates");
+    }
+    const auto before = Files();
+    std::filesystem::permissions(dir.File(c.unreadable), std::filesystem::perms::none);
+    ConClearScreen();
+    {
+      OrdinaryUserRights rights(dir.Path());
+      Load("n{Enter}");
+    }
+    EXPECT_NE(Rows(1, ScreenRows).find("# " + dir.File(c.unreadable) + " cannot be read: Permission denied."),
+              std::string::npos)
+        << c.what << "\n"
+        << Screen();
+    std::filesystem::permissions(dir.File(c.unreadable), std::filesystem::perms::owner_all);
+    EXPECT_EQ(Files(), before) << c.what;
+    EXPECT_EQ(Model.ElementCount, 2) << c.what;
+    EXPECT_FLOAT_EQ(Model.NominalSegmentLength, 0.5f) << c.what;
+    EXPECT_EQ(Shell.ModelName, "OLD") << c.what;
+  }
+}
+
+// ANT.SEG is ANT.he's: ant.he, which has no length file, is an older model
+// without its ".sl" file and never takes ANT's length.
+TEST_F(LoadTest, TheCompanionOfAnotherModelIsNotTaken) {
+  Write("ANT.he", Wires(1));
+  Write("ANT.SEG", SegmentLengthBytes(0.2f));
+  Write("ant.he", Wires(3));
+  Drive("{Enter}{Right}{Enter}{Enter}", [] { LoadModel(); });
+  EXPECT_NE(Rows(1, ScreenRows).find("# There is neither ant.seg nor ant.sl in " + dir.Path() + "."),
+            std::string::npos)
+      << Screen();
+  EXPECT_EQ(Model.ElementCount, 0);
 }
 
 TEST_F(LoadTest, EscInTheBrowserChangesNothingButTheDirectory) {

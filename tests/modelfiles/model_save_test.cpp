@@ -4,7 +4,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "model/store.h"
+#include "modelfiles/element_record.h"
 #include "modelfiles/model_files.h"
 #include "platform/files.h"
 #include "tests/modelfiles/record_bytes.h"
@@ -200,6 +205,142 @@ TEST_F(SaveTest, ModelNotSavedQuestion) {
     EXPECT_EQ(Model.ModelSaved, c.outcome == SaveOutcome::Saved) << c.keys;
     EXPECT_EQ(RegularFileExists(dir.File("ANT.he")), c.outcome == SaveOutcome::Saved) << c.keys;
     EXPECT_EQ(Row(1).substr(0, 29), "Model not saved. Save - (Y/N)") << c.keys;
+  }
+}
+
+// A companion that differs only in case but belongs to another model file
+// of the directory is that model's: the save writes a file of its own.
+TEST_F(SaveTest, NeverWritesIntoAnotherModelsCompanion) {
+  using Names = std::vector<std::string>;
+  const struct {
+    Names onDisc;
+    const char* name;
+    Names written;  // the files holding the saved model, sorted
+  } cases[] = {
+      {{"ANT.he", "ANT.SEG", "ant.he"}, "ant", {"ant.he", "ant.seg"}},
+      {{"ANT.he", "ant.seg", "ant.he"}, "ANT", {"ANT.he", "ANT.seg"}},
+      {{"ANT.he", "ant.SEG"}, "ANT", {"ANT.he", "ant.SEG"}},  // its own, differing in case
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(dir.Path());
+    std::filesystem::create_directory(dir.Path());
+    for (const std::string& name : c.onDisc) std::ofstream(dir.File(name)) << "old";
+    Shell.ModelName = c.name;
+    ConClearScreen();
+    Drive("{Enter}{Enter}y", [] { SaveModel(); });
+    Names written;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+      if (Read(entry.path().filename()) != "old") written.push_back(entry.path().filename());
+    }
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, c.written) << c.name << " beside " << c.onDisc[1];
+  }
+}
+
+// A write-protected file is refused by name; a writable one keeps its mode;
+// a symbolic link keeps naming the file that now holds the model.
+TEST_F(SaveTest, KeepsModesRefusesWriteProtectedFilesAndWritesThroughLinks) {
+  namespace fs = std::filesystem;
+  std::ofstream(dir.File("ANT.he")) << "old model";
+  std::ofstream(dir.File("ANT.seg")) << "old!";
+  Shell.ModelName = "ANT";
+  const struct {
+    const char* file;
+    fs::perms mode;
+  } protectedCases[] = {{"ANT.he", fs::perms(0444)}, {"ANT.seg", fs::perms(0440)}};
+  for (const auto& c : protectedCases) {
+    fs::permissions(dir.File(c.file), c.mode);
+    ConClearScreen();
+    Drive("{Enter}{Enter}y{Enter}", [] { SaveModel(); });
+    EXPECT_NE(Rows(1, ScreenRows).find("# The model could not be saved as " + dir.Path() + "/ANT: " + dir.File(c.file) +
+                            " is write-protected."),
+              std::string::npos)
+        << Screen();
+    EXPECT_EQ(Read("ANT.he"), "old model");
+    EXPECT_EQ(Read("ANT.seg"), "old!");
+    EXPECT_EQ(fs::status(dir.File(c.file)).permissions(), c.mode);
+    EXPECT_FALSE(Model.ModelSaved);
+    fs::permissions(dir.File(c.file), fs::perms(0644));
+  }
+
+  fs::permissions(dir.File("ANT.he"), fs::perms(0640));
+  fs::permissions(dir.File("ANT.seg"), fs::perms(0600));
+  ConClearScreen();
+  Drive("{Enter}{Enter}y", [] { SaveModel(); });
+  EXPECT_EQ(Read("ANT.he").size(), 834u);
+  EXPECT_EQ(fs::status(dir.File("ANT.he")).permissions(), fs::perms(0640));
+  EXPECT_EQ(fs::status(dir.File("ANT.seg")).permissions(), fs::perms(0600));
+
+  fs::create_directory(dir.File("kept"));
+  fs::rename(dir.File("ANT.he"), dir.File("kept/real.he"));
+  fs::create_symlink("kept/real.he", dir.File("ANT.he"));
+  std::ofstream(dir.File("kept/real.he")) << "old model";
+  ConClearScreen();
+  Drive("{Enter}{Enter}y", [] { SaveModel(); });
+  EXPECT_TRUE(fs::is_symlink(dir.File("ANT.he")));
+  EXPECT_EQ(Read("kept/real.he").size(), 834u);
+  EXPECT_TRUE(Model.ModelSaved);
+}
+
+// The save is ended, as a crash would end it, after each of its steps in
+// turn: before, between and after the renames. The next load of the
+// directory finds the whole old model or the whole new one, and nothing of
+// the save is left to be listed.
+int stepsBeforeTheEnd = 0;
+
+void EndAfterSteps(WriteStep) {
+  if (--stepsBeforeTheEnd == 0) _exit(0);
+}
+
+TEST_F(SaveTest, ASaveEndedAtAnyStepLeavesTheOldModelOrTheNew) {
+  std::string error;
+  ASSERT_TRUE(WriteModelFiles(dir.Path(), "ANT", error)) << error;  // the old model: 3 elements
+  const std::string oldModel = Read("ANT.he");
+  auto newModelInMemory = [] {
+    ResetModelStore();
+    Model.ElementCount = MaxElements;
+    for (int i = 0; i < MaxElements; ++i) {
+      MajorElement& e = Model.Elements[i];
+      e.NodeCount = 2;
+      e.Nodes[0] = {0, static_cast<float>(i), 0};
+      e.Nodes[1] = {0, static_cast<float>(i), 1};
+      e.Wire.RadiusStart = e.Wire.RadiusEnd = 0.001f;
+    }
+    Model.NominalSegmentLength = 0.25f;
+  };
+  newModelInMemory();
+  const std::string newModel = EncodeElementFile(Model.Elements, MaxElements);
+  // Journal started, files written, journal recorded, two renames, finished.
+  for (int steps = 1; steps <= 6; ++steps) {
+    ASSERT_TRUE(WriteFilesReplacing({{dir.File("ANT.he"), oldModel}, {dir.File("ANT.seg"), SegmentLengthBytes(0.05f)}},
+                                    error));
+    newModelInMemory();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      stepsBeforeTheEnd = steps;
+      ObserveWriteSteps(EndAfterSteps);
+      WriteModelFiles(dir.Path(), "ANT", error);
+      _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save did not reach step " << steps;
+
+    ResetModelStore();
+    Shell.ModelDirectory = dir.Path();
+    ConClearScreen();
+    Drive("{Enter}{Enter}", [] { LoadModel(); });
+    const bool recorded = steps >= 3;
+    EXPECT_EQ(Model.ElementCount, recorded ? MaxElements : 3) << "ended after step " << steps;
+    EXPECT_FLOAT_EQ(Model.NominalSegmentLength, recorded ? 0.25f : 0.05f) << steps;
+    EXPECT_EQ(Read("ANT.he"), recorded ? newModel : oldModel) << steps;
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+      left.push_back(entry.path().filename());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"ANT.he", "ANT.seg"})) << steps;
   }
 }
 

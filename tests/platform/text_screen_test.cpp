@@ -40,6 +40,38 @@ TEST(TextScreen, CodePageCharactersBecomeUnicode) {
   EXPECT_EQ(s.RowText(1).substr(0, 8), "\u2588\u2191\u00B0");
 }
 
+// A wide character takes its cell and the next; writing over either half
+// leaves no half behind.
+TEST(TextScreen, WideCharactersTakeTwoCells) {
+  const struct {
+    int overColumn;  // 0: nothing written over
+    const char* row;
+  } cases[] = {
+      {0, "a\u5929\u7ebfb"},
+      {2, "ax \u7ebfb"},  // the first cell of the first wide character
+      {3, "a x\u7ebfb"},  // its second cell
+      {5, "a\u5929 xb"},
+  };
+  for (const auto& c : cases) {
+    TextScreen screen;
+    for (char32_t ch : std::u32string(U"a\u5929\u7ebfb")) screen.WriteWideChar(ch);
+    EXPECT_EQ(screen.AbsoluteCursorColumn(), 7);
+    EXPECT_EQ(screen.Cell(3, 1).Char, WideCharTail);
+    if (c.overColumn > 0) {
+      screen.MoveCursor(c.overColumn, 1);
+      screen.WriteChar(U'x');
+    }
+    EXPECT_EQ(screen.RowText(1).substr(0, std::string(c.row).size()), c.row) << c.overColumn;
+  }
+  TextScreen screen;  // one that does not fit before the edge starts the next row
+  screen.MoveCursor(80, 1);
+  screen.WriteWideChar(U'\u5929');
+  EXPECT_EQ(screen.Cell(80, 1).Char, U' ');
+  EXPECT_EQ(screen.Cell(1, 2).Char, U'\u5929');
+  EXPECT_EQ(screen.Cell(2, 2).Char, WideCharTail);
+  EXPECT_EQ(DisplayWidth(U"\u5929\u7ebf.he"), 7);
+}
+
 TEST(MemoryConsole, ScriptKeysAndDryScriptThrows) {
   MemoryConsole con;
   con.Type("a{Up}{Enter}{{");

@@ -16,6 +16,7 @@ TEST(CommandLine, OptionsSetTheGraphicsOrRefuse) {
     CommandLineAction Action;
     PresenterChoice Presenter;
     std::string Snapshots;
+    TerminalPictureChoice Picture = TerminalPictureChoice::Best;
   } cases[] = {
       {{}, CommandLineAction::Run, PresenterChoice::Automatic, ""},
       {{"--graphics=window"}, CommandLineAction::Run, PresenterChoice::Window, ""},
@@ -24,6 +25,10 @@ TEST(CommandLine, OptionsSetTheGraphicsOrRefuse) {
        PresenterChoice::Terminal, "/tmp/shots"},
       {{"--graphics=terminal", "--graphics=window"}, CommandLineAction::Run,
        PresenterChoice::Window, ""},
+      {{"--graphics=symbols"}, CommandLineAction::Run, PresenterChoice::Terminal, "",
+       TerminalPictureChoice::Symbols},
+      {{"--graphics=line-art"}, CommandLineAction::Run, PresenterChoice::Terminal, "",
+       TerminalPictureChoice::LineArt},
       {{"--help"}, CommandLineAction::ShowHelp, PresenterChoice::Automatic, ""},
       {{"--version", "--bogus"}, CommandLineAction::ShowVersion, PresenterChoice::Automatic, ""},
       {{"--bogus", "--version"}, CommandLineAction::Refuse, PresenterChoice::Automatic, ""},
@@ -42,6 +47,16 @@ TEST(CommandLine, OptionsSetTheGraphicsOrRefuse) {
        PresenterChoice::Automatic, ""},
       {{"--compute=a.nec", "--reference=50x"}, CommandLineAction::Refuse,
        PresenterChoice::Automatic, ""},
+      {{"--check=ANT"}, CommandLineAction::Check, PresenterChoice::Automatic, ""},
+      {{"--frequency=14.2", "--check=ANT.he", "--frequency=7"}, CommandLineAction::Check,
+       PresenterChoice::Automatic, ""},
+      {{"--check="}, CommandLineAction::Refuse, PresenterChoice::Automatic, ""},
+      {{"--frequency=14.2"}, CommandLineAction::Refuse, PresenterChoice::Automatic, ""},
+      {{"--check=ANT", "--frequency=0"}, CommandLineAction::Refuse, PresenterChoice::Automatic, ""},
+      {{"--check=ANT", "--frequency=14MHz"}, CommandLineAction::Refuse, PresenterChoice::Automatic,
+       ""},
+      {{"--check=ANT", "--compute=a.nec"}, CommandLineAction::Refuse, PresenterChoice::Automatic,
+       ""},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -53,6 +68,7 @@ TEST(CommandLine, OptionsSetTheGraphicsOrRefuse) {
     if (c.Action == CommandLineAction::Run) {
       EXPECT_EQ(settings.Presenter, c.Presenter) << shown;
       EXPECT_EQ(settings.SnapshotDirectory, c.Snapshots) << shown;
+      EXPECT_EQ(settings.TerminalPicture, c.Picture) << shown;
     }
   }
 }

@@ -188,7 +188,7 @@ TEST_F(GeometryTest, PolarAngleStaysJustBelowTheAxis) {
   } cases[] = {{-0.00005L, -0.00005L}, {-0.001L, TwoPi - 0.001L}, {0, 0}, {HalfPi, HalfPi}, {3, 3}};
   for (const Case& c : cases) {
     const Vector3 p{static_cast<float>(2 * std::cos(c.angle)), static_cast<float>(2 * std::sin(c.angle)), 0};
-    EXPECT_NEAR(PolarAngle(e, p), c.expected, 1e-6L) << c.angle;
+    EXPECT_NEAR(PolarAngle(e, NodeCentroidOf(e), p), c.expected, 1e-6L) << c.angle;
   }
 }
 
@@ -211,7 +211,7 @@ TEST_F(GeometryTest, ComputePlateAxes) {
     if (!c.ok) continue;
     const MajorElement& e = c.e;
     Vector3 towardsNode0;
-    Subtract(e.Nodes[0], NodeCentroid, towardsNode0);
+    Subtract(e.Nodes[0], NodeCentroidOf(e), towardsNode0);
     EXPECT_NEAR(Length(e.Plate.AxisU), 1, 1e-6L) << c.what;
     EXPECT_NEAR(Length(e.Plate.AxisV), 1, 1e-6L) << c.what;
     EXPECT_NEAR(Dot(e.Plate.AxisU, e.Plate.AxisV), 0, 1e-6L) << c.what;
@@ -219,7 +219,7 @@ TEST_F(GeometryTest, ComputePlateAxes) {
     // Every node lies in the plane of the two axes through the centroid.
     Vector3 normal;
     Cross(e.Plate.AxisU, e.Plate.AxisV, normal);
-    for (int i = 0; i < e.NodeCount; ++i) EXPECT_NEAR(PlaneCoordinate(e.Nodes[i], normal), 0, 1e-5L) << c.what;
+    for (int i = 0; i < e.NodeCount; ++i) EXPECT_NEAR(PlaneCoordinate(e.Nodes[i], NodeCentroidOf(e), normal), 0, 1e-5L) << c.what;
   }
 }
 

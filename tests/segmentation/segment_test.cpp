@@ -78,16 +78,16 @@ TEST_F(SegmentTest, OneByTwoMetreRectangle) {
   ASSERT_EQ(b.ChordCount, 3);
   for (int m = 1; m <= 3; ++m) ExpectChord(b, m, {1, m}, {3, 4 - m}, 7);
 
-  int total = 0;
-  ASSERT_TRUE(BuildBoundaryPoints(plate, total));
-  EXPECT_EQ(total, 22);
+  BoundaryPoints boundary;
+  ASSERT_TRUE(BuildBoundaryPoints(plate, boundary));
+  EXPECT_EQ(boundary.Total, 22);
   for (int m = 1; m <= 6; ++m) {
-    EXPECT_NEAR(BoundaryPosition(a.ChordStart[m]).y, 2.0 * m / 7, 1e-6) << m;
-    EXPECT_NEAR(BoundaryPosition(a.ChordEnd[m]).y, 2.0 * m / 7, 1e-6) << m;
+    EXPECT_NEAR(boundary.Position(a.ChordStart[m]).y, 2.0 * m / 7, 1e-6) << m;
+    EXPECT_NEAR(boundary.Position(a.ChordEnd[m]).y, 2.0 * m / 7, 1e-6) << m;
   }
   for (int m = 1; m <= 3; ++m) {
-    EXPECT_NEAR(BoundaryPosition(b.ChordStart[m]).x, 0.25 * m, 1e-6) << m;
-    EXPECT_NEAR(BoundaryPosition(b.ChordEnd[m]).x, 0.25 * m, 1e-6) << m;
+    EXPECT_NEAR(boundary.Position(b.ChordStart[m]).x, 0.25 * m, 1e-6) << m;
+    EXPECT_NEAR(boundary.Position(b.ChordEnd[m]).x, 0.25 * m, 1e-6) << m;
   }
 }
 
@@ -115,14 +115,14 @@ TEST_F(SegmentTest, BoundaryHoldsAtMostThreeHundredPoints) {
     MajorElement plate = Rectangle(1, 1);
     ComputeSpans(plate);
     for (int s = 0; s < 4; ++s) plate.Subdivisions[s] = static_cast<uint8_t>(c.subdivisions[s]);
-    int total = 0;
-    ASSERT_EQ(BuildBoundaryPoints(plate, total), c.ok);
+    BoundaryPoints boundary;
+    ASSERT_EQ(BuildBoundaryPoints(plate, boundary), c.ok);
     if (!c.ok) continue;
-    EXPECT_EQ(total, 300);
-    EXPECT_EQ(BoundaryPoints[300].Span, BoundaryPoints[0].Span);
-    EXPECT_EQ(BoundaryPoints[300].Point, BoundaryPoints[0].Point);
-    EXPECT_EQ(BoundaryPoints[300].Position.x, plate.Nodes[plate.StartCorner].x);
-    EXPECT_EQ(SpanFirstPoint[3], 225);
+    EXPECT_EQ(boundary.Total, 300);
+    EXPECT_EQ(boundary.Points[300].Span, boundary.Points[0].Span);
+    EXPECT_EQ(boundary.Points[300].Point, boundary.Points[0].Point);
+    EXPECT_EQ(boundary.Points[300].Position.x, plate.Nodes[plate.StartCorner].x);
+    EXPECT_EQ(boundary.SpanFirstPoint[3], 225);
   }
 }
 
@@ -311,8 +311,8 @@ TEST_F(SegmentTest, ArbitraryPlatesLeaveOnlyValidChords) {
       continue;
     }
     ++segmented;
-    int total = 0;
-    ASSERT_TRUE(BuildBoundaryPoints(e, total));
+    BoundaryPoints boundary;
+    ASSERT_TRUE(BuildBoundaryPoints(e, boundary));
     for (const ChordTable* t : {&a, &b}) {
       ASSERT_LE(t->ChordCount, MaxChords);
       for (int i = 1; i <= t->ChordCount; ++i) {
@@ -321,7 +321,7 @@ TEST_F(SegmentTest, ArbitraryPlatesLeaveOnlyValidChords) {
           ASSERT_LT(r.Point, e.Subdivisions[r.Span]) << round;
         }
         Vector3 chord;
-        Subtract(BoundaryPosition(t->ChordEnd[i]), BoundaryPosition(t->ChordStart[i]), chord);
+        Subtract(boundary.Position(t->ChordEnd[i]), boundary.Position(t->ChordStart[i]), chord);
         EXPECT_GT(Length(chord), 0) << round;
         EXPECT_GE(t->ChordSegments[i], 1);
         EXPECT_LE(t->ChordSegments[i], 1 + MaxChords);

@@ -4,7 +4,9 @@
 
 std::string ConsoleTest::Cells(int row, int x1, int x2) const {
   std::u32string text;
-  for (int x = x1; x <= x2; ++x) text += ConScreen().Cell(x, row).Char;
+  for (int x = x1; x <= x2; ++x) {
+    if (ConScreen().Cell(x, row).Char != WideCharTail) text += ConScreen().Cell(x, row).Char;
+  }
   return EncodeUtf8(text);
 }
 

@@ -34,7 +34,7 @@ class ConsoleTest : public ::testing::Test {
   // Rows first..last read as running text: each row without its trailing
   // blanks, joined by one blank (a message broken between words reads whole).
   std::string Rows(int first, int last) const;
-  // Columns x1..x2 of a row as text.
+  // Columns x1..x2 of a row as text (a wide character once).
   std::string Cells(int row, int x1, int x2) const;
   const TextCell& Cell(int column, int row) const { return ConScreen().Cell(column, row); }
   std::string Screen() const { return ConScreen().Dump(); }

@@ -8,6 +8,9 @@ void InstallGraphicsPresenters() {
   static TerminalPresenter terminal;
   SetPresenterOpener([]() -> GraphicsPresenter* {
     PresenterChoice choice = GraphicsConfig().Presenter;
+    static constexpr TerminalGraphics kinds[] = {TerminalGraphics::Detect, TerminalGraphics::LineArt,
+                                                 TerminalGraphics::Symbols};
+    terminal.Want(kinds[static_cast<int>(GraphicsConfig().TerminalPicture)]);
     // Once the window's display is gone the terminal is all there is.
     bool windowGone = window.DisplayLost();
     if (choice != PresenterChoice::Terminal && !windowGone && window.Open()) return &window;

@@ -47,11 +47,13 @@ short PairNumber(int ansiForeground, int ansiBackground, int foregroundCount) {
   return static_cast<short>((ansiForeground ^ 7) + ansiBackground * foregroundCount);
 }
 
-// A character that takes exactly one cell; anything else shows as "?".
-wchar_t OneCellChar(char32_t ch) {
+// The character as the terminal shows it in the cells it has: one cell, or
+// two when the screen keeps the next cell for it; anything else is "?".
+wchar_t ShownChar(char32_t ch, int cells) {
   if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0) || ch > 0x10FFFF) return L'?';
   wchar_t w = static_cast<wchar_t>(ch);
-  return wcwidth(w) == 1 ? w : L'?';
+  const int width = wcwidth(w);
+  return width == 1 || (width == 2 && cells == 2) ? w : L'?';
 }
 
 // Keys and box characters need UTF-8; the rest of the locale (number
@@ -131,7 +133,11 @@ void TerminalConsole::SetUpColours() {
 }
 
 void TerminalConsole::DrawRun(const TextScreen& screen, int row, int first, int last) {
-  std::vector<cchar_t> images(static_cast<size_t>(last - first + 2));
+  // A run that starts on the second cell of a wide character draws the
+  // character whole.
+  if (first > 1 && screen.Cell(first, row).Char == WideCharTail) --first;
+  std::vector<cchar_t> images;
+  images.reserve(static_cast<size_t>(last - first + 2));
   for (int column = first; column <= last; ++column) {
     const TextCell& cell = screen.Cell(column, row);
     int foreground = AnsiColour(cell.Foreground);
@@ -151,23 +157,29 @@ void TerminalConsole::DrawRun(const TextScreen& screen, int row, int first, int 
         if (cell.Foreground >= 8) attributes |= A_BOLD;
         break;
     }
-    wchar_t text[2] = {OneCellChar(cell.Char), L'\0'};
-    setcchar(&images[static_cast<size_t>(column - first)], text, attributes, pair, nullptr);
+    const bool tailFollows = column < ScreenColumns && screen.Cell(column + 1, row).Char == WideCharTail;
+    wchar_t text[2] = {cell.Char == WideCharTail ? L' ' : ShownChar(cell.Char, tailFollows ? 2 : 1), L'\0'};
+    images.emplace_back();
+    setcchar(&images.back(), text, attributes, pair, nullptr);
+    // The wide character covers the next cell itself.
+    if (tailFollows && wcwidth(text[0]) == 2) ++column;
   }
   wchar_t end[1] = {L'\0'};
+  images.emplace_back();
   setcchar(&images.back(), end, A_NORMAL, 0, nullptr);
-  mvadd_wchnstr(row - 1, first - 1, images.data(), last - first + 1);
+  mvadd_wchnstr(row - 1, first - 1, images.data(), static_cast<int>(images.size()) - 1);
 }
 
 bool TerminalConsole::TooSmall() const { return COLS < ScreenColumns || LINES < ScreenRows; }
 
-void TerminalConsole::TakeResize() {
-  if (!TakeResizeSignal()) return;
+bool TerminalConsole::TakeResize() {
+  if (!TakeResizeSignal()) return false;
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     resizeterm(size.ws_row, size.ws_col);
   }
   repaintAll_ = true;
+  return true;
 }
 
 void TerminalConsole::ShowEnlargeRequest() {
@@ -184,7 +196,16 @@ void TerminalConsole::ShowEnlargeRequest() {
 
 void TerminalConsole::Present(const TextScreen& screen) {
   screen_ = &screen;
-  if (curses_ == nullptr || suspended_) return;
+  if (curses_ == nullptr) return;
+  if (suspended_) {
+    // The picture in the terminal is drawn again at once when the terminal
+    // lost it (a continue after a stop) or changed its size.
+    bool resized = TakeResize();
+    bool continued = TakeContinueSignal();
+    if ((resized || continued) && repaint_) repaint_();
+    return;
+  }
+  TakeContinueSignal();  // the text screen is repainted by ncurses itself
   TakeResize();
   if (TooSmall()) {
     ShowEnlargeRequest();
@@ -331,6 +352,12 @@ void TerminalConsole::WriteRaw(std::string_view bytes) {
   if (curses_ == nullptr) return;
   fflush(stdout);
   WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
+}
+
+int TerminalConsole::TerminalColours() {
+  if (curses_ == nullptr) return 0;
+  int colours = tigetnum("colors");
+  return colours > 0 ? colours : 0;
 }
 
 void TerminalConsole::TerminalSize(int& columns, int& rows) {

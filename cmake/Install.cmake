@@ -1,0 +1,27 @@
+# cmake --install puts the program, its manual page and its documents under
+# the prefix; cpack -G DEB makes a Debian package of the same files.
+include(GNUInstallDirs)
+
+install(TARGETS korvanex RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/docs/korvanex.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/korvanex)
+
+set(CPACK_PACKAGE_NAME korvanex)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "KORVANEX developers")
+set(CPACK_PACKAGE_CONTACT "KORVANEX developers <korvanex@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "wire models of antennas written out as NEC-2 input decks")
+set(CPACK_PACKAGE_DESCRIPTION
+    "A keyboard-driven, full-screen 80 x 25 text program in which antenna engineers\n"
+    "build wire models (tapered wires, meshed plates, rigid copies), look at them\n"
+    "as a 3-D wire frame and write them out as NEC-2 input decks for nec2c.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+# The libraries the program links come from dpkg-shlibdeps; the fonts it
+# reads and the engine it runs are named here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "hershey-fonts-data, console-setup-linux, nec2c")
+include(CPack)

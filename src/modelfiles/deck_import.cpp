@@ -1,0 +1,83 @@
+#include "modelfiles/deck_import.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "model/store.h"
+#include "modelfiles/loaded_segmentation.h"
+#include "necimport/deck_model.h"
+#include "platform/files.h"
+#include "segmentation/geometry.h"
+
+namespace {
+
+struct DeckRecords {
+  ImportedDeck Deck;
+  MajorElement Records[MaxElements];
+  ChordTable ChordsA[MaxElements];
+  ChordTable ChordsB[MaxElements];
+};
+DeckRecords Batch;
+
+std::string MetresText(float length) {
+  std::ostringstream text;
+  text << length;
+  return text.str();
+}
+
+}  // namespace
+
+bool ReadDeckFile(const std::string& path, ImportedDeck& deck, std::string& problem) {
+  std::string text;
+  if (!ReadWholeFile(path, text)) {
+    problem = path + " cannot be read";
+    return false;
+  }
+  DeckProblem fault;
+  if (!ReadNecDeck(text, deck, fault)) {
+    problem = path + ", " + DeckProblemText(fault);
+    return false;
+  }
+  return true;
+}
+
+bool SegmentDeckWires(const ImportedDeck& deck, float length, MajorElement* records, ChordTable* a,
+                      ChordTable* b, bool& needsLonger, std::string& problem) {
+  DeckElements(deck, records);
+  const LoadedSegmentation segmentation =
+      SegmentLoadedElements(records, a, b, deck.WireCount, length);
+  needsLonger = segmentation.NeedsLonger;
+  if (!segmentation.Refused) return true;
+  problem = "wire " + std::to_string(segmentation.Element) + " of line " +
+            std::to_string(deck.Wires[segmentation.Element].Line) +
+            (segmentation.Reason.empty() ? " does not fit even at a nominal segment length of 90 m"
+                                         : " cannot be segmented: " + segmentation.Reason);
+  return false;
+}
+
+bool ImportDeckAsModel(const std::string& path, float length, DeckImportSummary& summary,
+                       std::string& problem) {
+  if (!ReadDeckFile(path, Batch.Deck, problem)) return false;
+  const ImportedDeck& deck = Batch.Deck;
+  if (length <= 0) length = ProposedSegmentLength(deck);
+  bool needsLonger = false;
+  if (!SegmentDeckWires(deck, length, Batch.Records, Batch.ChordsA, Batch.ChordsB, needsLonger,
+                        problem)) {
+    problem = path + ", " + problem;
+    return false;
+  }
+  if (needsLonger) {
+    problem = path + ": a wire needs more than " + std::to_string(MaxSubdivisions) +
+              " segments at a nominal segment length of " + MetresText(length) + " m";
+    return false;
+  }
+  std::copy(Batch.Records, Batch.Records + deck.WireCount, Model.Elements);
+  std::copy(Batch.ChordsA, Batch.ChordsA + deck.WireCount, Model.ChordsA);
+  std::copy(Batch.ChordsB, Batch.ChordsB + deck.WireCount, Model.ChordsB);
+  Model.ElementCount = static_cast<int16_t>(deck.WireCount);
+  Model.NominalSegmentLength = length;
+  Model.SegmentLengthGiven = true;
+  Model.CurrentElement = static_cast<int16_t>(deck.WireCount - 1);
+  summary = {deck.WireCount, deck.SegmentTotal, deck.Ground};
+  return true;
+}

@@ -1,0 +1,109 @@
+#include "modelfiles/model_file_paths.h"
+
+#include <algorithm>
+
+#include "console/file_chooser.h"
+#include "model/store.h"
+#include "modelfiles/element_record.h"
+#include "modelfiles/loaded_segmentation.h"
+#include "modelfiles/model_file_format.h"
+#include "platform/files.h"
+
+namespace {
+
+struct ReadModel {
+  int Count = 0;
+  MajorElement Records[MaxElements];
+  ChordTable ChordsA[MaxElements];
+  ChordTable ChordsB[MaxElements];
+};
+ReadModel Read;
+
+std::string InDirectory(const ModelPath& path, const std::string& name) {
+  return path.Directory + "/" + name;
+}
+
+}  // namespace
+
+ModelPath SplitModelPath(const std::string& text) {
+  std::string name = text;
+  if (HasExtension(name, "he")) name.resize(name.size() - 3);
+  const size_t slash = name.rfind('/');
+  if (slash == std::string::npos) return {".", name};
+  return {slash == 0 ? "/" : name.substr(0, slash), name.substr(slash + 1)};
+}
+
+std::string ModelPathText(const ModelPath& path) {
+  return path.Directory == "." ? path.Base : InDirectory(path, path.Base);
+}
+
+bool ReadModelFiles(const ModelPath& path, std::string& problem) {
+  const std::string elementName = FindCompanionFile(path.Directory, path.Base, "he");
+  if (path.Base.empty() || elementName.empty()) {
+    problem = "there is no model file " + ModelPathText(path) + ".he";
+    return false;
+  }
+  const std::string segmentName = FindCompanionFile(path.Directory, path.Base, "seg");
+  if (segmentName.empty()) {
+    problem = ModelPathText(path) + " has no .seg file: load it once in the program to bring it to the current form";
+    return false;
+  }
+  std::string bytes;
+  const std::string elementPath = InDirectory(path, elementName);
+  const std::string segmentPath = InDirectory(path, segmentName);
+  ModelFileProblem fault;
+  if (!ReadWholeFile(elementPath, bytes)) {
+    problem = elementPath + " cannot be read";
+    return false;
+  }
+  if (!ParseElementFile(bytes, true, Read.Records, Read.Count, fault)) {
+    problem = ProblemText(fault, elementPath);
+    return false;
+  }
+  float length = 0;
+  if (!ReadWholeFile(segmentPath, bytes)) {
+    problem = segmentPath + " cannot be read";
+    return false;
+  }
+  if (!ParseSegmentLengthFile(bytes, length, fault)) {
+    problem = ProblemText(fault, segmentPath);
+    return false;
+  }
+  const LoadedSegmentation segmentation =
+      SegmentLoadedElements(Read.Records, Read.ChordsA, Read.ChordsB, Read.Count, length);
+  if (segmentation.Refused || segmentation.NeedsLonger) {
+    problem = segmentation.Refused && !segmentation.Reason.empty()
+                  ? "major element " + std::to_string(segmentation.Element) + " in " + elementPath +
+                        " cannot be segmented: " + segmentation.Reason
+                  : "an element of " + elementPath + " does not fit the segmentation limits at its nominal segment length";
+    return false;
+  }
+  std::copy(Read.Records, Read.Records + Read.Count, Model.Elements);
+  std::copy(Read.ChordsA, Read.ChordsA + Read.Count, Model.ChordsA);
+  std::copy(Read.ChordsB, Read.ChordsB + Read.Count, Model.ChordsB);
+  Model.ElementCount = static_cast<int16_t>(Read.Count);
+  Model.NominalSegmentLength = length;
+  Model.SegmentLengthGiven = true;
+  Model.ModelSaved = true;
+  Model.CurrentElement = static_cast<int16_t>(Read.Count - 1);
+  Shell.ModelDirectory = path.Directory;
+  Shell.ModelName = path.Base;
+  return true;
+}
+
+bool WriteModelFiles(const ModelPath& path, std::string& problem) {
+  std::string error;
+  if (path.Base.empty()) {
+    problem = "the model needs a name";
+    return false;
+  }
+  if (!WriteFilesReplacing({{InDirectory(path, path.Base + ".he"),
+                             EncodeElementFile(Model.Elements, Model.ElementCount)},
+                            {InDirectory(path, path.Base + ".seg"),
+                             EncodeSegmentLength(Model.NominalSegmentLength)}},
+                           error)) {
+    problem = "the model could not be written as " + ModelPathText(path) + ": " + error;
+    return false;
+  }
+  return true;
+}
