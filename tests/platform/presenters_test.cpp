@@ -12,6 +12,7 @@
 #include "platform/graphics.h"
 #include "platform/graphics_settings.h"
 #include "platform/presenters/terminal_presenter.h"
+#include "platform/presenters/tmux_outer.h"
 #include "platform/presenters/window_presenter.h"
 #include "tests/support/console_fixture.h"
 #include "tests/platform/server_keyboard.h"
@@ -239,6 +240,19 @@ TEST_F(TerminalPresenterTest, SymbolsFillTheirRowsAndOnlyChangedRowsAreSentAgain
     EXPECT_EQ(std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), place), std::sregex_iterator()), 1);
     for (int x = 300; x < 330; ++x) frame->Pixels[5][x] = 0;
   }
+}
+
+TEST(TmuxPassthrough, EachSequenceIsWrappedByItselfWithItsEscapesDoubled) {
+  struct Case {
+    std::string Sequences, Wrapped;
+  };
+  const Case cases[] = {
+      {"\x1b_Ga=d\x1b\\", "\x1bPtmux;\x1b\x1b_Ga=d\x1b\x1b\\\x1b\\"},
+      {"\x1b_Gm=1;AB\x1b\\\x1b_Gm=0;C\x1b\\",
+       "\x1bPtmux;\x1b\x1b_Gm=1;AB\x1b\x1b\\\x1b\\\x1bPtmux;\x1b\x1b_Gm=0;C\x1b\x1b\\\x1b\\"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TmuxPassthrough(c.Sequences), c.Wrapped);
 }
 
 TEST_F(TerminalPresenterTest, SixelAndKittyTerminalsGetImages) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -27,10 +28,12 @@ namespace fs = std::filesystem;
 // build/korvanex in a detached pane of a tmux server of its own.
 class Pane {
  public:
-  Pane(const TempDir& dir, const std::string& environment, const std::string& options)
+  Pane(const TempDir& dir, const std::string& environment, const std::string& options,
+       const std::string& moreSettings = "")
       : dir_(dir.Path()) {
     fs::copy_file(KORVANEX_EXECUTABLE, dir_ + "/korvanex");
-    std::ofstream(dir_ + "/tmux.conf") << "set -g status off\nset -g default-terminal tmux-256color\n";
+    std::ofstream(dir_ + "/tmux.conf") << "set -g status off\nset -g default-terminal tmux-256color\n"
+                                       << moreSettings;
     std::string script = "cd " + ShellQuote(dir_) + " && env " + environment +
                          " LANG=C.UTF-8 sh -c 'echo $$ > pid; exec ./korvanex " + options +
                          "'; echo $? > status; exec sleep 600";
@@ -44,6 +47,10 @@ class Pane {
   void Keys(const std::string& keys) { Tmux("send-keys " + keys); }
   void Resize(int columns, int rows) {
     Tmux("resize-window -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+  }
+  // The tmux command line of this pane's server.
+  std::string Command(const std::string& args) {
+    return "tmux -S " + ShellQuote(dir_ + "/tmux.socket") + " " + args + " 2>/dev/null";
   }
   pid_t ProgramPid() {
     std::ifstream in(dir_ + "/pid");
@@ -80,9 +87,6 @@ class Pane {
   }
 
  private:
-  std::string Command(const std::string& args) {
-    return "tmux -S " + ShellQuote(dir_ + "/tmux.socket") + " " + args + " 2>/dev/null";
-  }
   void Tmux(const std::string& args) { (void)std::system(Command(args).c_str()); }
   std::string dir_;
 };
@@ -197,6 +201,39 @@ TEST(ViewSession, AResizeOrAContinueRepaintsTheViewAtOnce) {
       << pane.Text();
   pane.Keys("Escape");
   EXPECT_TRUE(pane.WaitForText("View model.")) << pane.Text();
+}
+
+TEST(ViewSession, InsideTmuxImagesGoThroughToAnOuterTerminalThatHasThem) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal view cannot be tested";
+  TempDir dir;
+  // The program's tmux passes sequences through; its client is a terminal
+  // that calls itself kitty (a pane of a second tmux, which records what the
+  // client writes to it).
+  Pane pane(dir, "-u DISPLAY -u WAYLAND_DISPLAY", "--graphics=terminal", "set -g allow-passthrough on\n");
+  std::string terminfo = dir.Path() + "/terminfo";
+  ASSERT_EQ(std::system(("infocmp -x xterm-256color | sed 's/^xterm-256color|/xterm-kitty|/' | tic -x -o " +
+                         ShellQuote(terminfo) + " - 2>/dev/null")
+                            .c_str()),
+            0);
+  std::string outer = "tmux -S " + ShellQuote(dir.Path() + "/outer.socket") + " ";
+  std::string client = "env -u TMUX TERM=xterm-kitty TERMINFO=" + ShellQuote(terminfo) + " " +
+                       pane.Command("attach").substr(0, pane.Command("attach").find(" 2>"));
+  ASSERT_EQ(std::system((outer + "-f /dev/null new-session -d -x 80 -y 25 " + ShellQuote(client)).c_str()), 0);
+  (void)std::system((outer + "pipe-pane -o " + ShellQuote("cat >> " + ShellQuote(dir.Path() + "/client.raw"))).c_str());
+  auto clientBytes = [&] {
+    std::ifstream in(dir.Path() + "/client.raw", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  ASSERT_TRUE(pane.WaitForMenu()) << pane.Text();
+  ASSERT_TRUE(pane.AddVerticalWire()) << pane.Text();
+  pane.Keys("Down Enter");
+  EXPECT_TRUE(pane.WaitForText("<+/-> zoom in/out; <Esc> Finish")) << pane.Text();
+  EXPECT_TRUE(pane.WaitFor([&] { return clientBytes().find("\x1b_Ga=T") != std::string::npos; }))
+      << "no kitty image reached the outer terminal";
+  EXPECT_FALSE(ShowsLineArt(pane.Text())) << pane.Text();
+  pane.Keys("Escape");
+  EXPECT_TRUE(pane.WaitForText("View model.")) << pane.Text();
+  (void)std::system((outer + "kill-server 2>/dev/null").c_str());
 }
 
 TEST(ViewSession, TheViewAppearsInAWindowAndTheTerminalKeepsItsText) {
