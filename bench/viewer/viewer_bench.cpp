@@ -2,6 +2,7 @@
 // a window.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -12,8 +13,10 @@
 #include "platform/memory_console.h"
 #include "platform/presenters/terminal_presenter.h"
 #include "platform/presenters/window_presenter.h"
+#include "tests/segmentation/plate_fixtures.h"
 #include "tests/viewer/virtual_display.h"
 #include "viewer/projection.h"
+#include "viewer/view_state.h"
 
 namespace {
 
@@ -59,24 +62,84 @@ void BM_RedrawFullDisplayList(benchmark::State& state) {
 }
 BENCHMARK(BM_RedrawFullDisplayList)->Arg(30)->Arg(300)->ArgName("chord_cm")->Unit(benchmark::kMillisecond);
 
-void BM_TerminalPresenterFrame(benchmark::State& state) {
-  OpenFullView(0.3L);
-  console.Columns = static_cast<int>(state.range(0));
-  console.Rows = static_cast<int>(state.range(1));
-  TerminalPresenter terminal(state.range(2) == 0 ? TerminalGraphics::Symbols : TerminalGraphics::Sixel);
+// A square plate of 2 m meshed at 0.3 m, seen as "View model." shows it.
+ViewerState plateViewer;  // the plate view of the rotate benchmark
+
+void OpenPlateView() {
+  ConInstall(&console);
+  memory.Install();
+  ResetModelStore();
+  PrepareModel({Rectangle(2, 2)});
+  plateViewer = ViewerState();
+  SizeView(plateViewer, true);
+  OpenView(plateViewer.Scene, ViewBottomMargin, 30, -30, 0, 0, plateViewer.ViewSize, false);
+  DrawKeyHelp(plateViewer);
+  for (int e = 0; e < Model.ElementCount; ++e) DrawShownElement(plateViewer, e);
+}
+
+const char* ModeName(TerminalGraphics kind) {
+  switch (kind) {
+    case TerminalGraphics::LineArt: return "line-art";
+    case TerminalGraphics::Symbols: return "symbols";
+    case TerminalGraphics::Sixel: return "sixel";
+    case TerminalGraphics::Kitty: return "kitty";
+    default: return "?";
+  }
+}
+
+// Bytes sent for one rotate step of the plate (the arrow key), against the
+// bytes of the whole picture (what every key sent before only changes were
+// sent) and of a repeated frame; time is the redraw plus the presenter.
+void BM_TerminalRotateFrame(benchmark::State& state) {
+  OpenPlateView();
+  int columns = static_cast<int>(state.range(0)), rows = static_cast<int>(state.range(1));
+  TerminalGraphics kind = static_cast<TerminalGraphics>(state.range(2));
+  state.SetLabel(ModeName(kind));
+  TerminalPresenter terminal(kind);
   terminal.Open();
-  size_t bytes = 0;
-  for (auto _ : state) bytes = terminal.Render(GraphFramebuffer(), console.Columns, console.Rows).size();
-  state.counters["bytes_per_frame"] = static_cast<double>(bytes);
+  terminal.Render(GraphFramebuffer(), GraphShownTexts(), columns, rows);
+  double sent = 0, frames = 0;
+  for (auto _ : state) {
+    TurnAzimuth(plateViewer.Scene, RotationStep);
+    sent += static_cast<double>(terminal.Render(GraphFramebuffer(), GraphShownTexts(), columns, rows).size());
+    ++frames;
+  }
+  state.counters["bytes_per_rotate"] = sent / frames;
+  state.counters["bytes_repeated"] =
+      static_cast<double>(terminal.Render(GraphFramebuffer(), GraphShownTexts(), columns, rows).size());
+  terminal.Forget();
+  state.counters["bytes_whole_reference"] =
+      static_cast<double>(terminal.Render(GraphFramebuffer(), GraphShownTexts(), columns, rows).size());
   terminal.Close();
   CloseView(scene, false);
 }
-BENCHMARK(BM_TerminalPresenterFrame)
-    ->Args({80, 25, 0})
-    ->Args({200, 60, 0})
-    ->Args({80, 25, 1})
-    ->ArgNames({"columns", "rows", "sixel"})
+BENCHMARK(BM_TerminalRotateFrame)
+    ->ArgsProduct({{80, 200}, {25, 60}, {1, 2, 3, 4}})
+    ->ArgNames({"columns", "rows", "mode"})
     ->Unit(benchmark::kMillisecond);
+
+// A full display list redrawn and shown as line art at 200 x 60 (aim: under
+// 20 ms a frame); the redraw alone is the reference.
+void BM_FullDisplayListLineArtFrame(benchmark::State& state) {
+  OpenFullView(0.3L);
+  TerminalPresenter terminal(TerminalGraphics::LineArt);
+  terminal.Open();
+  bool flip = false;
+  for (auto _ : state) {
+    TurnAzimuth(scene, flip ? RotationStep : -RotationStep);
+    flip = !flip;
+    benchmark::DoNotOptimize(terminal.Render(GraphFramebuffer(), GraphShownTexts(), 200, 60));
+  }
+  auto start = std::chrono::steady_clock::now();
+  constexpr int redraws = 20;
+  for (int i = 0; i < redraws; ++i) TurnAzimuth(scene, RotationStep);
+  state.counters["redraw_alone_ms"] =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / redraws;
+  state.counters["entries"] = LastEntry(scene) + 1;
+  terminal.Close();
+  CloseView(scene, false);
+}
+BENCHMARK(BM_FullDisplayListLineArtFrame)->Unit(benchmark::kMillisecond);
 
 void BM_WindowPresenterFrame(benchmark::State& state) {
   std::unique_ptr<VirtualDisplay> display;

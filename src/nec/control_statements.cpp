@@ -208,8 +208,8 @@ void WriteControlStatements(Deck& deck) {
     for (int i = 0; i < 3; ++i) ConDeleteRow();
     ConGotoXY(1, top - 2);
     ConWrite("Frequency:              MHz");
-    ReadRealInRange(frequency, 13, 6, ConWhereX() - 17, ConWhereY(), MessageRow, 0.000001L,
-                    1000000.0L);
+    ReadRealInRange(frequency, 13, 6, ConWhereX() - 17, ConWhereY(), MessageRow, LowestFrequency,
+                    HighestFrequency);
     ConNewLine();
     if (frequency != previousFrequency) {
       WriteFrequencyCard(deck, frequency);

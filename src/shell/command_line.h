@@ -1,25 +1,27 @@
 // The command line: --help, --version, --graphics=window|terminal,
-// --snapshots=DIR, --compute=DECK.nec [--csv] [--reference=OHMS] and
-// --check=MODEL [--frequency=MHZ].
+// --snapshots=DIR, --compute=DECK.nec [--csv] [--reference=OHMS],
+// --check=MODEL [--frequency=MHZ] and the paths of commands/batch_command.h.
 #pragma once
 
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "commands/batch_command.h"
 #include "compute/compute_command.h"
 #include "modelfiles/check_command.h"
 #include "platform/graphics_settings.h"
 
 constexpr const char* VersionText = "KORVANEX 4.00A";
 
-enum class CommandLineAction { Run, ShowHelp, ShowVersion, Refuse, Compute, Check };
+enum class CommandLineAction { Run, ShowHelp, ShowVersion, Refuse, Compute, Check, Batch };
 
 struct CommandLineRequest {
   CommandLineAction Action = CommandLineAction::Run;
   std::string Problem;  // why the command line was refused
   ComputeOptions Compute;
   CheckOptions Check;
+  BatchOptions Batch;  // --import, --deck, --count, --picture
 };
 
 // Reads the options (without the program name) into `settings`.

@@ -5,6 +5,7 @@
 #include "platform/graphics.h"
 #include "viewer/projection.h"
 #include "viewer/view_state.h"
+#include "viewer/views.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ void ToggleColourMode(ViewerState& viewer, int16_t highlighted) {
     if (viewer.Shown[e]) ToggleElement(viewer, e);
 }
 
-void ViewAlongAxis(ViewerState& viewer, char axis) {
+bool AxisViewAngles(char axis, long double& azimuth, long double& elevation) {
   struct AxisView {
     char Key;
     long double Azimuth, Elevation;
@@ -107,12 +108,21 @@ void ViewAlongAxis(ViewerState& viewer, char axis) {
   static constexpr AxisView views[] = {
       {'X', 0, 0}, {'Y', 90, 0}, {'Z', 0, -90}, {'x', 180, 0}, {'y', -90, 0}, {'z', 0, 90},
   };
-  AxisView view = views[0];
-  for (const AxisView& candidate : views)
-    if (candidate.Key == axis) view = candidate;
+  for (const AxisView& view : views) {
+    if (view.Key != axis) continue;
+    azimuth = view.Azimuth;
+    elevation = view.Elevation;
+    return true;
+  }
+  return false;
+}
+
+void ViewAlongAxis(ViewerState& viewer, char axis) {
+  long double azimuth = 0, elevation = 0;
+  AxisViewAngles(axis, azimuth, elevation);
   CloseView(viewer.Scene, true);
   SizeView(viewer, false);
-  OpenView(viewer.Scene, ViewBottomMargin, view.Azimuth, view.Elevation, 0, 0, viewer.ViewSize, true);
+  OpenView(viewer.Scene, ViewBottomMargin, azimuth, elevation, 0, 0, viewer.ViewSize, true);
   DrawKeyHelp(viewer);
   for (int e = 0; e < Model.ElementCount; ++e)
     if (viewer.Shown[e]) DrawShownElement(viewer, e);

@@ -44,12 +44,21 @@ Vector3 ElementNormal(const MajorElement& element) {
 
 }  // namespace
 
-bool ViewModel(ViewerState& viewer) {
+bool DrawModelView(ViewerState& viewer, const ModelViewDirection& direction) {
+  long double azimuth = direction.Azimuth, elevation = direction.Elevation;
+  if (direction.Axis != 0) AxisViewAngles(direction.Axis, azimuth, elevation);
   viewer.ColourMode = true;
   SizeView(viewer, true);
-  if (!OpenView(viewer.Scene, ViewBottomMargin, 30, -30, 0, 0, viewer.ViewSize, false)) return false;
+  if (!OpenView(viewer.Scene, ViewBottomMargin, azimuth, elevation, 0, 0, viewer.ViewSize, false)) {
+    return false;
+  }
   DrawKeyHelp(viewer);
   for (int e = 0; e < Model.ElementCount; ++e) DrawShownElement(viewer, e);
+  return true;
+}
+
+bool ViewModel(ViewerState& viewer) {
+  if (!DrawModelView(viewer, ModelViewDirection{})) return false;
   RunViewKeys(viewer);
   return true;
 }

@@ -325,9 +325,13 @@ TEST(RealTerminal, SmallTerminalIsAskedToGrowAndTheProgramGoesOn) {
 TEST(RealTerminal, KeysTypedWhileTheTerminalIsTooSmallAreKept) {
   SKIP_WITHOUT_TMUX();
   TempDir dir;
-  TerminalSession session(dir, 40, 10);
+  // On the menu (the title picture asks for a larger terminal as well, and
+  // keeps its keys too), the terminal is made too small.
+  TerminalSession session(dir, 80, 25);
+  ASSERT_TRUE(session.WaitForMenu()) << session.Screen();
+  session.Resize(40, 10);
   ASSERT_TRUE(session.WaitFor([&] { return session.ScreenShows("(it is 40 x 10 now)."); },
-                              std::chrono::seconds(20), [&] { session.Keys("Space"); }))
+                              std::chrono::seconds(20)))
       << session.Screen();
   EXPECT_EQ(session.Screen().rfind("Please enlarge the terminal to 80 x 25\n(it is 40 x 10 now).\n", 0), 0u)
       << session.Screen();

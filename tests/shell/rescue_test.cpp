@@ -75,10 +75,14 @@ TEST_F(RescueTest, AnAbruptEndKeepsTheModelAndTheDirectoriesAndTheNextStartSaysW
 // the copy and the configuration go to the user's folder, made for them.
 TEST_F(RescueTest, AnInstalledProgramKeepsTheCopyInTheUsersFolder) {
   ScopedVariable xdg("XDG_CONFIG_HOME", dir.File("config").c_str());
+  // The run starts here, so a copy that misses the folder stays in `dir`.
+  const std::string before = CurrentDirectory();
+  ASSERT_TRUE(ChangeDirectory(dir.Path()));
   con.Type(AfterTitle(AddAWire));
   EXPECT_THROW(RunProgram(dir.File("usr/bin/korvanex")), KeyScriptExhausted);
-  ASSERT_EQ(Model.ElementCount, 1) << Screen();
   WriteRescueOnAbruptEnd();
+  ASSERT_TRUE(ChangeDirectory(before));
+  ASSERT_EQ(Model.ElementCount, 1) << Screen();
   EXPECT_EQ(Read("config/korvanex/unnamed.rescue.he").size(), 278u);
   EXPECT_TRUE(std::filesystem::exists(dir.File("config/korvanex/KORVANEX.CFG")));
 }
