@@ -198,7 +198,9 @@ TEST_F(ComputeMenuTest, FaultsAreToldInPlainWords) {
     EXPECT_THROW(RunMenuLoop(), KeyScriptExhausted) << c.Name;
     EXPECT_EQ(Row(24).rfind(c.Row24, 0), 0u) << c.Name << "\n" << Screen();
     EXPECT_EQ(Cell(1, 24).Foreground, LightMagenta) << c.Name;
-    if (!c.Body.empty()) EXPECT_EQ(Row(4).rfind(c.Body, 0), 0u) << c.Name << "\n" << Screen();
+    if (!c.Body.empty()) {
+      EXPECT_EQ(Row(4).rfind(c.Body, 0), 0u) << c.Name << "\n" << Screen();
+    }
     EXPECT_NE(Row(25).find("Press any key to proceed..."), std::string::npos) << c.Name;
     // A key goes back to the menu, the deck untouched. (A key typed while
     // nec2c runs would go to the progress screen.)
