@@ -178,44 +178,63 @@ std::vector<pid_t> ChildrenOf(pid_t parent) {
   return children;
 }
 
+// 3000 segments: nec2c fills and factors a 144 MB matrix for many seconds.
+void WriteLongDeck(const TempDir& dir) {
+  std::ofstream(dir.File("long.nec"), std::ios::binary)
+      << "CM a long wire\r\nCE\r\nGW 1 3000 0 0 -150 0 0 150 0.001\r\nGE 0\r\n"
+         "FR 0 1 0 0 29 0\r\nEX 0 1 1500 0 1 0\r\nXQ\r\nEN\r\n";
+}
+
+// From the menu: "Compute with NEC.", the NEC directory as it stands, the
+// only deck in it; true once nec2c runs and the progress screen counts
+// seconds, with `engine` its process.
+bool StartLongComputation(TerminalSession& session, const TempDir& dir, pid_t& engine) {
+  // Up twice: from item 1 round to "Compute with NEC.", above Quit.
+  session.Keys("Up Up");
+  if (!session.WaitFor(
+          [&] { return session.ScreenWithColours().find("\x1b[44m Compute with NEC.") != std::string::npos; },
+          std::chrono::seconds(10))) {
+    ADD_FAILURE() << session.ScreenWithColours();
+    return false;
+  }
+  session.Keys("Enter");
+  if (!session.WaitFor([&] { return session.ScreenShows("The directory"); }, std::chrono::seconds(10))) {
+    ADD_FAILURE() << session.Screen();
+    return false;
+  }
+  session.Keys("Enter");
+  if (!session.WaitFor([&] { return session.ScreenShows("long.nec"); }, std::chrono::seconds(10))) {
+    ADD_FAILURE() << session.Screen();
+    return false;
+  }
+  session.Keys("Enter");
+  std::vector<pid_t> children;
+  if (!session.WaitFor(
+          [&] {
+            children = ChildrenOf(session.ProgramPid());
+            return !children.empty() && session.ScreenShows("Segments:  3000") &&
+                   session.ScreenShows("Elapsed:   1 s");
+          },
+          std::chrono::seconds(20))) {
+    ADD_FAILURE() << session.Screen();
+    return false;
+  }
+  engine = children[0];
+  EXPECT_TRUE(session.ScreenShows("Computing with NEC: long.nec")) << session.Screen();
+  EXPECT_EQ(ReadFile("/proc/" + std::to_string(engine) + "/comm"), "nec2c\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.File("tmp")), fs::directory_iterator()), 1);
+  return true;
+}
+
 TEST(RealTerminal, EscEndsALongComputationAndIsBackInTheMenuWithinASecond) {
   SKIP_WITHOUT_TMUX();
   TempDir dir;
   fs::create_directory(dir.File("tmp"));
-  // 3000 segments: nec2c fills and factors a 144 MB matrix for many seconds.
-  std::ofstream(dir.File("long.nec"), std::ios::binary)
-      << "CM a long wire\r\nCE\r\nGW 1 3000 0 0 -150 0 0 150 0.001\r\nGE 0\r\n"
-         "FR 0 1 0 0 29 0\r\nEX 0 1 1500 0 1 0\r\nXQ\r\nEN\r\n";
+  WriteLongDeck(dir);
   TerminalSession session(dir, 80, 25, "TMPDIR=" + ShellQuote(dir.File("tmp")));
   ASSERT_TRUE(session.WaitForMenu()) << session.Screen();
-  // Up twice: from item 1 round to "Compute with NEC.", above Quit. Then the
-  // NEC directory as it stands and the only deck in it.
-  session.Keys("Up Up");
-  ASSERT_TRUE(session.WaitFor(
-      [&] { return session.ScreenWithColours().find("\x1b[44m Compute with NEC.") != std::string::npos; },
-      std::chrono::seconds(10)))
-      << session.ScreenWithColours();
-  session.Keys("Enter");
-  ASSERT_TRUE(session.WaitFor([&] { return session.ScreenShows("The directory"); },
-                              std::chrono::seconds(10)))
-      << session.Screen();
-  session.Keys("Enter");
-  ASSERT_TRUE(session.WaitFor([&] { return session.ScreenShows("long.nec"); },
-                              std::chrono::seconds(10)))
-      << session.Screen();
-  session.Keys("Enter");
-  std::vector<pid_t> engine;
-  ASSERT_TRUE(session.WaitFor(
-      [&] {
-        engine = ChildrenOf(session.ProgramPid());
-        return !engine.empty() && session.ScreenShows("Segments:  3000") &&
-               session.ScreenShows("Elapsed:   1 s");
-      },
-      std::chrono::seconds(20)))
-      << session.Screen();
-  EXPECT_TRUE(session.ScreenShows("Computing with NEC: long.nec")) << session.Screen();
-  EXPECT_EQ(ReadFile("/proc/" + std::to_string(engine[0]) + "/comm"), "nec2c\n");
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir.File("tmp")), fs::directory_iterator()), 1);
+  pid_t engine = 0;
+  ASSERT_TRUE(StartLongComputation(session, dir, engine));
 
   const auto escape = std::chrono::steady_clock::now();
   session.Keys("Escape");
@@ -227,7 +246,7 @@ TEST(RealTerminal, EscEndsALongComputationAndIsBackInTheMenuWithinASecond) {
   std::printf("Esc to menu: %lld ms\n", static_cast<long long>(back.count()));
   EXPECT_LT(back.count(), 1000);
   // Ended and reaped (a zombie would still answer), its files removed.
-  EXPECT_NE(kill(engine[0], 0), 0);
+  EXPECT_NE(kill(engine, 0), 0);
   EXPECT_EQ(errno, ESRCH);
   EXPECT_TRUE(ChildrenOf(session.ProgramPid()).empty());
   EXPECT_TRUE(fs::is_empty(dir.File("tmp")));
@@ -235,6 +254,23 @@ TEST(RealTerminal, EscEndsALongComputationAndIsBackInTheMenuWithinASecond) {
   session.Keys("Down Enter");  // the bar stayed on the item: Quit is below it
   ASSERT_TRUE(session.WaitForExit()) << session.Screen();
   EXPECT_EQ(session.ExitStatus(), 0);
+}
+
+TEST(RealTerminal, ASignalDuringAComputationLeavesNoEngineAndNoFiles) {
+  SKIP_WITHOUT_TMUX();
+  TempDir dir;
+  fs::create_directory(dir.File("tmp"));
+  WriteLongDeck(dir);
+  TerminalSession session(dir, 80, 25, "TMPDIR=" + ShellQuote(dir.File("tmp")));
+  ASSERT_TRUE(session.WaitForMenu()) << session.Screen();
+  pid_t engine = 0;
+  ASSERT_TRUE(StartLongComputation(session, dir, engine));
+  ASSERT_EQ(kill(session.ProgramPid(), SIGTERM), 0);
+  ASSERT_TRUE(session.WaitForExit()) << session.Screen();
+  EXPECT_EQ(session.ExitStatus(), 128 + SIGTERM);
+  EXPECT_TRUE(fs::is_empty(dir.File("tmp")));
+  // nec2c ends with the program (and init reaps it).
+  EXPECT_TRUE(session.WaitFor([&] { return kill(engine, 0) != 0; }, std::chrono::seconds(5)));
 }
 
 // The terminal closed or the program told to end, with an unsaved wire and

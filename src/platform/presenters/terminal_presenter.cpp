@@ -170,15 +170,23 @@ std::string TerminalPresenter::Render(const Framebuffer& frame, const std::vecto
   for (int pass = 0; pass < 2; ++pass) {
     placed = PlaceTexts(texts, asText, columns, rows / 3, textRows);
     std::memcpy(picture_->Pixels, frame.Pixels, sizeof frame.Pixels);
-    for (const PlacedText& p : placed)
-      for (uint32_t pixel : texts[p.Index].Pixels) picture_->Pixels[pixel / GraphicsWidth][pixel % GraphicsWidth] = 0;
-    geometry_ = FitPicture(LitRows(*picture_), columns, rows - textRows, GraphPixelAspect(), cellAspect,
-                           kind_ == TerminalGraphics::LineArt);
+    int textTop = -1, textBottom = -1;
+    for (const PlacedText& p : placed) {
+      const std::vector<uint32_t>& pixels = texts[p.Index].Pixels;
+      for (uint32_t pixel : pixels) picture_->Pixels[pixel / GraphicsWidth][pixel % GraphicsWidth] = 0;
+      int first = static_cast<int>(pixels.front() / GraphicsWidth), last = static_cast<int>(pixels.back() / GraphicsWidth);
+      textTop = textTop < 0 ? first : std::min(textTop, first);
+      textBottom = std::max(textBottom, last);
+    }
+    geometry_ = FitPicture(PictureRows(*picture_, textTop, textBottom), columns, rows - textRows,
+                           GraphPixelAspect(), cellAspect, kind_ == TerminalGraphics::LineArt);
     long double unitsPerPixel = dots ? static_cast<long double>(geometry_.DotsHigh) / geometry_.Source.Height
                                      : static_cast<long double>(geometry_.Rows) * cellHeight_ / geometry_.Source.Height;
+    // Through tmux an image is lost whenever tmux redraws the pane: the texts
+    // stay terminal text there.
     std::vector<size_t> small;
     for (const PlacedText& p : placed)
-      if (texts[p.Index].Height * unitsPerPixel < LegibleLetterUnits) small.push_back(p.Index);
+      if (passthrough_ || texts[p.Index].Height * unitsPerPixel < LegibleLetterUnits) small.push_back(p.Index);
     if (small.size() == placed.size()) break;
     asText = small;
   }
