@@ -2,6 +2,7 @@
 // a window.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -12,8 +13,10 @@
 #include "platform/memory_console.h"
 #include "platform/presenters/terminal_presenter.h"
 #include "platform/presenters/window_presenter.h"
+#include "tests/segmentation/plate_fixtures.h"
 #include "tests/viewer/virtual_display.h"
 #include "viewer/projection.h"
+#include "viewer/view_state.h"
 
 namespace {
 
@@ -30,6 +33,7 @@ class SizedConsole : public MemoryConsole {
 
 SizedConsole console;
 MemoryPresenter memory;
+ViewScene scene;  // the one view the benchmarks draw into
 
 // A view of the model from above filled to the last entry with a mesh of
 // short chords (about 40 pixels each), like a large plate model, or with
@@ -37,45 +41,109 @@ MemoryPresenter memory;
 void OpenFullView(Real chordLength) {
   ConInstall(&console);
   memory.Install();
-  OpenView(36, 30, -30, 0, 0, 10, false);
-  SetColour3D(9);
-  for (int i = 0; LastEntry() + 1 < DisplayListEntries; ++i) {
+  OpenView(scene, 36, 30, -30, 0, 0, 10, false);
+  SetColour3D(scene, 9);
+  for (int i = 0; LastEntry(scene) + 1 < DisplayListEntries; ++i) {
     Real u = std::fmod(i * 0.618034L, 1.0L) * 4 - 2, v = std::fmod(i * 0.414214L, 1.0L) * 4 - 2;
     Real angle = i * 0.7L;
-    MoveTo3D(u, v, 0);
-    LineTo3D(u + chordLength * std::cos(angle), v + chordLength * std::sin(angle), 0.1L * std::sin(u));
+    MoveTo3D(scene, u, v, 0);
+    LineTo3D(scene, u + chordLength * std::cos(angle), v + chordLength * std::sin(angle), 0.1L * std::sin(u));
   }
 }
 
 void BM_RedrawFullDisplayList(benchmark::State& state) {
   OpenFullView(state.range(0) / 100.0L);
   for (auto _ : state) {
-    RedrawView();
+    RedrawView(scene);
     benchmark::DoNotOptimize(GraphFramebuffer().Pixels[0][0]);
   }
-  state.counters["entries"] = LastEntry() + 1;
-  CloseView(false);
+  state.counters["entries"] = LastEntry(scene) + 1;
+  CloseView(scene, false);
 }
 BENCHMARK(BM_RedrawFullDisplayList)->Arg(30)->Arg(300)->ArgName("chord_cm")->Unit(benchmark::kMillisecond);
 
-void BM_TerminalPresenterFrame(benchmark::State& state) {
-  OpenFullView(0.3L);
-  console.Columns = static_cast<int>(state.range(0));
-  console.Rows = static_cast<int>(state.range(1));
-  TerminalPresenter terminal(state.range(2) == 0 ? TerminalGraphics::Symbols : TerminalGraphics::Sixel);
-  terminal.Open();
-  size_t bytes = 0;
-  for (auto _ : state) bytes = terminal.Render(GraphFramebuffer(), console.Columns, console.Rows).size();
-  state.counters["bytes_per_frame"] = static_cast<double>(bytes);
-  terminal.Close();
-  CloseView(false);
+// A square plate of 2 m meshed at 0.3 m, seen as "View model." shows it.
+ViewerState plateViewer;  // the plate view of the rotate benchmark
+
+void OpenPlateView() {
+  ConInstall(&console);
+  memory.Install();
+  ResetModelStore();
+  PrepareModel({Rectangle(2, 2)});
+  plateViewer = ViewerState();
+  SizeView(plateViewer, true);
+  OpenView(plateViewer.Scene, ViewBottomMargin, 30, -30, 0, 0, plateViewer.ViewSize, false);
+  DrawKeyHelp(plateViewer);
+  for (int e = 0; e < Model.ElementCount; ++e) DrawShownElement(plateViewer, e);
 }
-BENCHMARK(BM_TerminalPresenterFrame)
-    ->Args({80, 25, 0})
-    ->Args({200, 60, 0})
-    ->Args({80, 25, 1})
-    ->ArgNames({"columns", "rows", "sixel"})
+
+const char* ModeName(TerminalGraphics kind) {
+  switch (kind) {
+    case TerminalGraphics::LineArt: return "line-art";
+    case TerminalGraphics::Symbols: return "symbols";
+    case TerminalGraphics::Sixel: return "sixel";
+    case TerminalGraphics::Kitty: return "kitty";
+    default: return "?";
+  }
+}
+
+// Bytes sent for one rotate step of the plate (the arrow key), against the
+// bytes of the whole picture (what every key sent before only changes were
+// sent) and of a repeated frame; time is the redraw plus the presenter.
+void BM_TerminalRotateFrame(benchmark::State& state) {
+  OpenPlateView();
+  int columns = static_cast<int>(state.range(0)), rows = static_cast<int>(state.range(1));
+  TerminalGraphics kind = static_cast<TerminalGraphics>(state.range(2));
+  state.SetLabel(ModeName(kind));
+  TerminalPresenter terminal(kind);
+  terminal.Open();
+  terminal.Render(GraphFramebuffer(), GraphShownTexts(), columns, rows);
+  double sent = 0, frames = 0;
+  for (auto _ : state) {
+    TurnAzimuth(plateViewer.Scene, RotationStep);
+    sent += static_cast<double>(terminal.Render(GraphFramebuffer(), GraphShownTexts(), columns, rows).size());
+    ++frames;
+  }
+  state.counters["bytes_per_rotate"] = sent / frames;
+  state.counters["bytes_repeated"] =
+      static_cast<double>(terminal.Render(GraphFramebuffer(), GraphShownTexts(), columns, rows).size());
+  terminal.Forget();
+  state.counters["bytes_whole_reference"] =
+      static_cast<double>(terminal.Render(GraphFramebuffer(), GraphShownTexts(), columns, rows).size());
+  terminal.Close();
+  CloseView(scene, false);
+}
+BENCHMARK(BM_TerminalRotateFrame)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      for (int mode = 1; mode <= 4; ++mode)
+        for (auto [columns, rows] : {std::pair{80, 25}, std::pair{120, 40}, std::pair{200, 60}})
+          b->Args({columns, rows, mode});
+    })
+    ->ArgNames({"columns", "rows", "mode"})
     ->Unit(benchmark::kMillisecond);
+
+// A full display list redrawn and shown as line art at 200 x 60 (aim: under
+// 20 ms a frame); the redraw alone is the reference.
+void BM_FullDisplayListLineArtFrame(benchmark::State& state) {
+  OpenFullView(0.3L);
+  TerminalPresenter terminal(TerminalGraphics::LineArt);
+  terminal.Open();
+  bool flip = false;
+  for (auto _ : state) {
+    TurnAzimuth(scene, flip ? RotationStep : -RotationStep);
+    flip = !flip;
+    benchmark::DoNotOptimize(terminal.Render(GraphFramebuffer(), GraphShownTexts(), 200, 60));
+  }
+  auto start = std::chrono::steady_clock::now();
+  constexpr int redraws = 20;
+  for (int i = 0; i < redraws; ++i) TurnAzimuth(scene, RotationStep);
+  state.counters["redraw_alone_ms"] =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / redraws;
+  state.counters["entries"] = LastEntry(scene) + 1;
+  terminal.Close();
+  CloseView(scene, false);
+}
+BENCHMARK(BM_FullDisplayListLineArtFrame)->Unit(benchmark::kMillisecond);
 
 void BM_WindowPresenterFrame(benchmark::State& state) {
   std::unique_ptr<VirtualDisplay> display;
@@ -97,7 +165,7 @@ void BM_WindowPresenterFrame(benchmark::State& state) {
   for (auto _ : state) window.Show(GraphFramebuffer());
   state.counters["scale"] = window.Scale();
   window.Close();
-  CloseView(false);
+  CloseView(scene, false);
   if (display) unsetenv("DISPLAY");
 }
 BENCHMARK(BM_WindowPresenterFrame)->Unit(benchmark::kMillisecond);

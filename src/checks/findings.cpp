@@ -135,5 +135,5 @@ std::string FindingText(const Finding& f) {
 std::string PassedText() { return "The model passed every check."; }
 
 std::string PlateGridText() {
-  return "Note: plate grids have the radius L / 2 pi, segments of 2 pi radii, as grids need.";
+  return "Note: plate grids have the radius L / 2 pi: segments 2 pi radii long suit them.";
 }

@@ -52,6 +52,33 @@ struct SegmentSink {
   }
 };
 
+bool ChordEndsInside(const ChordTable& table, int span, const MajorElement& plate) {
+  auto inside = [&](BoundaryPointRef end) {
+    return end.Span == span && end.Point > 0 && end.Point < plate.Subdivisions[span];
+  };
+  for (int k = 1; k <= table.ChordCount; ++k) {
+    if (inside(table.ChordStart[k]) || inside(table.ChordEnd[k])) return true;
+  }
+  return false;
+}
+
+// A tapered wire under a plate side that chords end on is written in equal
+// segments with the radius stepped per segment, so that the chord ends meet
+// segment ends; elsewhere its GC card grades the segments.
+bool WrittenInSteps(const SpanRef& ref) {
+  for (int p = 0; p < Model.ElementCount; ++p) {
+    const MajorElement& plate = Model.Elements[p];
+    if (p == ref.Element || plate.IsWire()) continue;
+    for (int s = 0; s < plate.NodeCount; ++s) {
+      if (SameSpan(p, s, ref) && (ChordEndsInside(Model.ChordsA[p], s, plate) ||
+                                  ChordEndsInside(Model.ChordsB[p], s, plate))) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 void AddSpan(SegmentSink& sink, const SpanRef& ref, long double plateRadius) {
   const MajorElement& e = Model.Elements[ref.Element];
   const int segments = e.Subdivisions[ref.Span];
@@ -65,6 +92,19 @@ void AddSpan(SegmentSink& sink, const SpanRef& ref, long double plateRadius) {
   const long double start = e.Wire.RadiusStart, end = e.Wire.RadiusEnd;
   if (segments == 1 || start == end) {
     sink.AddCard(ref.Element, from, to, segments, (start + end) / 2, false);
+    return;
+  }
+  if (WrittenInSteps(ref)) {
+    Vector3 d;
+    Subtract(to, from, d);
+    Vector3 begin = from;
+    for (int k = 1; k <= segments; ++k) {
+      Vector3 finish = to;
+      if (k < segments) PointAlong(from, d, static_cast<long double>(k) / segments, finish);
+      sink.Add(ref.Element, begin, finish, start + (end - start) * (k - 0.5L) / segments, false);
+      begin = finish;
+    }
+    ++sink.Card;
     return;
   }
   // The ratio the deck's GC card carries, rounded to its 6 decimals.

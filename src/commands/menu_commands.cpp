@@ -1,5 +1,8 @@
 #include "commands/menu_commands.h"
 
+#include <memory>
+
+#include "checks/checks.h"
 #include "commands/element_editor.h"
 #include "commands/length_dialog.h"
 #include "console/prompts.h"
@@ -8,9 +11,12 @@
 #include "modelfiles/deck_import.h"
 #include "modelfiles/model_files.h"
 #include "nec/create_nec_file.h"
+#include "nec/findings_report.h"
 #include "nec/segment_total_report.h"
-#include "segmentation/count.h"
 #include "platform/console.h"
+#include "results/compute_screens.h"
+#include "segmentation/count.h"
+#include "viewer/view_state.h"
 #include "viewer/views.h"
 
 namespace {
@@ -59,6 +65,7 @@ MenuItem EditElementCommand() { return EditElement(Model.CurrentElement); }
 
 MenuItem CheckSegmentsCommand() {
   CountSegments(White);
+  ShowFindings(CheckModel({}));
   ConWrite("Press any key...");
   ConNewLine();
   WaitForKey();
@@ -66,12 +73,12 @@ MenuItem CheckSegmentsCommand() {
 }
 
 MenuItem ViewElementCommand() {
-  ViewElement();
+  ViewElement(*std::make_unique<ViewerState>());  // the state of this one view
   return MenuItem::EditElement;
 }
 
 MenuItem ViewModelCommand() {
-  ViewModel();
+  ViewModel(*std::make_unique<ViewerState>());  // the state of this one view
   return MenuItem::AddElement;
 }
 
@@ -81,11 +88,23 @@ MenuItem SaveModelCommand() {
 }
 
 MenuItem CreateNecFileCommand() {
-  switch (CreateNecFile()) {
+  WrittenDeck written;
+  switch (CreateNecFile(written)) {
     case DeckOutcome::ChangeSegmentation: return MenuItem::SegmentLength;
-    case DeckOutcome::Written: return MenuItem::SaveModel;
+    case DeckOutcome::Written:
+      if (written.HasControlStatements) {
+        if (ConWhereX() != 1) ConNewLine();
+        ConWrite("Compute it with NEC now");
+        if (AskKey("YN") == 'Y') ComputeDeckFile(written.Path);
+      }
+      return MenuItem::SaveModel;
     case DeckOutcome::NotWritten: break;
   }
+  return MenuItem::NoSuggestion;
+}
+
+MenuItem ComputeWithNecCommand() {
+  ComputeChosenDeck();
   return MenuItem::NoSuggestion;
 }
 

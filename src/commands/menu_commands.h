@@ -14,7 +14,10 @@ MenuItem CheckSegmentsCommand();
 MenuItem ViewElementCommand();
 MenuItem ViewModelCommand();
 MenuItem SaveModelCommand();
+// After a deck written with control statements, offers to compute it.
 MenuItem CreateNecFileCommand();
+// Computes a deck chosen in the NEC directory and shows its results.
+MenuItem ComputeWithNecCommand();
 // Offers to save a changed model; EndProgram unless a save the user asked
 // for did not happen (the model would be lost), which keeps the bar on Quit.
 MenuItem QuitCommand();

@@ -25,7 +25,7 @@ std::string LastConsoleLine(const std::string& text) {
 }  // namespace
 
 std::string EngineMissingMessage() {
-  return "nec2c is not installed: install the Debian package nec2c (apt-get install nec2c).";
+  return "nec2c is not installed: install the Debian package nec2c.";
 }
 
 NecRun::~NecRun() { Cancel(); }

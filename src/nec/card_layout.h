@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "checks/checks.h"
+
 struct CardLayout {
   std::string Separator;
   int FirstIntegerWidth = 1;
@@ -26,6 +28,9 @@ struct Deck {
   float PlateRadius = 0;
   // Where the last number field of the open card begins (see WriteField).
   int LastFieldStart = -1;
+  // The ground, frequencies and sources the control statements chose, for
+  // the modelling-rule checks before the deck is written.
+  CheckRequest Choices;
 };
 
 // The parts of a card: its mnemonic, the separator, the first integer

@@ -95,6 +95,20 @@ bool AskCut(int symbol) {
   return AskKey("YN") == 'Y';
 }
 
+// The computation as the checks see it: its frequency and the NEC segment
+// each selected source drives.
+void RecordComputation(CheckRequest& choices, long double frequency, bool coupling,
+                       const ExcitationList& list) {
+  ComputationChoice run{frequency, coupling, {}};
+  for (int k = 0; k < list.Count; ++k) {
+    const Excitation& entry = list.Entries[k];
+    const NecSegment at = LocateWireSegment(entry.Element, entry.Segment);
+    run.Sources.push_back({entry.Element, entry.Segment, at.Tag, at.Segment});
+  }
+  choices.Frequencies.push_back(frequency);
+  choices.Computations.push_back(std::move(run));
+}
+
 }  // namespace
 
 int FrequencyDecimals(long double megahertz) {
@@ -178,6 +192,7 @@ void WriteControlStatements(Deck& deck) {
     ground = AskKey("CI") == 'C' ? 1 : -1;
   }
   ConNewLine();
+  deck.Choices.Ground = ground;
   WriteGroundCards(deck, ground);
 
   long double frequency = 299.792458L;
@@ -193,8 +208,8 @@ void WriteControlStatements(Deck& deck) {
     for (int i = 0; i < 3; ++i) ConDeleteRow();
     ConGotoXY(1, top - 2);
     ConWrite("Frequency:              MHz");
-    ReadRealInRange(frequency, 13, 6, ConWhereX() - 17, ConWhereY(), MessageRow, 0.000001L,
-                    1000000.0L);
+    ReadRealInRange(frequency, 13, 6, ConWhereX() - 17, ConWhereY(), MessageRow, LowestFrequency,
+                    HighestFrequency);
     ConNewLine();
     if (frequency != previousFrequency) {
       WriteFrequencyCard(deck, frequency);
@@ -205,6 +220,7 @@ void WriteControlStatements(Deck& deck) {
     const bool coupling = AskKey("CR") == 'C';
     ConNewLine();
     SelectExcitations(list, coupling ? 5 : 10, top, changed);
+    RecordComputation(deck.Choices, frequency, coupling, list);
     if (list.Count > 0 && coupling) {
       changed = true;
       couplingWritten = true;

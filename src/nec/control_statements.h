@@ -24,6 +24,10 @@ void WriteCouplingCards(Deck& deck, const ExcitationList& list);
 // thetaSteps + 1 directions) and at constant theta (phi from -180 over 360).
 void WritePhiCutCard(Deck& deck, int thetaSteps, long double phi);
 void WriteThetaCutCard(Deck& deck, long double theta);
+// The lowest and highest frequency the dialog takes, in MHz.
+constexpr long double LowestFrequency = 0.000001L;
+constexpr long double HighestFrequency = 1000000.0L;
+
 // The steps of the dialog's cards that the command line shares with it.
 // The cards after the geometry: GE with the ground flag (0 none, 1
 // connected, -1 isolated), GN with a ground plane, PT.

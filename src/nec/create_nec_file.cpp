@@ -9,6 +9,7 @@
 #include "nec/card_layout.h"
 #include "nec/control_statements.h"
 #include "nec/excitation_selection.h"
+#include "nec/findings_report.h"
 #include "nec/geometry_cards.h"
 #include "nec/segment_total_report.h"
 #include "platform/console.h"
@@ -83,6 +84,11 @@ void WriteCommentCards(Deck& deck, const std::string& comment) {
 }
 
 DeckOutcome CreateNecFile() {
+  WrittenDeck written;
+  return CreateNecFile(written);
+}
+
+DeckOutcome CreateNecFile(WrittenDeck& written) {
   CountSegments(LightGreen);
   ConWrite("Do you want to change it before creating NEC data file");
   char change = AskKey("NY");
@@ -125,7 +131,10 @@ DeckOutcome CreateNecFile() {
     ConWrite("(E)nter control statements manually in NEC file, or (P)roceed with");
     ConNewLine();
     ConWrite("  generation of coupling and radiation pattern statements");
-    if (AskKey("PE") == 'P') WriteControlStatements(deck);
+    if (AskKey("PE") == 'P') {
+      WriteControlStatements(deck);
+      written.HasControlStatements = true;
+    }
   } else {
     ConWrite("Edit NEC data file manually for additional instructions.");
     ConNewLine();
@@ -134,8 +143,14 @@ DeckOutcome CreateNecFile() {
     ConReadKey();
   }
 
-  const bool written = WriteFileReplacing(path, deck.Text, reason);
-  if (!written) ReportFileFault("Cannot write " + path + ": " + reason);
+  if (!AgreeToWriteDeck(CheckModel(deck.Choices))) {
+    DiscardWaitingKeys();
+    return DeckOutcome::NotWritten;
+  }
+  const bool onDisc = WriteFileReplacing(path, deck.Text, reason);
+  if (!onDisc) ReportFileFault("Cannot write " + path + ": " + reason);
   DiscardWaitingKeys();
-  return written ? DeckOutcome::Written : DeckOutcome::NotWritten;
+  if (!onDisc) return DeckOutcome::NotWritten;
+  written.Path = path;
+  return DeckOutcome::Written;
 }

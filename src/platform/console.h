@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -66,6 +67,12 @@ class ConsoleDevice {
     columns = ScreenColumns;
     rows = ScreenRows;
   }
+  // The colour count of the terminal's description (0: none).
+  virtual int TerminalColours() { return 16; }
+  // While the text screen is suspended, `repaint` is called at once when the
+  // terminal loses what it showed or changes size (a resize, a continue
+  // after a stop); an empty function stops it.
+  virtual void SetSuspendedRepaint(std::function<void()> repaint) { (void)repaint; }
 };
 
 // Installs the device used from now on (not owned). Resets the screen.

@@ -43,6 +43,32 @@ struct GraphicsState {
 GraphicsState state;
 Framebuffer frame;
 PresenterOpener opener;
+std::vector<DrawnText> drawnTexts;
+// The pixels set while a text is drawn, or nullptr.
+std::vector<uint32_t>* recordedPixels = nullptr;
+
+inline void SetPixel(int x, int y, uint8_t colour) {
+  frame.Pixels[y][x] = colour;
+  if (recordedPixels) recordedPixels->push_back(static_cast<uint32_t>(y * GraphicsWidth + x));
+}
+
+// Both ascending.
+bool SharesPixel(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  for (size_t i = 0, j = 0; i < a.size() && j < b.size();) {
+    if (a[i] == b[j]) return true;
+    a[i] < b[j] ? ++i : ++j;
+  }
+  return false;
+}
+
+// A text still shows while most of its pixels keep its colour (a line
+// crossing it leaves it readable; an erasing bar or other text does not).
+bool StillShown(const DrawnText& text) {
+  size_t kept = 0;
+  for (uint32_t pixel : text.Pixels)
+    kept += frame.Pixels[pixel / GraphicsWidth][pixel % GraphicsWidth] == text.Colour;
+  return !text.Pixels.empty() && kept * 4 >= text.Pixels.size() * 3;
+}
 
 // Fonts are read on first use after the font directory changes.
 struct LoadedFonts {
@@ -86,7 +112,7 @@ inline void Touch() { ++state.Generation; }
 inline void PlotClipped(int64_t x, int64_t y, uint8_t colour) {
   int64_t ax = x + state.View.X1, ay = y + state.View.Y1;
   if (ax < state.View.X1 || ax > state.View.X2 || ay < state.View.Y1 || ay > state.View.Y2) return;
-  frame.Pixels[ay][ax] = colour;
+  SetPixel(static_cast<int>(ax), static_cast<int>(ay), colour);
 }
 
 // Bresenham between two screen points already inside the viewport.
@@ -95,7 +121,7 @@ void DrawInside(int x0, int y0, int x1, int y1, uint8_t colour) {
   int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
   int error = dx + dy;
   for (;;) {
-    frame.Pixels[y0][x0] = colour;
+    SetPixel(x0, y0, colour);
     if (x0 == x1 && y0 == y1) return;
     int twice = 2 * error;
     if (twice >= dy) {
@@ -161,11 +187,12 @@ void FillRelative(int x1, int y1, int x2, int y2, uint8_t colour) {
   Touch();
 }
 
-void BitmapText(int x, int y, const std::u32string& text) {
+// Returns the left edge of the text in viewport coordinates.
+int BitmapText(int x, int y, const std::u32string& text) {
   const BitmapFont* font = Bitmap();
-  if (!font) return;
   int width = 8 * static_cast<int>(text.size());
   if (state.Justify == HorizontalJustify::Centre) x -= width / 2;
+  if (!font) return x;
   for (size_t i = 0; i < text.size(); ++i) {
     const uint8_t* rows = &font->Rows[static_cast<size_t>(font->GlyphFor(text[i])) * 8];
     for (int row = 0; row < 8; ++row)
@@ -173,11 +200,14 @@ void BitmapText(int x, int y, const std::u32string& text) {
         if (rows[row] & (0x80 >> column))
           PlotClipped(x + 8 * static_cast<int>(i) + column, y + row, state.Colour);
   }
+  return x;
 }
 
-void StrokedText(int x, int y, const std::u32string& text) {
+long double StrokedScaleY() { return StrokedCapHeight * state.MultiplyY / state.DivideY; }
+
+int StrokedText(int x, int y, const std::u32string& text) {
   const StrokedFont* font = Stroked();
-  if (!font) return;
+  if (!font) return x;
   long double unit = StrokedCapHeight / (font->Baseline - font->Top);
   long double scaleX = unit * state.MultiplyX / state.DivideX;
   long double scaleY = unit * state.MultiplyY / state.DivideY;
@@ -188,6 +218,7 @@ void StrokedText(int x, int y, const std::u32string& text) {
   }
   long double pen = x;
   if (state.Justify == HorizontalJustify::Centre) pen -= width / 2;
+  int left = static_cast<int>(std::lround(pen));
   for (char32_t ch : text) {
     const StrokedGlyph& g = font->GlyphFor(ch);
     long double originX = pen - g.Left * scaleX;
@@ -201,6 +232,7 @@ void StrokedText(int x, int y, const std::u32string& text) {
     }
     pen += (g.Right - g.Left) * scaleX;
   }
+  return left;
 }
 
 }  // namespace
@@ -218,6 +250,7 @@ bool GraphOpen(const std::string& fontDirectory) {
   state.Generation = generation + 1;
   std::memset(frame.Pixels, 0, sizeof frame.Pixels);
   state.Presenter = presenter;
+  drawnTexts.clear();
   UseFontDirectory(fontDirectory);
   state.Open = true;
   return true;
@@ -231,6 +264,12 @@ void GraphClose() {
 }
 
 bool GraphIsOpen() { return state.Open; }
+long double pixelAspect = 1;
+void GraphSetPixelAspect(long double heightOverWidth) {
+  if (heightOverWidth > 0) pixelAspect = heightOverWidth;
+}
+long double GraphPixelAspect() { return pixelAspect; }
+
 int GraphMaxX() { return GraphicsWidth - 1; }
 int GraphMaxY() { return GraphicsHeight - 1; }
 
@@ -284,12 +323,42 @@ void GraphJustify(HorizontalJustify horizontal) { state.Justify = horizontal; }
 
 void GraphText(int x, int y, std::string_view utf8) {
   std::u32string text = DecodeUtf8(utf8);
+  DrawnText drawn;
+  drawn.Utf8 = std::string(utf8);
+  drawn.Colour = state.Colour;
+  drawn.Font = state.Font;
+  drawn.Top = y + state.View.Y1;
+  recordedPixels = &drawn.Pixels;
   if (state.Font == TextFont::Bitmap8x8) {
-    BitmapText(x, y, text);
+    drawn.Left = BitmapText(x, y, text) + state.View.X1;
   } else {
-    StrokedText(x, y, text);
+    drawn.Left = StrokedText(x, y, text) + state.View.X1;
+    drawn.Height = static_cast<int>(std::lround(StrokedScaleY()));
   }
+  recordedPixels = nullptr;
+  if (drawn.Pixels.empty()) {
+    Touch();
+    return;
+  }
+  std::sort(drawn.Pixels.begin(), drawn.Pixels.end());
+  drawn.Pixels.erase(std::unique(drawn.Pixels.begin(), drawn.Pixels.end()), drawn.Pixels.end());
+  drawnTexts.push_back(std::move(drawn));
   Touch();
+}
+
+std::vector<DrawnText> GraphShownTexts() {
+  std::vector<DrawnText> kept;
+  for (size_t i = 0; i < drawnTexts.size(); ++i) {
+    const DrawnText& text = drawnTexts[i];
+    bool overlapped = false;
+    for (size_t later = i + 1; later < drawnTexts.size() && !overlapped; ++later) {
+      const DrawnText& other = drawnTexts[later];
+      overlapped = SharesPixel(text.Pixels, other.Pixels);
+    }
+    if (!overlapped && StillShown(text)) kept.push_back(text);
+  }
+  drawnTexts = kept;
+  return kept;
 }
 
 void GraphPresent() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 constexpr int GraphicsWidth = 640;
 constexpr int GraphicsHeight = 480;
@@ -32,6 +33,10 @@ bool GraphIsOpen();
 
 int GraphMaxX();
 int GraphMaxY();
+// How many times higher than wide a pixel is shown where the presenter picks
+// the proportions (the terminal); 1 until set.
+void GraphSetPixelAspect(long double heightOverWidth);
+long double GraphPixelAspect();
 
 // Drawing area in screen coordinates; later coordinates are relative to its
 // top left corner and everything is cut at its edges.
@@ -64,3 +69,18 @@ bool GraphKeyPressed();
 
 // Read access for presenters, tests and benchmarks.
 const Framebuffer& GraphFramebuffer();
+
+// A text drawn with GraphText that still shows in the framebuffer. Presenters
+// that cannot show small text legibly write these as terminal text instead.
+struct DrawnText {
+  std::string Utf8;
+  uint8_t Colour = 0;
+  TextFont Font = TextFont::Bitmap8x8;
+  int Left = 0, Top = 0;  // screen pixel of the text's top left corner
+  int Height = 8;         // nominal height of its letters in pixels
+  std::vector<uint32_t> Blocks;  // the 8 x 8 blocks of the screen its pixels lie in, ascending
+  std::vector<uint32_t> Pixels;  // y * GraphicsWidth + x of every pixel it set
+};
+// The texts still shown, ordered as drawn: a text erased, drawn over by
+// lines, or overlapped by a later text is gone.
+std::vector<DrawnText> GraphShownTexts();

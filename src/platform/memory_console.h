@@ -42,6 +42,8 @@ class MemoryConsole : public ConsoleDevice {
   void SuspendText() override { ++suspends_; }
   void ResumeText(const TextScreen&) override { ++resumes_; }
   void WriteRaw(std::string_view bytes) override { raw_.append(bytes); }
+  int TerminalColours() override { return colours_; }
+  void SetTerminalColours(int colours) { colours_ = colours; }
 
   int Beeps() const { return beeps_; }
   void ResetBeeps() { beeps_ = 0; }
@@ -59,4 +61,5 @@ class MemoryConsole : public ConsoleDevice {
   int suspends_ = 0;
   int resumes_ = 0;
   std::string raw_;
+  int colours_ = 16;
 };

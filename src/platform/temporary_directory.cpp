@@ -1,6 +1,9 @@
 #include "platform/temporary_directory.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +11,70 @@
 #include <cstring>
 #include <fstream>
 #include <vector>
+
+namespace {
+
+// The directories in use, kept where a signal handler can reach them
+// without allocating.
+constexpr int MaxLiveDirectories = 16;
+constexpr size_t MaxLivePath = 4096;
+char livePaths[MaxLiveDirectories][MaxLivePath];
+volatile sig_atomic_t liveInUse[MaxLiveDirectories];
+
+void TrackLive(const std::string& path) {
+  if (path.size() >= MaxLivePath) return;
+  for (int i = 0; i < MaxLiveDirectories; ++i) {
+    if (liveInUse[i]) continue;
+    path.copy(livePaths[i], path.size());
+    livePaths[i][path.size()] = '\0';
+    liveInUse[i] = 1;
+    return;
+  }
+}
+
+void ForgetLive(const std::string& path) {
+  for (int i = 0; i < MaxLiveDirectories; ++i) {
+    if (liveInUse[i] && path == livePaths[i]) liveInUse[i] = 0;
+  }
+}
+
+// Only system calls: the entries are read with getdents64.
+void RemoveFlatDirectory(const char* path) {
+  int dir = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    alignas(8) char buffer[4096];
+    for (;;) {
+      long got = syscall(SYS_getdents64, dir, buffer, sizeof buffer);
+      if (got <= 0) break;
+      for (long at = 0; at < got;) {
+        struct LinuxDirent {
+          unsigned long long Inode;
+          long long Offset;
+          unsigned short Length;
+          unsigned char Type;
+          char Name[1];
+        };
+        const LinuxDirent* entry = reinterpret_cast<const LinuxDirent*>(buffer + at);
+        const char* name = entry->Name;
+        bool dots = name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+        if (!dots) unlinkat(dir, name, 0);
+        at += entry->Length;
+      }
+    }
+    close(dir);
+  }
+  rmdir(path);
+}
+
+}  // namespace
+
+void RemoveTemporaryDirectoriesNow() {
+  for (int i = 0; i < MaxLiveDirectories; ++i) {
+    if (!liveInUse[i]) continue;
+    liveInUse[i] = 0;
+    RemoveFlatDirectory(livePaths[i]);
+  }
+}
 
 TemporaryDirectory::~TemporaryDirectory() { Remove(); }
 
@@ -23,22 +90,15 @@ bool TemporaryDirectory::Create(std::string& error) {
     return false;
   }
   path_ = name.data();
+  TrackLive(path_);
   return true;
 }
 
 void TemporaryDirectory::Remove() {
   if (path_.empty()) return;
+  ForgetLive(path_);
   // Only the run's own flat files live here; nothing nested.
-  if (DIR* dir = opendir(path_.c_str())) {
-    std::vector<std::string> names;
-    while (dirent* entry = readdir(dir)) {
-      std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(dir);
-    for (const std::string& name : names) unlink((path_ + "/" + name).c_str());
-  }
-  rmdir(path_.c_str());
+  RemoveFlatDirectory(path_.c_str());
   path_.clear();
 }
 

@@ -21,6 +21,10 @@ class TemporaryDirectory {
   std::string path_;
 };
 
+// Removes every temporary directory still in use, with the files in it;
+// for a signal that ends the program (async-signal-safe).
+void RemoveTemporaryDirectoriesNow();
+
 // Bytes of memory the system can still give without swapping (MemAvailable);
 // -1 when it cannot be read.
 long long AvailableMemoryBytes();

@@ -1,5 +1,7 @@
 #include "shell/command_line.h"
 
+#include <algorithm>
+
 #include "model/store.h"
 #include "platform/files.h"
 #include "platform/framebuffer_png.h"
@@ -20,11 +22,24 @@ ComputeOptions ComputeDefaults(ComputeOptions options) {
   return options;
 }
 
+// A picture is drawn with the fonts of the configured graphics directory,
+// as the program draws it.
+BatchOptions BatchDefaults(BatchOptions options) {
+  if (options.Path != BatchPath::Picture) return options;
+  Shell.ProgramDirectory = DirectoryOf(ProgramPath());
+  ReadConfiguration();
+  return options;
+}
+
 }  // namespace
 
 CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments,
                                     GraphicsSettings& settings) {
   CommandLineRequest request;
+  // --frequency goes with --check when there is one, else with --deck.
+  const bool checking = std::any_of(arguments.begin(), arguments.end(), [](const std::string& a) {
+    return StartsWith(a, "--check=");
+  });
   for (const std::string& argument : arguments) {
     if (argument == "--help") {
       request.Action = CommandLineAction::ShowHelp;
@@ -38,14 +53,22 @@ CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments,
       settings.Presenter = PresenterChoice::Window;
     } else if (argument == "--graphics=terminal") {
       settings.Presenter = PresenterChoice::Terminal;
+    } else if (argument == "--graphics=line-art" || argument == "--graphics=symbols") {
+      settings.Presenter = PresenterChoice::Terminal;
+      settings.TerminalPicture =
+          argument == "--graphics=symbols" ? TerminalPictureChoice::Symbols : TerminalPictureChoice::LineArt;
     } else if (StartsWith(argument, "--graphics=")) {
-      return {CommandLineAction::Refuse, "--graphics takes window or terminal, not \"" +
+      return {CommandLineAction::Refuse, "--graphics takes window, terminal, line-art or symbols, not \"" +
                                              argument.substr(11) + "\"."};
     } else if (StartsWith(argument, "--snapshots=") && argument.size() > 12) {
       settings.SnapshotDirectory = argument.substr(12);
     } else if (argument == "--snapshots=") {
       return {CommandLineAction::Refuse, "--snapshots needs a directory."};
-    } else if (std::string problem; ParseComputeOption(argument, request.Compute, problem)) {
+    } else if (std::string problem;
+               ParseComputeOption(argument, request.Compute, problem) ||
+               (checking && ParseCheckOption(argument, request.Check, problem)) ||
+               ParseBatchOption(argument, request.Batch, problem) ||
+               ParseCheckOption(argument, request.Check, problem)) {
       if (!problem.empty()) return {CommandLineAction::Refuse, problem};
     } else {
       return {CommandLineAction::Refuse, "unknown option \"" + argument + "\"."};
@@ -54,7 +77,23 @@ CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments,
   if (std::string problem = ComputeOptionsProblem(request.Compute); !problem.empty()) {
     return {CommandLineAction::Refuse, problem};
   }
+  if (std::string problem = CheckOptionsProblem(request.Check); !problem.empty()) {
+    return {CommandLineAction::Refuse, problem};
+  }
+  if (!request.Compute.DeckPath.empty() && !request.Check.ModelPath.empty()) {
+    return {CommandLineAction::Refuse, "--compute and --check go one at a time."};
+  }
   if (!request.Compute.DeckPath.empty()) request.Action = CommandLineAction::Compute;
+  if (!request.Check.ModelPath.empty()) request.Action = CommandLineAction::Check;
+  if (std::string problem = BatchOptionsProblem(request.Batch); !problem.empty()) {
+    return {CommandLineAction::Refuse, problem};
+  }
+  if (request.Batch.Path != BatchPath::None) {
+    if (request.Action != CommandLineAction::Run) {
+      return {CommandLineAction::Refuse, "--compute, --check and the paths on model files go one at a time."};
+    }
+    request.Action = CommandLineAction::Batch;
+  }
   return request;
 }
 
@@ -63,13 +102,33 @@ std::string UsageText() {
          "Builds wire models of antennas and writes them out as NEC-2 input decks.\n"
          "\n"
          "  --graphics=window    show graphics in a window of its own\n"
-         "  --graphics=terminal  show graphics in the terminal itself\n"
+         "  --graphics=terminal  show graphics in the terminal itself: kitty or sixel\n"
+         "                       images where the terminal has them (also through tmux),\n"
+         "                       else line art in braille dots\n"
          "                       (default: a window when a display is reachable)\n"
+         "  --graphics=line-art  the terminal, always in braille line art\n"
+         "  --graphics=symbols   the terminal in block symbols, for fonts without braille\n"
          "  --snapshots=DIR      also write every graphics picture shown into DIR as PNG\n"
          "                       (DIR must exist and be writable)\n"
          "  --compute=DECK.nec   compute the deck with nec2c and print the results\n"
          "  --csv                with --compute: one CSV row per frequency and source\n"
          "  --reference=OHMS     with --compute: the reference impedance of the VSWR\n"
+         "  --check=MODEL        check MODEL.he against NEC's modelling rules and print\n"
+         "                       the findings; exit 1 when one is an error\n"
+         "  --frequency=MHZ      with --check: also check the segments against the\n"
+         "                       wavelength at MHZ (may be given more than once);\n"
+         "                       with --deck: the frequency of the deck\n"
+         "  --import=DECK.nec --output=MODEL [--length=METRES]\n"
+         "                       read the deck's geometry into MODEL.he and MODEL.seg\n"
+         "                       (nominal segment length: the deck's median, or METRES)\n"
+         "  --deck=MODEL --output=DECK.nec --frequency=MHZ --source=E:S[:RE[,IM]]...\n"
+         "     [--ground=none|connected|isolated] [--commas] [--comment=TEXT]\n"
+         "                       write the deck the NEC file dialog writes for these\n"
+         "                       answers: one radiation pattern, the two default cuts\n"
+         "  --count=MODEL        print the model's total number of segments\n"
+         "  --picture=MODEL --output=FILE.png [--view=AZIMUTH,ELEVATION|x|y|z|X|Y|Z]\n"
+         "                       write the first picture of \"View model.\" (or the view)\n"
+         "                       MODEL: the .he file or its path without extension\n"
          "  --help               show this help and exit\n"
          "  --version            show the version and exit\n";
 }
@@ -100,6 +159,12 @@ bool HandleCommandLine(int argc, const char* const* argv, std::ostream& out, std
       return false;
     case CommandLineAction::Compute:
       status = RunComputeCommand(ComputeDefaults(request.Compute), out, err);
+      return false;
+    case CommandLineAction::Batch:
+      status = RunBatchCommand(BatchDefaults(request.Batch), out, err);
+      return false;
+    case CommandLineAction::Check:
+      status = RunCheckCommand(request.Check, out, err);
       return false;
   }
   return false;

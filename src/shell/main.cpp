@@ -2,17 +2,29 @@
 
 #include "platform/files.h"
 #include "platform/graphics_settings.h"
+#include "platform/temporary_directory.h"
 #include "platform/terminal/terminal_console.h"
 #include "platform/terminal/terminal_guard.h"
 #include "shell/command_line.h"
 #include "shell/program.h"
 #include "shell/rescue.h"
 
+namespace {
+
+// A signal that ends the program: nec2c's files go (nec2c itself ends with
+// the program), the rescue copy is written.
+void EndAbruptly() {
+  RemoveTemporaryDirectoriesNow();
+  WriteRescueOnAbruptEnd();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   int status = 0;
   if (!HandleCommandLine(argc, argv, std::cout, std::cerr, status)) return status;
   InstallGraphicsPresenters();
-  SetAbruptEndWork(WriteRescueOnAbruptEnd);
+  SetAbruptEndWork(EndAbruptly);
   TerminalConsole terminal;
   std::string problem;
   if (!terminal.Open(problem)) {

@@ -31,6 +31,7 @@ const MenuRow Rows[] = {
     {MenuItem::ViewModel, "View model.", ViewModelCommand, Full},
     {MenuItem::SaveModel, "Save model.", SaveModelCommand, Full},
     {MenuItem::CreateNecFile, "Create input file for NEC.", CreateNecFileCommand, Full},
+    {MenuItem::ComputeWithNec, "Compute with NEC.", ComputeWithNecCommand, Always},
     {MenuItem::Quit, "Quit.", QuitCommand, Always},
 };
 

@@ -184,6 +184,10 @@ void KeepRescueSnapshot() {
   const std::string elements = unsaved ? EncodeElementFile(Model.Elements, Model.ElementCount) : "";
   const std::string length = unsaved ? EncodeSegmentLength(Model.NominalSegmentLength) : "";
   const std::string configuration = ConfigurationText();
+  // The user's configuration folder of a first run may not exist yet; the
+  // handler could not make it.
+  std::string unmade;
+  MakeDirectories(RescueDirectory(), unmade);
   sigset_t all, before;
   sigfillset(&all);
   sigprocmask(SIG_BLOCK, &all, &before);

@@ -9,6 +9,9 @@ long double ScreenAspect = 0;
 bool OpenGraphics() {
   if (!GraphOpen(Shell.GraphicsDriverDirectory)) return false;
   ScreenAspect = (static_cast<long double>(GraphMaxX()) + 1) * 0.826L / (GraphMaxY() + 1);
+  // A model unit is ScreenAspect times fewer pixels up than across: shown
+  // that many times higher than wide, a square stays square.
+  GraphSetPixelAspect(ScreenAspect);
   return true;
 }
 

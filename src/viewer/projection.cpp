@@ -8,18 +8,11 @@
 #include "segmentation/geometry.h"
 #include "viewer/graphics_start.h"
 
-DisplayList Display;
-ViewProjection Projection;
-
 namespace {
 
 // Beyond this many pixels a point is as good as at infinity; keeping it
 // there leaves room for the clipping arithmetic.
 constexpr Real FarestPixel = 0x1.0p60L;
-
-// The graphics cursor has no place after a point that cannot be projected
-// (divisor zero); the next line then only moves.
-bool cursorLost = false;
 
 // Rounds half away from zero; false for a point that cannot be placed
 // (zero divisor). Points farther than FarestPixel are held there.
@@ -30,61 +23,61 @@ inline bool ToPixel(Real value, int64_t& pixel) {
   return true;
 }
 
-void DrawEntry(int i) {
-  uint8_t kind = Display.Kind[i];
+void DrawEntry(ViewScene& scene, int i) {
+  uint8_t kind = scene.Display.Kind[i];
   if (kind == EntryColour) {
-    GraphColour(static_cast<int>(std::lround(Display.Depth[i])));
+    GraphColour(static_cast<int>(std::lround(scene.Display.Depth[i])));
     return;
   }
   if (kind == EntryColourShownWhite) {
     GraphColour(White);
     return;
   }
-  const ViewProjection& p = Projection;
-  Real divisor = p.Perspective ? p.ViewDistance - Display.Depth[i] : p.ViewDistance;
+  const ViewProjection& p = scene.Projection;
+  Real divisor = p.Perspective ? p.ViewDistance - scene.Display.Depth[i] : p.ViewDistance;
   Real scale = 1 / divisor;
-  Real across = p.ScaleAcross * Display.Across[i] * scale;
-  Real up = p.ScaleUp * Display.Up[i] * scale;
+  Real across = p.ScaleAcross * scene.Display.Across[i] * scale;
+  Real up = p.ScaleUp * scene.Display.Up[i] * scale;
   int64_t sx, sy;
   if (!ToPixel(across, sx) || !ToPixel(up, sy)) {
-    cursorLost = true;
+    scene.CursorLost = true;
     return;
   }
   sx += p.CentreX;
   sy += p.CentreY;
-  if (kind == EntryMove || cursorLost) {
+  if (kind == EntryMove || scene.CursorLost) {
     GraphMoveTo(sx, sy);
-    cursorLost = false;
+    scene.CursorLost = false;
   } else {
     GraphLineTo(sx, sy);
   }
 }
 
-bool Append(EntryKind kind, Real depth, Real across, Real up) {
-  if (Display.LastEntry + 1 >= Display.ListCapacity) return false;
-  int i = ++Display.LastEntry;
-  Display.Kind[i] = kind;
-  Display.Depth[i] = static_cast<float>(depth);
-  Display.Across[i] = static_cast<float>(across);
-  Display.Up[i] = static_cast<float>(up);
+bool Append(ViewScene& scene, EntryKind kind, Real depth, Real across, Real up) {
+  if (scene.Display.LastEntry + 1 >= scene.Display.ListCapacity) return false;
+  int i = ++scene.Display.LastEntry;
+  scene.Display.Kind[i] = kind;
+  scene.Display.Depth[i] = static_cast<float>(depth);
+  scene.Display.Across[i] = static_cast<float>(across);
+  scene.Display.Up[i] = static_cast<float>(up);
   return true;
 }
 
-void AppendPoint(EntryKind kind, Real x, Real y, Real z) {
-  const ViewProjection& p = Projection;
+void AppendPoint(ViewScene& scene, EntryKind kind, Real x, Real y, Real z) {
+  const ViewProjection& p = scene.Projection;
   Real view[3];
   for (int row = 0; row < 3; ++row)
     view[row] = p.ViewMatrix[row][0] * x + p.ViewMatrix[row][1] * y + p.ViewMatrix[row][2] * z +
                 p.ViewShift[row];
-  if (Append(kind, view[0], view[1], view[2])) DrawEntry(Display.LastEntry);
+  if (Append(scene, kind, view[0], view[1], view[2])) DrawEntry(scene, scene.Display.LastEntry);
 }
 
-float* AxisArray(int axis) { return axis == 1 ? Display.Across : Display.Up; }
+float* AxisArray(ViewScene& scene, int axis) { return axis == 1 ? scene.Display.Across : scene.Display.Up; }
 
 // Rotation in the plane of view axes 0 and k.
-void Rotate(int k, Real angle) {
+void Rotate(ViewScene& scene, int k, Real angle) {
   Real c = std::cos(angle), s = std::sin(angle);
-  ViewProjection& p = Projection;
+  ViewProjection& p = scene.Projection;
   for (int column = 0; column < 3; ++column) {
     Real depth = p.ViewMatrix[0][column], other = p.ViewMatrix[k][column];
     p.ViewMatrix[0][column] = c * depth + s * other;
@@ -93,44 +86,44 @@ void Rotate(int k, Real angle) {
   Real depth = p.ViewShift[0], other = p.ViewShift[k];
   p.ViewShift[0] = c * depth + s * other;
   p.ViewShift[k] = c * other - s * depth;
-  float* axis = AxisArray(k);
-  for (int i = 0; i <= Display.LastEntry; ++i) {
-    if (Display.Kind[i] > EntryLine) continue;
-    Real d = Display.Depth[i], a = axis[i];
-    Display.Depth[i] = static_cast<float>(c * d + s * a);
+  float* axis = AxisArray(scene, k);
+  for (int i = 0; i <= scene.Display.LastEntry; ++i) {
+    if (scene.Display.Kind[i] > EntryLine) continue;
+    Real d = scene.Display.Depth[i], a = axis[i];
+    scene.Display.Depth[i] = static_cast<float>(c * d + s * a);
     axis[i] = static_cast<float>(c * a - s * d);
   }
 }
 
-void Shift(int k, Real amount) {
-  Projection.ViewShift[k] += amount;
-  float* axis = AxisArray(k);
-  for (int i = 0; i <= Display.LastEntry; ++i)
-    if (Display.Kind[i] <= EntryLine) axis[i] = static_cast<float>(axis[i] + amount);
-  RedrawView();
+void Shift(ViewScene& scene, int k, Real amount) {
+  scene.Projection.ViewShift[k] += amount;
+  float* axis = AxisArray(scene, k);
+  for (int i = 0; i <= scene.Display.LastEntry; ++i)
+    if (scene.Display.Kind[i] <= EntryLine) axis[i] = static_cast<float>(axis[i] + amount);
+  RedrawView(scene);
 }
 
-void ClearDrawingArea() {
+void ClearDrawingArea(ViewScene& scene) {
   GraphEmptyFill();
   GraphColour(White);
-  GraphOutlinedBar(0, 0, GraphMaxX(), Projection.ViewBottom);
+  GraphOutlinedBar(0, 0, GraphMaxX(), scene.Projection.ViewBottom);
 }
 
 }  // namespace
 
-bool OpenView(int bottomMargin, Real azimuth, Real elevation, Real shiftAcross, Real shiftUp,
-              Real distance, bool graphicsOpen) {
-  ViewProjection& p = Projection;
+bool OpenView(ViewScene& scene, int bottomMargin, Real azimuth, Real elevation, Real shiftAcross,
+              Real shiftUp, Real distance, bool graphicsOpen) {
+  ViewProjection& p = scene.Projection;
   p.SavedColours = ConColours();
   if (!graphicsOpen && !OpenGraphics()) {
     ReportGraphicsFailure();
     return false;
   }
-  Display.ListCapacity = DisplayListEntries;
+  scene.Display.ListCapacity = DisplayListEntries;
   p.ViewBottom = GraphMaxY() - bottomMargin;
   GraphViewport(0, 0, GraphMaxX(), p.ViewBottom);
-  Display.LastEntry = -1;
-  cursorLost = false;
+  scene.Display.LastEntry = -1;
+  scene.CursorLost = false;
   p.ScaleAcross = 2.0L * (GraphMaxX() + 1);
   p.ScaleUp = -p.ScaleAcross / ScreenAspect;
   p.CentreX = (GraphMaxX() + 1) / 2;
@@ -142,70 +135,70 @@ bool OpenView(int bottomMargin, Real azimuth, Real elevation, Real shiftAcross, 
   p.ViewShift[1] = shiftAcross;
   p.ViewShift[2] = shiftUp;
   p.Perspective = true;
-  TurnAzimuth(azimuth);
-  TurnElevation(elevation);
+  TurnAzimuth(scene, azimuth);
+  TurnElevation(scene, elevation);
   return true;
 }
 
-void CloseView(bool keepGraphics) {
-  Display.LastEntry = -1;
+void CloseView(ViewScene& scene, bool keepGraphics) {
+  scene.Display.LastEntry = -1;
   if (keepGraphics) {
-    ClearDrawingArea();
+    ClearDrawingArea(scene);
     return;
   }
   GraphClose();
   ConTextMode();
-  ConSetColours(Projection.SavedColours);
+  ConSetColours(scene.Projection.SavedColours);
 }
 
-void MoveTo3D(Real x, Real y, Real z) { AppendPoint(EntryMove, x, y, z); }
-void LineTo3D(Real x, Real y, Real z) { AppendPoint(EntryLine, x, y, z); }
+void MoveTo3D(ViewScene& scene, Real x, Real y, Real z) { AppendPoint(scene, EntryMove, x, y, z); }
+void LineTo3D(ViewScene& scene, Real x, Real y, Real z) { AppendPoint(scene, EntryLine, x, y, z); }
 
-void SetColour3D(uint16_t colour) {
-  if (Append(EntryColour, colour, 0, 0)) GraphColour(colour);
+void SetColour3D(ViewScene& scene, uint16_t colour) {
+  if (Append(scene, EntryColour, colour, 0, 0)) GraphColour(colour);
 }
 
-int16_t LastEntry() { return Display.LastEntry; }
+int16_t LastEntry(const ViewScene& scene) { return scene.Display.LastEntry; }
 
-void TurnAzimuth(Real degrees) {
-  Rotate(1, degrees * DegreesToRadians);
-  RedrawView();
+void TurnAzimuth(ViewScene& scene, Real degrees) {
+  Rotate(scene, 1, degrees * DegreesToRadians);
+  RedrawView(scene);
 }
 
-void TurnElevation(Real degrees) {
-  Rotate(2, -degrees * DegreesToRadians);
-  RedrawView();
+void TurnElevation(ViewScene& scene, Real degrees) {
+  Rotate(scene, 2, -degrees * DegreesToRadians);
+  RedrawView(scene);
 }
 
-void ShiftAcross(Real amount) { Shift(1, amount); }
-void ShiftUp(Real amount) { Shift(2, amount); }
+void ShiftAcross(ViewScene& scene, Real amount) { Shift(scene, 1, amount); }
+void ShiftUp(ViewScene& scene, Real amount) { Shift(scene, 2, amount); }
 
-void ChangeDistance(Real amount) {
-  Projection.ViewDistance += amount;
-  RedrawView();
+void ChangeDistance(ViewScene& scene, Real amount) {
+  scene.Projection.ViewDistance += amount;
+  RedrawView(scene);
 }
 
-void TogglePerspective() {
-  Projection.Perspective = !Projection.Perspective;
-  RedrawView();
+void TogglePerspective(ViewScene& scene) {
+  scene.Projection.Perspective = !scene.Projection.Perspective;
+  RedrawView(scene);
 }
 
-void ToggleColours(int first, int last) {
+void ToggleColours(ViewScene& scene, int first, int last) {
   GraphColour(White);
   if (first < 0) first = 0;
-  if (last > Display.LastEntry) last = Display.LastEntry;
+  if (last > scene.Display.LastEntry) last = scene.Display.LastEntry;
   for (int i = first; i <= last; ++i) {
-    if (Display.Kind[i] == EntryColour) {
-      Display.Kind[i] = EntryColourShownWhite;
-    } else if (Display.Kind[i] == EntryColourShownWhite) {
-      Display.Kind[i] = EntryColour;
+    if (scene.Display.Kind[i] == EntryColour) {
+      scene.Display.Kind[i] = EntryColourShownWhite;
+    } else if (scene.Display.Kind[i] == EntryColourShownWhite) {
+      scene.Display.Kind[i] = EntryColour;
     }
-    DrawEntry(i);
+    DrawEntry(scene, i);
   }
 }
 
-void RedrawView() {
-  ClearDrawingArea();
-  cursorLost = false;
-  for (int i = 0; i <= Display.LastEntry; ++i) DrawEntry(i);
+void RedrawView(ViewScene& scene) {
+  ClearDrawingArea(scene);
+  scene.CursorLost = false;
+  for (int i = 0; i <= scene.Display.LastEntry; ++i) DrawEntry(scene, i);
 }

@@ -38,27 +38,34 @@ struct ViewProjection {
   TextColours SavedColours;
 };
 
-extern DisplayList Display;
-extern ViewProjection Projection;
+// The drawing engine's state for one open view: its display list and its
+// projection. A value its view owns (about 200 KB, allocated once per view).
+struct ViewScene {
+  DisplayList Display;
+  ViewProjection Projection;
+  // The graphics cursor has no place after a point that cannot be projected
+  // (divisor zero); the next line then only moves.
+  bool CursorLost = false;
+};
 
 // False when graphics had to be opened and could not be (the failure is
 // then shown on the text screen).
-bool OpenView(int bottomMargin, Real azimuth, Real elevation, Real shiftAcross, Real shiftUp,
-              Real distance, bool graphicsOpen);
-void CloseView(bool keepGraphics);
+bool OpenView(ViewScene& scene, int bottomMargin, Real azimuth, Real elevation, Real shiftAcross,
+              Real shiftUp, Real distance, bool graphicsOpen);
+void CloseView(ViewScene& scene, bool keepGraphics);
 
-void MoveTo3D(Real x, Real y, Real z);
-void LineTo3D(Real x, Real y, Real z);
-void SetColour3D(uint16_t colour);
-int16_t LastEntry();
+void MoveTo3D(ViewScene& scene, Real x, Real y, Real z);
+void LineTo3D(ViewScene& scene, Real x, Real y, Real z);
+void SetColour3D(ViewScene& scene, uint16_t colour);
+int16_t LastEntry(const ViewScene& scene);
 
-void TurnAzimuth(Real degrees);
-void TurnElevation(Real degrees);
-void ShiftAcross(Real amount);
-void ShiftUp(Real amount);
-void ChangeDistance(Real amount);
-void TogglePerspective();
+void TurnAzimuth(ViewScene& scene, Real degrees);
+void TurnElevation(ViewScene& scene, Real degrees);
+void ShiftAcross(ViewScene& scene, Real amount);
+void ShiftUp(ViewScene& scene, Real amount);
+void ChangeDistance(ViewScene& scene, Real amount);
+void TogglePerspective(ViewScene& scene);
 // Switches the colour entries First..Last between their colour and white
 // and draws the range over the picture.
-void ToggleColours(int first, int last);
-void RedrawView();
+void ToggleColours(ViewScene& scene, int first, int last);
+void RedrawView(ViewScene& scene);

@@ -8,35 +8,33 @@
 #include "viewer/projection.h"
 #include "viewer/view_state.h"
 
-ViewerState Viewer;
-
 namespace {
 
-void Offset(const Vector3& p, Real& x, Real& y, Real& z) {
-  x = static_cast<Real>(p.x) - Viewer.ViewCentre.x;
-  y = static_cast<Real>(p.y) - Viewer.ViewCentre.y;
-  z = static_cast<Real>(p.z) - Viewer.ViewCentre.z;
+void Offset(ViewerState& viewer, const Vector3& p, Real& x, Real& y, Real& z) {
+  x = static_cast<Real>(p.x) - viewer.ViewCentre.x;
+  y = static_cast<Real>(p.y) - viewer.ViewCentre.y;
+  z = static_cast<Real>(p.z) - viewer.ViewCentre.z;
 }
 
-void MoveTo(const Vector3& p) {
+void MoveTo(ViewerState& viewer, const Vector3& p) {
   Real x, y, z;
-  Offset(p, x, y, z);
-  MoveTo3D(x, y, z);
+  Offset(viewer, p, x, y, z);
+  MoveTo3D(viewer.Scene, x, y, z);
 }
 
-void LineTo(const Vector3& p) {
+void LineTo(ViewerState& viewer, const Vector3& p) {
   Real x, y, z;
-  Offset(p, x, y, z);
-  LineTo3D(x, y, z);
+  Offset(viewer, p, x, y, z);
+  LineTo3D(viewer.Scene, x, y, z);
 }
 
 }  // namespace
 
-void SizeView(bool allElements) {
+void SizeView(ViewerState& viewer, bool allElements) {
   Vector3 sum{0, 0, 0};
   int32_t nodes = 0, count = 0;
   for (int e = 0; e < Model.ElementCount; ++e) {
-    if (!allElements && !Viewer.Shown[e]) continue;
+    if (!allElements && !viewer.Shown[e]) continue;
     const MajorElement& element = Model.Elements[e];
     for (int k = 0; k < element.NodeCount; ++k) {
       sum.x += element.Nodes[k].x;
@@ -48,21 +46,21 @@ void SizeView(bool allElements) {
     for (const ChordTable* table : {&Model.ChordsA[e], &Model.ChordsB[e]})
       for (int j = 1; j <= table->ChordCount; ++j) count += table->ChordSegments[j];
   }
-  if (nodes > 0) Viewer.ViewCentre = {sum.x / nodes, sum.y / nodes, sum.z / nodes};
-  Viewer.SizeCount = count;
-  Viewer.ViewSize = static_cast<float>(2.0L * Model.NominalSegmentLength *
+  if (nodes > 0) viewer.ViewCentre = {sum.x / nodes, sum.y / nodes, sum.z / nodes};
+  viewer.SizeCount = count;
+  viewer.ViewSize = static_cast<float>(2.0L * Model.NominalSegmentLength *
                                        (1 + 1 / std::sqrt(static_cast<Real>(Model.ElementCount))) *
                                        std::sqrt(static_cast<Real>(count)));
 }
 
-void DrawShownElement(int e) {
-  Viewer.Shown[e] = true;
-  Viewer.ElementFirstEntry[e] = static_cast<int16_t>(LastEntry() + 1);
-  DrawElement(Model.Elements[e], Model.ChordsA[e], Model.ChordsB[e]);
-  Viewer.ElementLastEntry[e] = LastEntry();
+void DrawShownElement(ViewerState& viewer, int e) {
+  viewer.Shown[e] = true;
+  viewer.ElementFirstEntry[e] = static_cast<int16_t>(LastEntry(viewer.Scene) + 1);
+  DrawElement(viewer, Model.Elements[e], Model.ChordsA[e], Model.ChordsB[e]);
+  viewer.ElementLastEntry[e] = LastEntry(viewer.Scene);
 }
 
-void DrawElement(const MajorElement& element, ChordTable a, ChordTable b) {
+void DrawElement(ViewerState& viewer, const MajorElement& element, ChordTable a, ChordTable b) {
   if (element.NodeCount > 2) {
     BoundaryPoints boundary;
     BuildBoundaryPoints(element, boundary);
@@ -70,9 +68,9 @@ void DrawElement(const MajorElement& element, ChordTable a, ChordTable b) {
     int crossed[MaxChords + 1] = {};
     for (int j = 1; j <= a.ChordCount; ++j)
       Subtract(boundary.Position(a.ChordEnd[j]), boundary.Position(a.ChordStart[j]), direction[j]);
-    SetColour3D(LightBlue);
+    SetColour3D(viewer.Scene, LightBlue);
     for (int i = 1; i <= b.ChordCount; ++i) {
-      MoveTo(boundary.Position(b.ChordEnd[i]));
+      MoveTo(viewer, boundary.Position(b.ChordEnd[i]));
       for (int j = 1; j <= a.ChordCount; ++j) {
         if (!SegmentsCross(boundary.Position(a.ChordStart[j]), boundary.Position(a.ChordEnd[j]),
                            boundary.Position(b.ChordStart[i]), boundary.Position(b.ChordEnd[i])))
@@ -81,30 +79,30 @@ void DrawElement(const MajorElement& element, ChordTable a, ChordTable b) {
         Vector3 point;
         PointAlong(boundary.Position(a.ChordStart[j]), direction[j],
                    static_cast<double>(crossed[j]) / a.ChordSegments[j], point);
-        LineTo(point);
+        LineTo(viewer, point);
       }
-      LineTo(boundary.Position(b.ChordStart[i]));
+      LineTo(viewer, boundary.Position(b.ChordStart[i]));
     }
-    SetColour3D(LightRed);
+    SetColour3D(viewer.Scene, LightRed);
     for (int j = 1; j <= a.ChordCount; ++j) {
-      MoveTo(boundary.Position(a.ChordStart[j]));
-      LineTo(boundary.Position(a.ChordEnd[j]));
+      MoveTo(viewer, boundary.Position(a.ChordStart[j]));
+      LineTo(viewer, boundary.Position(a.ChordEnd[j]));
     }
   }
-  SetColour3D(Yellow);
-  MoveTo(element.Nodes[0]);
-  for (int k = 1; k < element.NodeCount; ++k) LineTo(element.Nodes[k]);
-  if (element.NodeCount > 2) LineTo(element.Nodes[0]);
+  SetColour3D(viewer.Scene, Yellow);
+  MoveTo(viewer, element.Nodes[0]);
+  for (int k = 1; k < element.NodeCount; ++k) LineTo(viewer, element.Nodes[k]);
+  if (element.NodeCount > 2) LineTo(viewer, element.Nodes[0]);
 }
 
-void DrawKeyHelp() {
+void DrawKeyHelp(ViewerState& viewer) {
   int maxX = GraphMaxX(), maxY = GraphMaxY();
   GraphViewport(0, maxY - (ViewBottomMargin - 1), maxX, maxY);
   GraphTextFont(TextFont::Bitmap8x8);
   GraphJustify(HorizontalJustify::Left);
   GraphColour(White);
   GraphText(0, 3, "MENU:");
-  if (Viewer.ColourMode) GraphColour(LightCyan);
+  if (viewer.ColourMode) GraphColour(LightCyan);
   GraphText(56, 2,
             "<" + CP(27) + "/" + CP(26) + "/" + CP(24) + "/" + CP(25) +
                 "> / <L/R/U/D> rotates/shifts object left/right/up/down");

@@ -5,6 +5,7 @@
 #include "platform/graphics.h"
 #include "viewer/projection.h"
 #include "viewer/view_state.h"
+#include "viewer/views.h"
 
 namespace {
 
@@ -20,9 +21,11 @@ void EraseField(int x, int y) {
   GraphBar(x, y, x + 24, y + 8);
 }
 
-void ToggleElement(int e) { ToggleColours(Viewer.ElementFirstEntry[e], Viewer.ElementLastEntry[e]); }
+void ToggleElement(ViewerState& viewer, int e) {
+  ToggleColours(viewer.Scene, viewer.ElementFirstEntry[e], viewer.ElementLastEntry[e]);
+}
 
-void ShowElement() {
+void ShowElement(ViewerState& viewer) {
   KeyHelpViewport();
   GraphColour(Yellow);
   GraphRectangle(254, 24, 282, 35);
@@ -33,24 +36,24 @@ void ShowElement() {
   GraphColour(Black);
   GraphRectangle(254, 24, 282, 35);
   if (key == KeyEsc) {
-    value = Viewer.HighlightedElement;
+    value = viewer.HighlightedElement;
     GraphColour(LightCyan);
     if (value >= 0) GraphText(NumberFieldX, NumberFieldY, IntToText(value));
   }
   DrawingViewport();
-  if (value == Viewer.HighlightedElement) return;
-  if (Viewer.HighlightedElement >= 0) ToggleElement(Viewer.HighlightedElement);
-  if (!Viewer.Shown[value]) {
-    DrawShownElement(value);
-    if (!Viewer.ColourMode) ToggleElement(value);
+  if (value == viewer.HighlightedElement) return;
+  if (viewer.HighlightedElement >= 0) ToggleElement(viewer, viewer.HighlightedElement);
+  if (!viewer.Shown[value]) {
+    DrawShownElement(viewer, value);
+    if (!viewer.ColourMode) ToggleElement(viewer, value);
   }
-  ToggleElement(value);
-  Viewer.HighlightedElement = value;
+  ToggleElement(viewer, value);
+  viewer.HighlightedElement = value;
 }
 
-void Zoom(long double change, long double factor) {
-  ChangeDistance(change * Viewer.ViewSize);
-  Viewer.ViewSize = static_cast<float>(factor * Viewer.ViewSize);
+void Zoom(ViewerState& viewer, long double change, long double factor) {
+  ChangeDistance(viewer.Scene, change * viewer.ViewSize);
+  viewer.ViewSize = static_cast<float>(factor * viewer.ViewSize);
 }
 
 }  // namespace
@@ -89,15 +92,15 @@ void ReadShowNumber(int16_t& value, int x, int y, int min, int max, int& key) {
   }
 }
 
-void ToggleColourMode(int16_t highlighted) {
-  if (highlighted >= 0) ToggleElement(highlighted);
-  Viewer.ColourMode = !Viewer.ColourMode;
-  DrawKeyHelp();
+void ToggleColourMode(ViewerState& viewer, int16_t highlighted) {
+  if (highlighted >= 0) ToggleElement(viewer, highlighted);
+  viewer.ColourMode = !viewer.ColourMode;
+  DrawKeyHelp(viewer);
   for (int e = 0; e < Model.ElementCount; ++e)
-    if (Viewer.Shown[e]) ToggleElement(e);
+    if (viewer.Shown[e]) ToggleElement(viewer, e);
 }
 
-void ViewAlongAxis(char axis) {
+bool AxisViewAngles(char axis, long double& azimuth, long double& elevation) {
   struct AxisView {
     char Key;
     long double Azimuth, Elevation;
@@ -105,43 +108,52 @@ void ViewAlongAxis(char axis) {
   static constexpr AxisView views[] = {
       {'X', 0, 0}, {'Y', 90, 0}, {'Z', 0, -90}, {'x', 180, 0}, {'y', -90, 0}, {'z', 0, 90},
   };
-  AxisView view = views[0];
-  for (const AxisView& candidate : views)
-    if (candidate.Key == axis) view = candidate;
-  CloseView(true);
-  SizeView(false);
-  OpenView(ViewBottomMargin, view.Azimuth, view.Elevation, 0, 0, Viewer.ViewSize, true);
-  DrawKeyHelp();
-  for (int e = 0; e < Model.ElementCount; ++e)
-    if (Viewer.Shown[e]) DrawShownElement(e);
+  for (const AxisView& view : views) {
+    if (view.Key != axis) continue;
+    azimuth = view.Azimuth;
+    elevation = view.Elevation;
+    return true;
+  }
+  return false;
 }
 
-void RunViewKeys() {
-  Viewer.HighlightedElement = -1;
+void ViewAlongAxis(ViewerState& viewer, char axis) {
+  long double azimuth = 0, elevation = 0;
+  AxisViewAngles(axis, azimuth, elevation);
+  CloseView(viewer.Scene, true);
+  SizeView(viewer, false);
+  OpenView(viewer.Scene, ViewBottomMargin, azimuth, elevation, 0, 0, viewer.ViewSize, true);
+  DrawKeyHelp(viewer);
+  for (int e = 0; e < Model.ElementCount; ++e)
+    if (viewer.Shown[e]) DrawShownElement(viewer, e);
+}
+
+void RunViewKeys(ViewerState& viewer) {
+  viewer.HighlightedElement = -1;
   for (;;) {
     int key = GraphReadKey();
     if (key != 'x' && key != 'y' && key != 'z' && key >= 'a' && key <= 'z') key -= 'a' - 'A';
-    long double step = Viewer.ViewSize / 40.0L;
+    long double step = viewer.ViewSize / 40.0L;
     switch (key) {
       case 0:
         switch (GraphReadKey()) {
-          case ExtLeft: TurnAzimuth(RotationStep); break;
-          case ExtRight: TurnAzimuth(-RotationStep); break;
-          case ExtUp: TurnElevation(RotationStep); break;
-          case ExtDown: TurnElevation(-RotationStep); break;
+          case ExtLeft: TurnAzimuth(viewer.Scene, RotationStep); break;
+          case ExtRight: TurnAzimuth(viewer.Scene, -RotationStep); break;
+          case ExtUp: TurnElevation(viewer.Scene, RotationStep); break;
+          case ExtDown: TurnElevation(viewer.Scene, -RotationStep); break;
           default: break;
         }
         break;
-      case 'R': ShiftAcross(step); break;
-      case 'L': ShiftAcross(-step); break;
-      case 'U': ShiftUp(step); break;
-      case 'D': ShiftUp(-step); break;
-      case '+': Zoom(-0.2L, 0.8L); break;
-      case '-': Zoom(0.25L, 1.25L); break;
-      case 'P': TogglePerspective(); break;
+      case 'R': ShiftAcross(viewer.Scene, step); break;
+      case 'L': ShiftAcross(viewer.Scene, -step); break;
+      case 'U': ShiftUp(viewer.Scene, step); break;
+      case 'D': ShiftUp(viewer.Scene, -step); break;
+      case '+': Zoom(viewer, -0.2L, 0.8L); break;
+      case '-': Zoom(viewer, 0.25L, 1.25L); break;
+      case 'P': TogglePerspective(viewer.Scene); break;
       case 'C':
-        ToggleColourMode(Viewer.HighlightedElement);
-        Viewer.HighlightedElement = -1;
+        ToggleColourMode(viewer, viewer.HighlightedElement);
+        viewer.HighlightedElement = -1;
         break;
       case 'X':
       case 'Y':
@@ -149,12 +161,12 @@ void RunViewKeys() {
       case 'x':
       case 'y':
       case 'z':
-        Viewer.ColourMode = true;
-        ViewAlongAxis(static_cast<char>(key));
-        if (Viewer.HighlightedElement >= 0) ToggleElement(Viewer.HighlightedElement);
+        viewer.ColourMode = true;
+        ViewAlongAxis(viewer, static_cast<char>(key));
+        if (viewer.HighlightedElement >= 0) ToggleElement(viewer, viewer.HighlightedElement);
         break;
-      case 'S': ShowElement(); break;
-      case KeyEsc: CloseView(false); return;
+      case 'S': ShowElement(viewer); break;
+      case KeyEsc: CloseView(viewer.Scene, false); return;
       default: break;
     }
   }

@@ -11,9 +11,9 @@
 
 namespace {
 
-void ShowOnly(int element) {
-  for (int e = 0; e < Model.ElementCount; ++e) Viewer.Shown[e] = false;
-  Viewer.Shown[element] = true;
+void ShowOnly(ViewerState& viewer, int element) {
+  for (int e = 0; e < Model.ElementCount; ++e) viewer.Shown[e] = false;
+  viewer.Shown[element] = true;
 }
 
 // The direction from which `element` is seen: a plate face-on, a wire
@@ -44,18 +44,27 @@ Vector3 ElementNormal(const MajorElement& element) {
 
 }  // namespace
 
-bool ViewModel() {
-  Viewer.ColourMode = true;
-  SizeView(true);
-  if (!OpenView(ViewBottomMargin, 30, -30, 0, 0, Viewer.ViewSize, false)) return false;
-  DrawKeyHelp();
-  for (int e = 0; e < Model.ElementCount; ++e) DrawShownElement(e);
-  RunViewKeys();
+bool DrawModelView(ViewerState& viewer, const ModelViewDirection& direction) {
+  long double azimuth = direction.Azimuth, elevation = direction.Elevation;
+  if (direction.Axis != 0) AxisViewAngles(direction.Axis, azimuth, elevation);
+  viewer.ColourMode = true;
+  SizeView(viewer, true);
+  if (!OpenView(viewer.Scene, ViewBottomMargin, azimuth, elevation, 0, 0, viewer.ViewSize, false)) {
+    return false;
+  }
+  DrawKeyHelp(viewer);
+  for (int e = 0; e < Model.ElementCount; ++e) DrawShownElement(viewer, e);
   return true;
 }
 
-bool ViewElement() {
-  Viewer.ColourMode = true;
+bool ViewModel(ViewerState& viewer) {
+  if (!DrawModelView(viewer, ModelViewDirection{})) return false;
+  RunViewKeys(viewer);
+  return true;
+}
+
+bool ViewElement(ViewerState& viewer) {
+  viewer.ColourMode = true;
   ConWrite("Major Element number you want to view: ");
   int32_t chosen = Model.CurrentElement;
   ReadIntegerInRange(chosen, 3, ConWhereX(), ConWhereY(), 24, 0, Model.ElementCount - 1);
@@ -76,18 +85,18 @@ bool ViewElement() {
     sum.y += element.Nodes[k].y;
     sum.z += element.Nodes[k].z;
   }
-  Viewer.ViewCentre = {sum.x / element.NodeCount, sum.y / element.NodeCount, sum.z / element.NodeCount};
+  viewer.ViewCentre = {sum.x / element.NodeCount, sum.y / element.NodeCount, sum.z / element.NodeCount};
   int32_t count = 0;
   for (int k = 0; k <= LastSpanIndex(element.NodeCount); ++k) count += element.Subdivisions[k];
   for (const ChordTable* table : {&Model.ChordsA[e], &Model.ChordsB[e]})
     for (int j = 1; j <= table->ChordCount; ++j) count += table->ChordSegments[j];
-  Viewer.SizeCount = count;
-  Viewer.ViewSize = static_cast<float>(4.0L * Model.NominalSegmentLength * std::sqrt(static_cast<Real>(count)));
+  viewer.SizeCount = count;
+  viewer.ViewSize = static_cast<float>(4.0L * Model.NominalSegmentLength * std::sqrt(static_cast<Real>(count)));
 
-  if (!OpenView(ViewBottomMargin, phi, theta - 90, 0, 0, Viewer.ViewSize, false)) return false;
-  DrawKeyHelp();
-  ShowOnly(e);
-  DrawShownElement(e);
-  RunViewKeys();
+  if (!OpenView(viewer.Scene, ViewBottomMargin, phi, theta - 90, 0, 0, viewer.ViewSize, false)) return false;
+  DrawKeyHelp(viewer);
+  ShowOnly(viewer, e);
+  DrawShownElement(viewer, e);
+  RunViewKeys(viewer);
   return true;
 }

@@ -278,6 +278,14 @@ const SoundCase SoundCases[] = {
        return CheckRequest{{29}, 0, {{29, true, {Source(0, 9), Source(1, 9)}}}};
      },
      false},
+    {"tapered wire under a plate side that chords end on",
+     [] {
+       StartModel();
+       AddWire({0, 0, 1}, {1.2f, 0, 1}, 0.001f, 0.004f);
+       AddPlate({{0, 0, 1}, {1.2f, 0, 1}, {1.2f, 1.2f, 1}, {0, 1.2f, 1}});
+       return CheckRequest{{29}};
+     },
+     true},
     {"30 wires meeting at one point", [] { StartModel(); Star(30); return CheckRequest{}; }, false},
 };
 

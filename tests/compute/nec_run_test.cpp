@@ -92,7 +92,7 @@ TEST_F(NecRunTest, FaultsArePlainAndLeaveNothingBehind) {
     const char* Message;
   } cases[] = {
       {"engine missing", "/nonexistent/nec2c", Dipole, -1, RunFault::EngineMissing,
-       "install the Debian package nec2c"},
+       "nec2c is not installed: install the Debian package nec2c."},
       {"below ground", "nec2c",
        "CM x\nCE\nGW 1 5 0 0 -1 0 0 1 0.001\nGE 1\nGN 1\nFR 0 1 0 0 29 0\nEX 0 1 3 0 1 0\nEN\n", -1,
        RunFault::NecError, "GEOMETRY DATA ERROR -- SEGMENT 1 EXTENDS BELOW GROUND"},

@@ -3,6 +3,8 @@
 #include <chrono>
 
 #include <cstdlib>
+#include <iterator>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "platform/graphics.h"
 #include "platform/graphics_settings.h"
 #include "platform/presenters/terminal_presenter.h"
+#include "platform/presenters/tmux_outer.h"
 #include "platform/presenters/window_presenter.h"
 #include "tests/support/console_fixture.h"
 #include "tests/platform/server_keyboard.h"
@@ -173,37 +176,64 @@ class TerminalPresenterTest : public ConsoleTest {
   ScopedVariable tmux{"TMUX", nullptr};
 };
 
-TEST_F(TerminalPresenterTest, SymbolsInColourFillTheTerminalRowByRow) {
+TEST_F(TerminalPresenterTest, WithoutImagesTheTerminalGetsLineArtInColour) {
   TerminalPresenter presenter(TerminalGraphics::Detect);
   SetPresenterOpener([&]() -> GraphicsPresenter* { return presenter.Open() ? &presenter : nullptr; });
   ASSERT_TRUE(GraphOpen(""));
-  EXPECT_EQ(presenter.Kind(), TerminalGraphics::Symbols);
+  EXPECT_EQ(presenter.Kind(), TerminalGraphics::LineArt);
+  EXPECT_EQ(presenter.Colours(), ColourDepth::Direct);
   EXPECT_EQ(con.Suspends(), 1);
-  GraphBar(0, 0, 319, 479);  // the start-up fill is solid white
+  GraphColour(15);
+  GraphRectangle(0, 0, 319, 479);
   GraphPresent();
   std::string shown = con.Raw();
   EXPECT_NE(shown.find("\x1b[2J"), std::string::npos);
   EXPECT_NE(shown.find("255;255;255"), std::string::npos) << "white in 24-bit colour";
-
-  for (auto [columns, rows] : {std::pair{80, 25}, std::pair{200, 60}, std::pair{30, 40}}) {
-    std::string bytes = presenter.Render(GraphFramebuffer(), columns, rows);
-    std::regex place("\x1b\\[(\\d+);1H");
-    int lastRow = 0, placed = 0;
-    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), place); it != std::sregex_iterator();
-         ++it) {
-      lastRow = std::stoi((*it)[1]);
-      ++placed;
-    }
-    SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows));
-    EXPECT_EQ(placed, lastRow);
-    EXPECT_LE(lastRow, rows);
-    // 4:3 pixels in cells twice as high as wide: as many rows as fit.
-    EXPECT_NEAR(lastRow, std::min(rows * 1.0, columns * 3.0 / 8), 1.0);
-  }
+  EXPECT_EQ(presenter.Cells().At(presenter.Geometry().Column, presenter.Geometry().Row).Char, U'\u284f')
+      << "the corner of the rectangle in braille";
   GraphClose();
   ConTextMode();
   EXPECT_EQ(con.Resumes(), 1);
   EXPECT_NE(con.Raw().rfind("\x1b[?25h"), std::string::npos) << "cursor shown again";
+}
+
+TEST_F(TerminalPresenterTest, SymbolsFillTheirRowsAndOnlyChangedRowsAreSentAgain) {
+  TerminalPresenter presenter(TerminalGraphics::Symbols);
+  ASSERT_TRUE(presenter.Open());
+  auto frame = std::make_unique<Framebuffer>();
+  for (int y = 0; y < GraphicsHeight; ++y) frame->Pixels[y][y % GraphicsWidth] = 14;
+  for (auto [columns, rows] : {std::pair{80, 25}, std::pair{200, 60}}) {
+    SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows));
+    std::string bytes = presenter.Render(*frame, {}, columns, rows);
+    const PictureGeometry& g = presenter.Geometry();
+    std::regex place("\x1b\\[(\\d+);(\\d+)H");
+    int placed = 0;
+    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), place); it != std::sregex_iterator(); ++it) {
+      EXPECT_EQ(std::stoi((*it)[1]), g.Row + 1 + placed);
+      EXPECT_EQ(std::stoi((*it)[2]), g.Column + 1);
+      ++placed;
+    }
+    EXPECT_EQ(placed, g.Rows);
+    EXPECT_EQ(g.Rows, rows) << "the picture is as high as the terminal";
+    EXPECT_EQ(presenter.Render(*frame, {}, columns, rows), "");
+    for (int x = 300; x < 330; ++x) frame->Pixels[5][x] = 12;  // one row of symbols changes
+    bytes = presenter.Render(*frame, {}, columns, rows);
+    EXPECT_EQ(std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), place), std::sregex_iterator()), 1);
+    for (int x = 300; x < 330; ++x) frame->Pixels[5][x] = 0;
+  }
+}
+
+TEST(TmuxPassthrough, EachSequenceIsWrappedByItselfWithItsEscapesDoubled) {
+  struct Case {
+    std::string Sequences, Wrapped;
+  };
+  const Case cases[] = {
+      {"\x1b_Ga=d\x1b\\", "\x1bPtmux;\x1b\x1b_Ga=d\x1b\x1b\\\x1b\\"},
+      {"\x1b_Gm=1;AB\x1b\\\x1b_Gm=0;C\x1b\\",
+       "\x1bPtmux;\x1b\x1b_Gm=1;AB\x1b\x1b\\\x1b\\\x1bPtmux;\x1b\x1b_Gm=0;C\x1b\x1b\\\x1b\\"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TmuxPassthrough(c.Sequences), c.Wrapped);
 }
 
 TEST_F(TerminalPresenterTest, SixelAndKittyTerminalsGetImages) {
@@ -214,8 +244,13 @@ TEST_F(TerminalPresenterTest, SixelAndKittyTerminalsGetImages) {
   for (Case c : {Case{TerminalGraphics::Sixel, "\x1bP"}, Case{TerminalGraphics::Kitty, "\x1b_Ga=T"}}) {
     TerminalPresenter presenter(c.Kind);
     ASSERT_TRUE(presenter.Open());
-    std::string bytes = presenter.Render(GraphFramebuffer(), 80, 25);
+    auto frame = std::make_unique<Framebuffer>();
+    frame->Pixels[100][100] = 14;
+    std::string bytes = presenter.Render(*frame, {}, 80, 25);
     EXPECT_NE(bytes.find(c.Begins), std::string::npos) << static_cast<int>(c.Kind);
+    EXPECT_EQ(presenter.Render(*frame, {}, 80, 25), "") << "the same picture is not sent again";
+    frame->Pixels[100][101] = 14;
+    EXPECT_NE(presenter.Render(*frame, {}, 80, 25).find(c.Begins), std::string::npos);
     presenter.Close();
   }
 }

@@ -16,6 +16,7 @@ TEST(CommandLine, OptionsSetTheGraphicsOrRefuse) {
     CommandLineAction Action;
     PresenterChoice Presenter;
     std::string Snapshots;
+    TerminalPictureChoice Picture = TerminalPictureChoice::Best;
   } cases[] = {
       {{}, CommandLineAction::Run, PresenterChoice::Automatic, ""},
       {{"--graphics=window"}, CommandLineAction::Run, PresenterChoice::Window, ""},
@@ -24,6 +25,10 @@ TEST(CommandLine, OptionsSetTheGraphicsOrRefuse) {
        PresenterChoice::Terminal, "/tmp/shots"},
       {{"--graphics=terminal", "--graphics=window"}, CommandLineAction::Run,
        PresenterChoice::Window, ""},
+      {{"--graphics=symbols"}, CommandLineAction::Run, PresenterChoice::Terminal, "",
+       TerminalPictureChoice::Symbols},
+      {{"--graphics=line-art"}, CommandLineAction::Run, PresenterChoice::Terminal, "",
+       TerminalPictureChoice::LineArt},
       {{"--help"}, CommandLineAction::ShowHelp, PresenterChoice::Automatic, ""},
       {{"--version", "--bogus"}, CommandLineAction::ShowVersion, PresenterChoice::Automatic, ""},
       {{"--bogus", "--version"}, CommandLineAction::Refuse, PresenterChoice::Automatic, ""},
@@ -42,6 +47,16 @@ TEST(CommandLine, OptionsSetTheGraphicsOrRefuse) {
        PresenterChoice::Automatic, ""},
       {{"--compute=a.nec", "--reference=50x"}, CommandLineAction::Refuse,
        PresenterChoice::Automatic, ""},
+      {{"--check=ANT"}, CommandLineAction::Check, PresenterChoice::Automatic, ""},
+      {{"--frequency=14.2", "--check=ANT.he", "--frequency=7"}, CommandLineAction::Check,
+       PresenterChoice::Automatic, ""},
+      {{"--check="}, CommandLineAction::Refuse, PresenterChoice::Automatic, ""},
+      {{"--frequency=14.2"}, CommandLineAction::Refuse, PresenterChoice::Automatic, ""},
+      {{"--check=ANT", "--frequency=0"}, CommandLineAction::Refuse, PresenterChoice::Automatic, ""},
+      {{"--check=ANT", "--frequency=14MHz"}, CommandLineAction::Refuse, PresenterChoice::Automatic,
+       ""},
+      {{"--check=ANT", "--compute=a.nec"}, CommandLineAction::Refuse, PresenterChoice::Automatic,
+       ""},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -53,6 +68,7 @@ TEST(CommandLine, OptionsSetTheGraphicsOrRefuse) {
     if (c.Action == CommandLineAction::Run) {
       EXPECT_EQ(settings.Presenter, c.Presenter) << shown;
       EXPECT_EQ(settings.SnapshotDirectory, c.Snapshots) << shown;
+      EXPECT_EQ(settings.TerminalPicture, c.Picture) << shown;
     }
   }
 }
@@ -165,6 +181,76 @@ TEST(CommandLine, UsageNamesEveryOption) {
                              "--snapshots=DIR", "--compute=DECK.nec", "--csv", "--reference=OHMS"}) {
     EXPECT_NE(UsageText().find(option), std::string::npos) << option;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The paths on model files take their own options only, with values of
+// their own form; what is refused names the option.
+TEST(CommandLine, BatchPathsTakeTheirOptionsOrRefuse) {
+  struct Case {
+    std::vector<std::string> Arguments;
+    std::string Problem;  // empty: accepted as a batch path
+  } cases[] = {
+      {{"--import=a.nec", "--output=a"}, ""},
+      {{"--import=a.nec", "--output=a.he", "--length=0.25"}, ""},
+      {{"--count=a"}, ""},
+      {{"--picture=a.he", "--output=a.png", "--view=x"}, ""},
+      {{"--picture=a", "--output=a.png", "--view=-45.5,10"}, ""},
+      {{"--deck=a", "--output=d.nec", "--frequency=14.2", "--source=0:3", "--source=2:1:0.5,-1",
+        "--ground=isolated", "--commas", "--comment=a comment, with commas"},
+       ""},
+      {{"--import=a.nec"}, "this path needs --output=FILE."},
+      {{"--import=", "--output=a"}, "--import needs a file."},
+      {{"--import=a.nec", "--count=a"}, "only one of --import, --deck, --count and --picture at a time."},
+      {{"--count=a", "--output=x"}, "--count writes no file: no --output."},
+      {{"--length=1"}, "--length needs --import, --deck or --picture."},
+      {{"--import=a.nec", "--output=a", "--length=0"},
+       "--length takes a nominal segment length above 0 and at most 90 m, not \"0\"."},
+      {{"--import=a.nec", "--output=a", "--length=91"},
+       "--length takes a nominal segment length above 0 and at most 90 m, not \"91\"."},
+      {{"--deck=a", "--output=a.nec", "--frequency=14", "--source=0:1", "--length=1"},
+       "--length does not go with this path."},
+      {{"--picture=a", "--output=a.png", "--commas"}, "--commas does not go with this path."},
+      {{"--deck=a", "--output=a.nec", "--source=0:1"}, "--deck needs --frequency=MHZ."},
+      {{"--deck=a", "--output=a.nec", "--frequency=14"},
+       "--deck needs at least one --source=ELEMENT:SEGMENT."},
+      {{"--deck=a", "--output=a.nec", "--frequency=0", "--source=0:1"},
+       "--frequency takes 0.000001 to 1000000 MHz, not \"0\"."},
+      {{"--deck=a", "--output=a.nec", "--frequency=14", "--source=0"},
+       "--source takes ELEMENT:SEGMENT[:REAL[,IMAG]], not \"0\"."},
+      {{"--deck=a", "--output=a.nec", "--frequency=14", "--source=0:1:x"},
+       "--source takes ELEMENT:SEGMENT[:REAL[,IMAG]], not \"0:1:x\"."},
+      {{"--deck=a", "--output=a.nec", "--frequency=14", "--source=-1:1"},
+       "--source takes ELEMENT:SEGMENT[:REAL[,IMAG]], not \"-1:1\"."},
+      {{"--deck=a", "--output=a.nec", "--frequency=14", "--source=0:1", "--ground=yes"},
+       "--ground takes none, connected or isolated, not \"yes\"."},
+      {{"--deck=a", "--output=a.nec", "--frequency=14", "--source=0:1", "--comment=a\nb"},
+       "--comment takes one line of at most 255 characters."},
+      {{"--deck=a", "--output=a.nec", "--frequency=14", "--source=0:1",
+        "--comment=" + std::string(256, 'x')},
+       "--comment takes one line of at most 255 characters."},
+      {{"--picture=a", "--output=a.png", "--view=w"},
+       "--view takes AZIMUTH,ELEVATION in degrees or one of x, y, z, X, Y, Z, not \"w\"."},
+      {{"--compute=a.nec", "--count=a"},
+       "--compute, --check and the paths on model files go one at a time."},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.Arguments) shown += a + " ";
+    GraphicsSettings settings;
+    const CommandLineRequest request = ParseCommandLine(c.Arguments, settings);
+    EXPECT_EQ(request.Action, c.Problem.empty() ? CommandLineAction::Batch : CommandLineAction::Refuse)
+        << shown;
+    EXPECT_EQ(request.Problem, c.Problem) << shown;
+  }
+  // Eleven sources are one too many.
+  std::vector<std::string> eleven = {"--deck=a", "--output=a.nec", "--frequency=14"};
+  for (int s = 1; s <= 11; ++s) eleven.push_back("--source=0:" + std::to_string(s));
+  GraphicsSettings settings;
+  EXPECT_EQ(ParseCommandLine(eleven, settings).Problem, "at most 10 sources.");
 }
 
 }  // namespace

@@ -28,11 +28,13 @@ std::string ReadText(const std::string& path) {
   return s.str();
 }
 
-// Every "--name" a text mentions; the page writes its hyphens as \-.
-std::set<std::string> OptionNames(std::string text) {
+// Every "--name" a text mentions, or with `withValues` every
+// "--name=value" whose value is a word of its own (not a placeholder such
+// as DIR); the page writes its hyphens as \-.
+std::set<std::string> OptionNames(std::string text, bool withValues = false) {
   text = std::regex_replace(text, std::regex("\\\\-"), "-");
   std::set<std::string> names;
-  const std::regex option("--[a-z][a-z0-9-]*");
+  const std::regex option(withValues ? "--[a-z][a-z0-9-]*=[a-z][a-z0-9-]*" : "--[a-z][a-z0-9-]*");
   for (std::sregex_iterator it(text.begin(), text.end(), option), end; it != end; ++it) {
     names.insert(it->str());
   }
@@ -50,15 +52,22 @@ int RunShell(const std::string& command, std::string& out, std::string& err, con
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Every name of `names` is in `within`.
+void ExpectAllIn(const std::set<std::string>& names, const std::set<std::string>& within,
+                 const char* fault) {
+  for (const std::string& name : names) EXPECT_TRUE(within.count(name)) << name << fault;
+}
+
 TEST(ManualPage, NamesEveryOptionOfTheHelpAndNoOther) {
   TempDir dir;
   std::string help, err;
   ASSERT_EQ(RunShell(ShellQuote(KORVANEX_EXECUTABLE) + " --help", help, err, dir), 0);
-  const std::set<std::string> inHelp = OptionNames(help);
-  const std::set<std::string> inPage = OptionNames(ReadText(KORVANEX_SOURCE_DIR "/docs/korvanex.1"));
-  ASSERT_GE(inHelp.size(), 4u) << help;
-  for (const std::string& name : inHelp) EXPECT_TRUE(inPage.count(name)) << name << " is not in the page";
-  for (const std::string& name : inPage) EXPECT_TRUE(inHelp.count(name)) << name << " is not in --help";
+  const std::string page = ReadText(KORVANEX_SOURCE_DIR "/docs/korvanex.1");
+  ASSERT_GE(OptionNames(help).size(), 4u) << help;
+  const char* missing = " is in --help: describe it in docs/korvanex.1 too";
+  ExpectAllIn(OptionNames(help), OptionNames(page), missing);
+  ExpectAllIn(OptionNames(page), OptionNames(help), " is in docs/korvanex.1 but no longer in --help");
+  ExpectAllIn(OptionNames(help, true), OptionNames(page, true), missing);
 }
 
 TEST(Install, FilesGoUnderThePrefixAndThePageRendersCleanly) {
@@ -167,6 +176,12 @@ TEST(Install, SettingsOfAnInstalledProgramAreKeptInTheUsersFolder) {
       << err;
   fs::create_directory(home);
   fs::create_directory(models);
+  // The prefix's bin may lose its write right below; the temporary folder
+  // is removed with it given back.
+  struct GiveBack {
+    std::string Bin;
+    ~GiveBack() { fs::permissions(Bin, fs::perms::owner_all, fs::perm_options::add); }
+  } giveBack{prefix + "/bin"};
   // As root the program runs as "nobody"; another user loses the right to
   // write the prefix.
   std::string asUser;
@@ -206,9 +221,11 @@ TEST(Install, SettingsOfAnInstalledProgramAreKeptInTheUsersFolder) {
             models + "\r\n" + home + "\r\n")
       << written;
   fs::remove(dir.File("status"));
-  Pane again(dir.File("tmux.socket"), program);
-  PollUntil([&] { return again.Screen().find("Load a model.") != std::string::npos; },
-            std::chrono::seconds(20), [&] { again.Keys("Space"); });
+  // A server of its own: the first one may still be going away.
+  Pane again(dir.File("tmux-again.socket"), program);
+  ASSERT_TRUE(PollUntil([&] { return again.Screen().find("Load a model.") != std::string::npos; },
+                        std::chrono::seconds(20), [&] { again.Keys("Space"); }))
+      << again.Screen();
   again.Keys("Enter");
   EXPECT_TRUE(again.Shows("The directory where the file is situated: " + models)) << again.Screen();
 }

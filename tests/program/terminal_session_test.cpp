@@ -6,6 +6,7 @@
 #include <sys/types.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/support/console_fixture.h"
 #include "tests/support/shell_commands.h"
@@ -37,14 +39,16 @@ bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 // after the run and the exit status.
 class TerminalSession {
  public:
-  TerminalSession(const TempDir& dir, int columns, int rows) : dir_(dir.Path()) {
+  // `environment`: more NAME=value words for the program's environment.
+  TerminalSession(const TempDir& dir, int columns, int rows, const std::string& environment = "")
+      : dir_(dir.Path()) {
     fs::create_directory(dir_ + "/bin");
     fs::copy_file(KORVANEX_EXECUTABLE, dir_ + "/bin/korvanex", fs::copy_options::overwrite_existing);
     std::ofstream(dir_ + "/tmux.conf") << "set -g status off\n"
                                           "set -g default-terminal tmux-256color\n";
     std::string script =
         "cd " + ShellQuote(dir_) + " && ulimit -c 0 && stty -g > tty.before; "
-        "env -u DISPLAY -u WAYLAND_DISPLAY LANG=C.UTF-8 sh -c 'echo $$ > pid; "
+        "env -u DISPLAY -u WAYLAND_DISPLAY LANG=C.UTF-8 " + environment + " sh -c 'echo $$ > pid; "
         "exec ./bin/korvanex --graphics=terminal'; "
         "echo $? > status.tmp; stty -g > tty.after; mv status.tmp status; exec sleep 600";
     Tmux("-f " + ShellQuote(dir_ + "/tmux.conf") + " new-session -d -x " + std::to_string(columns) +
@@ -157,6 +161,118 @@ TEST(RealTerminal, SignalsEndTheProgramWithTheTerminalRestored) {
   }
 }
 
+// The children of process `parent`, from /proc.
+std::vector<pid_t> ChildrenOf(pid_t parent) {
+  std::vector<pid_t> children;
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+    std::string stat = ReadFile(entry.path().string() + "/stat");
+    size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    int pid = 0, ppid = 0;
+    char state = 0;
+    if (std::sscanf(stat.c_str(), "%d", &pid) == 1 &&
+        std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == parent) {
+      children.push_back(pid);
+    }
+  }
+  return children;
+}
+
+// 3000 segments: nec2c fills and factors a 144 MB matrix for many seconds.
+void WriteLongDeck(const TempDir& dir) {
+  std::ofstream(dir.File("long.nec"), std::ios::binary)
+      << "CM a long wire\r\nCE\r\nGW 1 3000 0 0 -150 0 0 150 0.001\r\nGE 0\r\n"
+         "FR 0 1 0 0 29 0\r\nEX 0 1 1500 0 1 0\r\nXQ\r\nEN\r\n";
+}
+
+// From the menu: "Compute with NEC.", the NEC directory as it stands, the
+// only deck in it; true once nec2c runs and the progress screen counts
+// seconds, with `engine` its process.
+bool StartLongComputation(TerminalSession& session, const TempDir& dir, pid_t& engine) {
+  // Up twice: from item 1 round to "Compute with NEC.", above Quit.
+  session.Keys("Up Up");
+  if (!session.WaitFor(
+          [&] { return session.ScreenWithColours().find("\x1b[44m Compute with NEC.") != std::string::npos; },
+          std::chrono::seconds(10))) {
+    ADD_FAILURE() << session.ScreenWithColours();
+    return false;
+  }
+  session.Keys("Enter");
+  if (!session.WaitFor([&] { return session.ScreenShows("The directory"); }, std::chrono::seconds(10))) {
+    ADD_FAILURE() << session.Screen();
+    return false;
+  }
+  session.Keys("Enter");
+  if (!session.WaitFor([&] { return session.ScreenShows("long.nec"); }, std::chrono::seconds(10))) {
+    ADD_FAILURE() << session.Screen();
+    return false;
+  }
+  session.Keys("Enter");
+  std::vector<pid_t> children;
+  if (!session.WaitFor(
+          [&] {
+            children = ChildrenOf(session.ProgramPid());
+            return !children.empty() && session.ScreenShows("Segments:  3000") &&
+                   session.ScreenShows("Elapsed:   1 s");
+          },
+          std::chrono::seconds(20))) {
+    ADD_FAILURE() << session.Screen();
+    return false;
+  }
+  engine = children[0];
+  EXPECT_TRUE(session.ScreenShows("Computing with NEC: long.nec")) << session.Screen();
+  EXPECT_EQ(ReadFile("/proc/" + std::to_string(engine) + "/comm"), "nec2c\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.File("tmp")), fs::directory_iterator()), 1);
+  return true;
+}
+
+TEST(RealTerminal, EscEndsALongComputationAndIsBackInTheMenuWithinASecond) {
+  SKIP_WITHOUT_TMUX();
+  TempDir dir;
+  fs::create_directory(dir.File("tmp"));
+  WriteLongDeck(dir);
+  TerminalSession session(dir, 80, 25, "TMPDIR=" + ShellQuote(dir.File("tmp")));
+  ASSERT_TRUE(session.WaitForMenu()) << session.Screen();
+  pid_t engine = 0;
+  ASSERT_TRUE(StartLongComputation(session, dir, engine));
+
+  const auto escape = std::chrono::steady_clock::now();
+  session.Keys("Escape");
+  ASSERT_TRUE(session.WaitFor([&] { return session.ScreenShows("KORVANEX MODELLING FOR NEC"); },
+                              std::chrono::seconds(5)))
+      << session.Screen();
+  const auto back = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - escape);
+  std::printf("Esc to menu: %lld ms\n", static_cast<long long>(back.count()));
+  EXPECT_LT(back.count(), 1000);
+  // Ended and reaped (a zombie would still answer), its files removed.
+  EXPECT_NE(kill(engine, 0), 0);
+  EXPECT_EQ(errno, ESRCH);
+  EXPECT_TRUE(ChildrenOf(session.ProgramPid()).empty());
+  EXPECT_TRUE(fs::is_empty(dir.File("tmp")));
+
+  session.Keys("Down Enter");  // the bar stayed on the item: Quit is below it
+  ASSERT_TRUE(session.WaitForExit()) << session.Screen();
+  EXPECT_EQ(session.ExitStatus(), 0);
+}
+
+TEST(RealTerminal, ASignalDuringAComputationLeavesNoEngineAndNoFiles) {
+  SKIP_WITHOUT_TMUX();
+  TempDir dir;
+  fs::create_directory(dir.File("tmp"));
+  WriteLongDeck(dir);
+  TerminalSession session(dir, 80, 25, "TMPDIR=" + ShellQuote(dir.File("tmp")));
+  ASSERT_TRUE(session.WaitForMenu()) << session.Screen();
+  pid_t engine = 0;
+  ASSERT_TRUE(StartLongComputation(session, dir, engine));
+  ASSERT_EQ(kill(session.ProgramPid(), SIGTERM), 0);
+  ASSERT_TRUE(session.WaitForExit()) << session.Screen();
+  EXPECT_EQ(session.ExitStatus(), 128 + SIGTERM);
+  EXPECT_TRUE(fs::is_empty(dir.File("tmp")));
+  // nec2c ends with the program (and init reaps it).
+  EXPECT_TRUE(session.WaitFor([&] { return kill(engine, 0) != 0; }, std::chrono::seconds(5)));
+}
+
 // The terminal closed or the program told to end, with an unsaved wire and
 // a model directory chosen in the run: the wire is kept as a rescue copy
 // beside the configuration file, which keeps the directory, and the next
@@ -245,9 +361,13 @@ TEST(RealTerminal, SmallTerminalIsAskedToGrowAndTheProgramGoesOn) {
 TEST(RealTerminal, KeysTypedWhileTheTerminalIsTooSmallAreKept) {
   SKIP_WITHOUT_TMUX();
   TempDir dir;
-  TerminalSession session(dir, 40, 10);
+  // On the menu (the title picture asks for a larger terminal as well, and
+  // keeps its keys too), the terminal is made too small.
+  TerminalSession session(dir, 80, 25);
+  ASSERT_TRUE(session.WaitForMenu()) << session.Screen();
+  session.Resize(40, 10);
   ASSERT_TRUE(session.WaitFor([&] { return session.ScreenShows("(it is 40 x 10 now)."); },
-                              std::chrono::seconds(20), [&] { session.Keys("Space"); }))
+                              std::chrono::seconds(20)))
       << session.Screen();
   EXPECT_EQ(session.Screen().rfind("Please enlarge the terminal to 80 x 25\n(it is 40 x 10 now).\n", 0), 0u)
       << session.Screen();

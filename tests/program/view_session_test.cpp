@@ -3,11 +3,14 @@
 // as it was. With a window the terminal keeps its text. These tests wait for real time, polling with a bound.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -24,12 +27,15 @@ namespace fs = std::filesystem;
 // build/korvanex in a detached pane of a tmux server of its own.
 class Pane {
  public:
-  Pane(const TempDir& dir, const std::string& environment, const std::string& options)
+  Pane(const TempDir& dir, const std::string& environment, const std::string& options,
+       const std::string& moreSettings = "")
       : dir_(dir.Path()) {
     fs::copy_file(KORVANEX_EXECUTABLE, dir_ + "/korvanex");
-    std::ofstream(dir_ + "/tmux.conf") << "set -g status off\nset -g default-terminal tmux-256color\n";
+    std::ofstream(dir_ + "/tmux.conf") << "set -g status off\nset -g default-terminal tmux-256color\n"
+                                       << moreSettings;
     std::string script = "cd " + ShellQuote(dir_) + " && env " + environment +
-                         " LANG=C.UTF-8 ./korvanex " + options + "; echo $? > status; exec sleep 600";
+                         " LANG=C.UTF-8 sh -c 'echo $$ > pid; exec ./korvanex " + options +
+                         "'; echo $? > status; exec sleep 600";
     Tmux("-f " + ShellQuote(dir_ + "/tmux.conf") + " new-session -d -x 80 -y 25 " + ShellQuote(script));
   }
   ~Pane() { Tmux("kill-server"); }
@@ -38,6 +44,19 @@ class Pane {
   std::string TextWithColours() { return CommandOutput(Command("capture-pane -p -e")); }
   bool Shows(const std::string& text) { return Text().find(text) != std::string::npos; }
   void Keys(const std::string& keys) { Tmux("send-keys " + keys); }
+  void Resize(int columns, int rows) {
+    Tmux("resize-window -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+  }
+  // The tmux command line of this pane's server.
+  std::string Command(const std::string& args) {
+    return "tmux -S " + ShellQuote(dir_ + "/tmux.socket") + " " + args + " 2>/dev/null";
+  }
+  pid_t ProgramPid() {
+    std::ifstream in(dir_ + "/pid");
+    long pid = 0;
+    in >> pid;
+    return static_cast<pid_t>(pid);
+  }
 
   bool WaitFor(const std::function<bool()>& done, const std::function<void()>& nudge = {}) {
     return PollUntil(done, std::chrono::seconds(20), nudge);
@@ -67,14 +86,33 @@ class Pane {
   }
 
  private:
-  std::string Command(const std::string& args) {
-    return "tmux -S " + ShellQuote(dir_ + "/tmux.socket") + " " + args + " 2>/dev/null";
-  }
   void Tmux(const std::string& args) { (void)std::system(Command(args).c_str()); }
   std::string dir_;
 };
 
 bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+// Braille dots of the line art (U+2800 to U+28FF, UTF-8 E2 A0..A3 xx).
+bool ShowsLineArt(const std::string& text) {
+  for (size_t i = 0; i + 2 < text.size(); ++i)
+    if (text[i] == '\xE2' && (static_cast<unsigned char>(text[i + 1]) & 0xFC) == 0xA0 && text.compare(i, 3, "\u2800") != 0)
+      return true;
+  return false;
+}
+
+// The last non-blank row of the pane that holds line art.
+int LastLineArtRow(const std::string& text) {
+  int row = 0, last = -1;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (ShowsLineArt(text.substr(start, end - start))) last = row;
+    ++row;
+    start = end + 1;
+  }
+  return last;
+}
 
 // The bar of the menu on "Add a major element." (white on blue), where a
 // view leaves it.
@@ -95,7 +133,7 @@ TEST(ViewSession, TheViewAppearsInTheTerminalItsKeysActAndEscReturnsToTheMenu) {
   std::string picture;
   ASSERT_TRUE(pane.WaitFor([&] {
     picture = pane.TextWithColours();
-    return picture.find("\u2594") != std::string::npos || picture.find("\u2581") != std::string::npos;
+    return ShowsLineArt(picture);
   })) << pane.Text();
 
   pane.Keys("X");
@@ -107,6 +145,94 @@ TEST(ViewSession, TheViewAppearsInTheTerminalItsKeysActAndEscReturnsToTheMenu) {
   pane.Keys("Escape");
   ASSERT_TRUE(pane.WaitFor([&] { return MenuBackWithItsColours(pane); })) << pane.TextWithColours();
   EXPECT_EQ(pane.Text(), menu);
+}
+
+TEST(ViewSession, TheKeyHelpIsTerminalTextAndTheTypedNumberShows) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal view cannot be tested";
+  TempDir dir;
+  Pane pane(dir, "-u DISPLAY -u WAYLAND_DISPLAY", "--graphics=terminal");
+  ASSERT_TRUE(pane.WaitForMenu()) << pane.Text();
+  ASSERT_TRUE(pane.AddVerticalWire()) << pane.Text();
+  pane.Keys("Down Enter");  // "View model.", below the bar on "View a major element."
+  for (const char* help : {"rotates/shifts object left/right/up/down", "<+/-> zoom in/out; <Esc> Finish",
+                           "<S>how Major Element no.", "<C>olour on or off; <P>erspective"})
+    EXPECT_TRUE(pane.WaitForText(help)) << help << "\n" << pane.Text();
+  EXPECT_TRUE(pane.Shows("MENU:"));
+  EXPECT_TRUE(ShowsLineArt(pane.Text())) << pane.Text();
+  pane.Keys("S 1 2");
+  EXPECT_TRUE(pane.WaitForText("<S>how Major Element no. 12 ")) << pane.Text();
+  pane.Keys("Escape Escape");
+  EXPECT_TRUE(pane.WaitForText("View model.")) << pane.Text();
+}
+
+TEST(ViewSession, AResizeOrAContinueRepaintsTheViewAtOnce) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal view cannot be tested";
+  TempDir dir;
+  Pane pane(dir, "-u DISPLAY -u WAYLAND_DISPLAY", "--graphics=terminal");
+  ASSERT_TRUE(pane.WaitForMenu()) << pane.Text();
+  ASSERT_TRUE(pane.AddVerticalWire()) << pane.Text();
+  pane.Keys("Down Enter");
+  ASSERT_TRUE(pane.WaitForText("<+/-> zoom in/out")) << pane.Text();
+  // Larger: the picture grows into the new rows, without a key.
+  pane.Resize(120, 40);
+  EXPECT_TRUE(pane.WaitFor([&] { return LastLineArtRow(pane.Text()) > 30; })) << pane.Text();
+  // Smaller: nothing of the larger picture is left behind.
+  pane.Resize(80, 25);
+  EXPECT_TRUE(pane.WaitFor([&] {
+    std::string text = pane.Text();
+    return LastLineArtRow(text) < 22 && text.find("<+/-> zoom in/out") != std::string::npos &&
+           text.find("\xE2\xA0", text.find("<S>how")) == std::string::npos;
+  })) << pane.Text();
+  // Too small: the request, as on the text screen; then the view again.
+  pane.Resize(60, 20);
+  EXPECT_TRUE(pane.WaitFor([&] { return pane.Shows("Please enlarge the terminal") && !ShowsLineArt(pane.Text()); }))
+      << pane.Text();
+  pane.Resize(80, 25);
+  EXPECT_TRUE(pane.WaitFor([&] { return ShowsLineArt(pane.Text()) && !pane.Shows("Please enlarge"); }))
+      << pane.Text();
+  // Stopped and continued: the view is back without a key.
+  pid_t pid = pane.ProgramPid();
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(pid, SIGTSTP), 0);
+  EXPECT_TRUE(pane.WaitFor([&] { return !ShowsLineArt(pane.Text()); })) << "the stop gave the terminal back";
+  ASSERT_EQ(kill(pid, SIGCONT), 0);
+  EXPECT_TRUE(pane.WaitFor([&] { return ShowsLineArt(pane.Text()) && pane.Shows("<+/-> zoom in/out"); }))
+      << pane.Text();
+  pane.Keys("Escape");
+  EXPECT_TRUE(pane.WaitForText("View model.")) << pane.Text();
+}
+
+TEST(ViewSession, InsideTmuxImagesGoThroughToAnOuterTerminalThatHasThem) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal view cannot be tested";
+  TempDir dir;
+  // The program's tmux passes sequences through; its client is a terminal
+  // that calls itself kitty (a pane of a second tmux, which records what the
+  // client writes to it).
+  Pane pane(dir, "-u DISPLAY -u WAYLAND_DISPLAY", "--graphics=terminal", "set -g allow-passthrough on\n");
+  std::string terminfo = dir.Path() + "/terminfo";
+  ASSERT_EQ(std::system(("infocmp -x xterm-256color | sed 's/^xterm-256color|/xterm-kitty|/' | tic -x -o " +
+                         ShellQuote(terminfo) + " - 2>/dev/null")
+                            .c_str()),
+            0);
+  std::string outer = "tmux -S " + ShellQuote(dir.Path() + "/outer.socket") + " ";
+  std::string client = "env -u TMUX TERM=xterm-kitty TERMINFO=" + ShellQuote(terminfo) + " " +
+                       pane.Command("attach").substr(0, pane.Command("attach").find(" 2>"));
+  ASSERT_EQ(std::system((outer + "-f /dev/null new-session -d -x 80 -y 25 " + ShellQuote(client)).c_str()), 0);
+  (void)std::system((outer + "pipe-pane -o " + ShellQuote("cat >> " + ShellQuote(dir.Path() + "/client.raw"))).c_str());
+  auto clientBytes = [&] {
+    std::ifstream in(dir.Path() + "/client.raw", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  ASSERT_TRUE(pane.WaitForMenu()) << pane.Text();
+  ASSERT_TRUE(pane.AddVerticalWire()) << pane.Text();
+  pane.Keys("Down Enter");
+  EXPECT_TRUE(pane.WaitForText("<+/-> zoom in/out; <Esc> Finish")) << pane.Text();
+  EXPECT_TRUE(pane.WaitFor([&] { return clientBytes().find("\x1b_Ga=T") != std::string::npos; }))
+      << "no kitty image reached the outer terminal";
+  EXPECT_FALSE(ShowsLineArt(pane.Text())) << pane.Text();
+  pane.Keys("Escape");
+  EXPECT_TRUE(pane.WaitForText("View model.")) << pane.Text();
+  (void)std::system((outer + "kill-server 2>/dev/null").c_str());
 }
 
 TEST(ViewSession, TheViewAppearsInAWindowAndTheTerminalKeepsItsText) {
@@ -138,7 +264,7 @@ TEST(ViewSession, TheViewAppearsInAWindowAndTheTerminalKeepsItsText) {
   PixelBox wire = FindColour(*frame, 14, 1, 1, 638, 442);
   EXPECT_EQ(wire.Left, 320);
   EXPECT_EQ(wire.Right, 320);
-  EXPECT_EQ(pane.Text().find("\u2594"), std::string::npos) << "no picture in the terminal";
+  EXPECT_FALSE(ShowsLineArt(pane.Text())) << "no picture in the terminal";
 
   pane.Keys("Escape");
   ASSERT_TRUE(pane.WaitFor([&] { return MenuBackWithItsColours(pane); })) << pane.TextWithColours();

@@ -119,7 +119,9 @@ TEST_F(EditorProgramTest, CheckNumberOfSegmentsShowsTheTotal) {
   // The rectangle; the menu then offers item 11, one below the count.
   RunUntilDry(FirstAdd + "4{Enter}" + TableKeys(OneByTwo) + Choose(11, 10));
   EXPECT_EQ(Row(1).substr(0, 34), "The total number of segments is 67") << Screen();
-  EXPECT_EQ(Row(2).substr(0, 16), "Press any key...");
+  EXPECT_EQ(Row(2).substr(0, 29), "The model passed every check.");
+  EXPECT_EQ(Row(3).substr(0, 26), "Note: plate grids have the");
+  EXPECT_EQ(Row(4).substr(0, 16), "Press any key...");
 }
 
 TEST_F(EditorProgramTest, AddingAfterAPlateStartsFromItsCopy) {

@@ -5,6 +5,7 @@
 
 #include "model/store.h"
 #include "platform/files.h"
+#include "segmentation/segment.h"
 #include "shell/program.h"
 #include "tests/shell/program_script.h"
 #include "tests/support/console_fixture.h"
@@ -49,21 +50,22 @@ std::string MenuRow(const std::string& text) {
          std::string(23, ' ');
 }
 
-TEST_F(ProgramTest, EmptyModelMenuHasFourItems) {
+TEST_F(ProgramTest, EmptyModelMenuHasFiveItems) {
   RunUntilDry("");
-  EXPECT_EQ(Cells(8, 27, 52), "KORVANEX MODELLING FOR NEC");
-  const char* items[4] = {"Load a model.", "Specify nominal segment length.",
-                          "Add a major element.", "Quit."};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(Row(11 + i), MenuRow(items[i])) << 11 + i;
+  EXPECT_EQ(Cells(7, 27, 52), "KORVANEX MODELLING FOR NEC");
+  const char* items[5] = {"Load a model.", "Specify nominal segment length.",
+                          "Add a major element.", "Compute with NEC.", "Quit."};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Row(10 + i), MenuRow(items[i])) << 10 + i;
   EXPECT_EQ(Cells(17, 22, 57), "Use <\u2191> and <\u2193> to choose an option.");
   EXPECT_EQ(Cells(19, 22, 57), "Press <ENTER> to execute the option.");
-  for (int row : {1, 7, 9, 16, 18, 20, 25}) EXPECT_EQ(Row(row), std::string(80, ' ')) << row;
-  ExpectBarOn(11);
+  for (int row : {1, 6, 8, 16, 18, 20, 25}) EXPECT_EQ(Row(row), std::string(80, ' ')) << row;
+  ExpectBarOn(10);
 }
 
 TEST_F(ProgramTest, QuitOnTheEmptyMenuEndsAndWritesTheDefaults) {
-  // Up wraps from item 1 to Quit; Down three times gets there as well.
-  for (const char* keys : {"{Up}{Enter}", "{Down}{Down}{Down}{Enter}", "{Down}{Down}{Down}{Down}{Up}{Enter}"}) {
+  // Up wraps from item 1 to Quit; Down four times gets there as well.
+  for (const char* keys : {"{Up}{Enter}", "{Down}{Down}{Down}{Down}{Enter}",
+                           "{Down}{Down}{Down}{Down}{Down}{Up}{Enter}"}) {
     std::remove(ConfigPath().c_str());
     EXPECT_EQ(Run(keys), 0) << keys;
     std::string here = CurrentDirectory();
@@ -166,22 +168,23 @@ class MenuLoopTest : public ConsoleTest {
   }
 };
 
-TEST_F(MenuLoopTest, FullMenuHasFifteenItems) {
+TEST_F(MenuLoopTest, FullMenuHasSixteenItems) {
   AddElements(2);
   con.Type("");
   EXPECT_THROW(RunMenuLoop(), KeyScriptExhausted);
   EXPECT_EQ(Cells(2, 27, 52), "KORVANEX MODELLING FOR NEC");
-  const char* items[15] = {
+  const char* items[16] = {
       "Load a model.",           "Specify nominal segment length.", "Add a major element.",
       "Edit a major element.",   "Delete a major element.",         "Edit a major node.",
       "Translate major elements.", "Rotate major elements.",        "Mirror major elements.",
       "Check number of segments.", "View a major element.",         "View model.",
-      "Save model.",             "Create input file for NEC.",      "Quit.",
+      "Save model.",             "Create input file for NEC.",      "Compute with NEC.",
+      "Quit.",
   };
-  for (int i = 0; i < 15; ++i) EXPECT_EQ(Row(5 + i), MenuRow(items[i])) << 5 + i;
-  EXPECT_EQ(Cells(22, 22, 57), "Use <\u2191> and <\u2193> to choose an option.");
-  EXPECT_EQ(Cells(24, 22, 57), "Press <ENTER> to execute the option.");
-  for (int row : {1, 3, 21, 23, 25}) EXPECT_EQ(Row(row), std::string(80, ' ')) << row;
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(Row(5 + i), MenuRow(items[i])) << 5 + i;
+  EXPECT_EQ(Cells(23, 22, 57), "Use <\u2191> and <\u2193> to choose an option.");
+  EXPECT_EQ(Cells(25, 22, 57), "Press <ENTER> to execute the option.");
+  for (int row : {1, 3, 22, 24}) EXPECT_EQ(Row(row), std::string(80, ' ')) << row;
   ExpectBarOn(5);
 }
 
@@ -231,8 +234,8 @@ TEST_F(MenuLoopTest, QuitEndsOnlyWhenTheUnsavedModelWasSavedOrLetGo) {
     } else {
       con.Type(keys);
       EXPECT_THROW(RunMenuLoop(), KeyScriptExhausted) << c.keys;
-      EXPECT_EQ(Row(19), MenuRow("Quit.")) << c.keys;
-      ExpectBarOn(19);
+      EXPECT_EQ(Row(20), MenuRow("Quit.")) << c.keys;
+      ExpectBarOn(20);
     }
     EXPECT_EQ(MenuChoice, MenuItem::Quit) << c.keys;
     EXPECT_EQ(Model.ElementCount, 2) << c.keys;
@@ -248,7 +251,7 @@ TEST_F(MenuLoopTest, QuitOfTheEmptyMenuNeverAsksToSave) {
   EXPECT_EQ(Screen().find("Save"), std::string::npos);
 }
 
-TEST_F(MenuLoopTest, DeletingTheOnlyElementFallsBackToFourItems) {
+TEST_F(MenuLoopTest, DeletingTheOnlyElementFallsBackToFiveItems) {
   AddElements(1);
   // Item 5, the proposed element 0, Y; then the menu of the empty model.
   con.Type("{Down}{Down}{Down}{Down}{Enter}{Enter}{Enter}");
@@ -256,8 +259,8 @@ TEST_F(MenuLoopTest, DeletingTheOnlyElementFallsBackToFourItems) {
   EXPECT_EQ(Model.ElementCount, 0);
   EXPECT_EQ(Model.CurrentElement, -1);
   EXPECT_EQ(Row(14), MenuRow("Quit."));
-  EXPECT_EQ(Row(15).find("\u2580"), 22u);  // the frame closes under four items
-  ExpectBarOn(11);                         // 12 is beyond four items: the bar starts on 1
+  EXPECT_EQ(Row(15).find("\u2580"), 22u);  // the frame closes under five items
+  ExpectBarOn(10);                         // the empty menu has no Delete: the bar starts on 1
 
   ConInstall(&con);
   con.ClearKeys();
@@ -281,9 +284,31 @@ TEST_F(MenuLoopTest, CheckNumberOfSegmentsWaitsForOneKey) {
   con.ResetBeeps();
   MenuChoice = MenuItem::CheckSegments;
   // An extended key is discarded whole: its code does not reach the menu.
-  Drive("{Enter}{Left}{Down}{Down}{Down}{Down}{Down}{Enter}", [] { RunMenuLoop(); });
+  Drive("{Enter}{Left}{Down}{Down}{Down}{Down}{Down}{Down}{Enter}", [] { RunMenuLoop(); });
   EXPECT_EQ(MenuChoice, MenuItem::Quit);
   EXPECT_EQ(con.Beeps(), 0);
+}
+
+TEST_F(MenuLoopTest, CheckNumberOfSegmentsListsTheFindingsBelowTheTotal) {
+  // Two wires crossing between their nodes.
+  Model.NominalSegmentLength = 0.3f;
+  const Vector3 ends[2][2] = {{{-0.45f, 0, 1}, {0.45f, 0, 1}}, {{0, -0.45f, 1}, {0, 0.45f, 1}}};
+  for (const auto& e : ends) {
+    const int i = Model.ElementCount++;
+    MajorElement& wire = Model.Elements[i];
+    wire.NodeCount = 2;
+    wire.Nodes[0] = e[0];
+    wire.Nodes[1] = e[1];
+    wire.Wire.RadiusStart = wire.Wire.RadiusEnd = 0.001f;
+    SegmentElement(wire, Model.ChordsA[i], Model.ChordsB[i], true);
+  }
+  MenuChoice = MenuItem::CheckSegments;
+  con.Type("{Enter}");
+  EXPECT_THROW(RunMenuLoop(), KeyScriptExhausted);
+  EXPECT_EQ(Row(1).substr(0, 33), "The total number of segments is 6") << Screen();
+  EXPECT_EQ(Row(2).substr(0, 46), "Error: element 0 segment 2: crosses element 1 ");
+  EXPECT_EQ(Row(3).substr(0, 16), "0.0003 m)       ");  // the finding's second row
+  EXPECT_EQ(Row(4).substr(0, 16), "Press any key...");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "shell/rescue.h"
 #include "tests/shell/program_script.h"
 #include "tests/support/console_fixture.h"
+#include "tests/support/scoped_variable.h"
 
 namespace {
 
@@ -68,6 +69,22 @@ TEST_F(RescueTest, AnAbruptEndKeepsTheModelAndTheDirectoriesAndTheNextStartSaysW
   EXPECT_NE(Rows(1, ScreenRows).find("  " + dir.File("unnamed.rescue-2.he")), std::string::npos) << Screen();
   EXPECT_NE(Rows(1, ScreenRows).find("  " + dir.File("unnamed.rescue-3.he")), std::string::npos) << Screen();
   EXPECT_NE(Rows(1, ScreenRows).find("Load each with \"Load a model.\""), std::string::npos) << Screen();
+}
+
+// An installed program (its directory cannot be written) on its first run:
+// the copy and the configuration go to the user's folder, made for them.
+TEST_F(RescueTest, AnInstalledProgramKeepsTheCopyInTheUsersFolder) {
+  ScopedVariable xdg("XDG_CONFIG_HOME", dir.File("config").c_str());
+  // The run starts here, so a copy that misses the folder stays in `dir`.
+  const std::string before = CurrentDirectory();
+  ASSERT_TRUE(ChangeDirectory(dir.Path()));
+  con.Type(AfterTitle(AddAWire));
+  EXPECT_THROW(RunProgram(dir.File("usr/bin/korvanex")), KeyScriptExhausted);
+  WriteRescueOnAbruptEnd();
+  ASSERT_TRUE(ChangeDirectory(before));
+  ASSERT_EQ(Model.ElementCount, 1) << Screen();
+  EXPECT_EQ(Read("config/korvanex/unnamed.rescue.he").size(), 278u);
+  EXPECT_TRUE(std::filesystem::exists(dir.File("config/korvanex/KORVANEX.CFG")));
 }
 
 }  // namespace

@@ -17,11 +17,15 @@ namespace {
 // Menu keys: load the only model of the directory (the menu starts on item
 // 1), then go from "View model." to "Create input file for NEC.".
 const std::string LoadAndCreateDeck = "{Enter}{Enter}{Enter}{Down}{Down}{Enter}";
-// After the deck the bar stands on "Save model."; Quit is two rows down.
-const std::string Quit = "{Down}{Down}{Enter}";
+// After the deck the bar stands on "Save model."; Quit is three rows down.
+const std::string Quit = "{Down}{Down}{Down}{Enter}";
 // Segment question, directory and name fields as they stand.
 const std::string AcceptDefaults = "{Enter}{Enter}{Enter}";
 const std::string Select4 = "{Up}{Up}{Up}{Ins}{Enter}{Enter}";
+// The answer to "Write the NEC file anyway" for the decks below that break
+// a modelling rule on purpose (segments long for their frequency, a
+// coupling with one segment).
+const std::string WriteAnyway = "Y";
 
 class WholeDeckTest : public ConsoleTest {
  protected:
@@ -46,10 +50,12 @@ class WholeDeckTest : public ConsoleTest {
     ResetModelStore();
   }
 
-  // Runs the program: the deck dialog's keys, then Quit as a later batch.
-  void Run(const std::string& dialogKeys) {
+  // Runs the program: the deck dialog's keys, then (N to the question
+  // whether to compute a deck with control statements and) Quit as a later
+  // batch.
+  void Run(const std::string& dialogKeys, bool asksToCompute = true) {
     paced.Type(AfterTitle(LoadAndCreateDeck + dialogKeys));
-    paced.TypeLater(Quit);
+    paced.TypeLater((asksToCompute ? "N" : "") + Quit);
     int status = -1;
     try {
       status = RunProgram(dir.File("korvanex"));
@@ -120,7 +126,7 @@ TEST_F(WholeDeckTest, WideNumbersInTheColumnLayout) {
   AddWire({-100, 1000, -10}, {-100, 1000, 10}, 0.01f, 0.01f);
   SaveAsFiles("SC");
   Run(AcceptDefaults + "{Enter}{Enter}{Enter}" + "{Enter}{Enter}R{Ins}-100{Enter}{Enter}{Esc}" +
-      "{Enter}{Enter}NN");
+      "{Enter}{Enter}NN" + WriteAnyway);
   EngineRun run = ExpectEngineAccepts(Deck(), "wide");
   EXPECT_EQ(run.TotalSegments, 20);
   EXPECT_NE(run.Output.find(" -100.00000 1000.00000  -10.00000 -100.00000 1000.00000   10.00000"),
@@ -155,7 +161,7 @@ TEST_F(WholeDeckTest, PlateAndWire) {
   SaveAsFiles("SC");
   // The selection screen starts on the wire, the plate being element 0.
   Run(AcceptDefaults + "{Enter}plate{Enter}{Enter}" + "{Enter}300{Enter}R{Ins}{Enter}{Enter}{Esc}" +
-      "{Enter}{Enter}NN");
+      "{Enter}{Enter}NN" + WriteAnyway);
   EngineRun run = ExpectEngineAccepts(Deck(), "plate");
   EXPECT_EQ(run.TotalSegments, 71);
   int tag = -1, segment = -1;
@@ -171,7 +177,7 @@ TEST_F(WholeDeckTest, ControlStatementsLeftToTheUser) {
   AddPlate({{0, 0, 0}, {1, 0, 0}, {1, 2, 0}, {0, 2, 0}});
   AddWire({0, 0, 0}, {0, 0, 1.2f}, 0.005f, 0.005f);
   SaveAsFiles("CS");
-  Run(AcceptDefaults + "{Enter}{Enter}E");
+  Run(AcceptDefaults + "{Enter}{Enter}E", false);
   const std::string deck = Deck();
   EXPECT_EQ(deck.find("GE"), std::string::npos);
   EXPECT_EQ(deck.find("EN"), std::string::npos);
@@ -182,7 +188,7 @@ TEST_F(WholeDeckTest, PlatesOnlyTellTheUserToEditTheDeck) {
   Model.NominalSegmentLength = 0.3f;
   AddPlate({{0, 0, 0}, {1, 0, 0}, {1, 2, 0}, {0, 2, 0}});
   SaveAsFiles("SC");
-  Run(AcceptDefaults + "{Enter}{Enter}x");
+  Run(AcceptDefaults + "{Enter}{Enter}x", false);
   ExpectEngineAccepts(Deck() + "GE0,\r\nFR0,1,0,0,300.0,\r\nEX0,0,1,01,1.0,0.0,\r\nXQ0,\r\nEN\r\n",
                       "plates");
 }
@@ -236,7 +242,7 @@ TEST_F(WholeDeckTest, PatternAfterCoupling) {
     c.Build();
     SaveAsFiles("SC");
     Run(AcceptDefaults + "{Enter}coupling{Enter}{Enter}" + "{Enter}28{Enter}C" + c.Coupling + "Y" +
-        "{Enter}R" + c.Pattern + "{Enter}{Enter}{Enter}{Enter}N");
+        "{Enter}R" + c.Pattern + "{Enter}{Enter}{Enter}{Enter}N" + WriteAnyway);
     EngineRun run = ExpectEngineAccepts(Deck(), "coupling then pattern");
     EXPECT_NE(run.Output.find("ISOLATION DATA"), std::string::npos) << c.Name << run.Output;
     EXPECT_NE(run.Output.find("RADIATION PATTERNS"), std::string::npos) << c.Name << run.Output;
@@ -289,7 +295,7 @@ TEST_F(WholeDeckTest, SourcesOnWiresWithoutCardsOfTheirOwn) {
     const MajorElement wire = Model.Elements[c.Element];
     SaveAsFiles("CS");
     Run(AcceptDefaults + "{Enter}{Enter}{Enter}" + "{Enter}100{Enter}R" + c.Pick +
-        "{Ins}{Enter}{Enter}{Esc}N{Enter}{Enter}N");
+        "{Ins}{Enter}{Enter}{Esc}N{Enter}{Enter}N" + WriteAnyway);
     EngineRun run = ExpectEngineAccepts(Deck(), "fed");
     int tag = -1, segment = -1;
     ASSERT_TRUE(EngineFirstSource(run.Output, tag, segment)) << c.Name << run.Output;

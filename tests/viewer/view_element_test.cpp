@@ -19,6 +19,7 @@ constexpr int CentreX = 320, CentreY = 222, DrawingBottom = 443;
 
 class ViewElementTest : public ConsoleTest {
  protected:
+  ViewerState viewer;  // the state of the views this test runs
   void SetUp() override {
     ConsoleTest::SetUp();
     Model.NominalSegmentLength = 0.25f;
@@ -47,7 +48,7 @@ class ViewElementTest : public ConsoleTest {
   }
 
   const Framebuffer& View(const std::string& keys) {
-    Drive(keys + "{Esc}", [] { ViewElement(); });
+    Drive(keys + "{Esc}", [this] { ViewElement(viewer); });
     EXPECT_FALSE(GraphIsOpen());
     return graphics.LastFrame();
   }
@@ -103,7 +104,7 @@ TEST_F(ViewElementTest, TheViewIsSizedByFullSubdivisionsAndChords) {
     Model.Elements[0].Subdivisions[1] = 7;
     Model.CurrentElement = 0;
     View(c.Keys);
-    EXPECT_FLOAT_EQ(Viewer.ViewSize, c.ViewSize) << c.Keys;
+    EXPECT_FLOAT_EQ(viewer.ViewSize, c.ViewSize) << c.Keys;
   }
   ResetModelStore();
   Model.NominalSegmentLength = 0.5f;
@@ -111,7 +112,7 @@ TEST_F(ViewElementTest, TheViewIsSizedByFullSubdivisionsAndChords) {
   Model.ChordsA[0].ChordCount = 1;
   Model.ChordsA[0].ChordSegments[1] = 4;
   View("{Enter}");
-  EXPECT_FLOAT_EQ(Viewer.ViewSize, 4 * 0.5f * 4);
+  EXPECT_FLOAT_EQ(viewer.ViewSize, 4 * 0.5f * 4);
 }
 
 TEST_F(ViewElementTest, EscInTheNumberFieldStillShowsTheElementOffered) {
@@ -121,7 +122,7 @@ TEST_F(ViewElementTest, EscInTheNumberFieldStillShowsTheElementOffered) {
   PixelBox wire = Yellow(View("{Esc}"));
   EXPECT_EQ(Model.CurrentElement, 1);
   EXPECT_EQ(wire.Left, CentreX);  // element 1 alone, centred
-  EXPECT_EQ(LastEntry(), -1);     // the list is given back at the end
+  EXPECT_EQ(LastEntry(viewer.Scene), -1);     // the list is given back at the end
   // A number typed over the offered one becomes the current element.
   View("0{Esc}");
   EXPECT_EQ(Model.CurrentElement, 0);

@@ -23,6 +23,7 @@ enum ScreenDirection { Right, Left, Up, Down, Dot };
 
 class ViewModelTest : public ConsoleTest {
  protected:
+  ViewerState viewer;  // the state of the views this test runs
   void SetUp() override {
     ConsoleTest::SetUp();
     Model.NominalSegmentLength = 1;
@@ -32,7 +33,7 @@ class ViewModelTest : public ConsoleTest {
   // Runs "View model." with `keys` (Esc is added) and returns the picture
   // as it was shown when the last key was read.
   const Framebuffer& View(const std::string& keys) {
-    Drive(keys + "{Esc}", [] { ViewModel(); });
+    Drive(keys + "{Esc}", [this] { ViewModel(viewer); });
     EXPECT_FALSE(GraphIsOpen());
     return graphics.LastFrame();
   }
@@ -97,8 +98,8 @@ TEST_F(ViewModelTest, TheModelIsFirstSeenFromAbove) {
       {0.75L, 0.4330127L, 0.5L}, {-0.5L, 0.8660254L, 0}, {-0.4330127L, -0.25L, 0.8660254L}};
   for (int row = 0; row < 3; ++row)
     for (int column = 0; column < 3; ++column)
-      EXPECT_NEAR(Projection.ViewMatrix[row][column], expected[row][column], 1e-7L) << row << "," << column;
-  EXPECT_TRUE(Projection.Perspective);
+      EXPECT_NEAR(viewer.Scene.Projection.ViewMatrix[row][column], expected[row][column], 1e-7L) << row << "," << column;
+  EXPECT_TRUE(viewer.Scene.Projection.Perspective);
 }
 
 // From +x a wire towards the eye is a dot; each arrow key swings its near
@@ -190,7 +191,7 @@ TEST_F(ViewModelTest, SHighlightsOneElementAtATime) {
 TEST_F(ViewModelTest, TheNumberFieldKeepsTheLastThreeDigits) {
   AddWire({0, 0, 0}, {0, 0, 1});
   // 234 is beyond the last element: a beep, and the field stays open.
-  Drive("S1234{Enter}{Esc}{Esc}", [] { ViewModel(); });
+  Drive("S1234{Enter}{Esc}{Esc}", [this] { ViewModel(viewer); });
   EXPECT_EQ(con.Beeps(), 1);
   // The picture while the field waited after the beep, and after its Esc.
   const Framebuffer& typed = graphics.Frame(graphics.FrameCount() - 2);
@@ -287,7 +288,7 @@ TEST_F(ViewModelTest, TheViewIsSizedByHalvedSubdivisionsChordsAndTheElementCount
     Model.NominalSegmentLength = 1;
     c.Build();
     View("");
-    EXPECT_FLOAT_EQ(Viewer.ViewSize, c.ViewSize) << c.Name;
+    EXPECT_FLOAT_EQ(viewer.ViewSize, c.ViewSize) << c.Name;
   }
 }
 
@@ -341,20 +342,20 @@ TEST_F(ViewModelTest, APlateIsDrawnChainsFirstThenChordsThenOutline) {
   ASSERT_GT(b.ChordCount, 1);
   for (int j = 1; j <= a.ChordCount; ++j) ASSERT_EQ(a.ChordSegments[j], b.ChordCount + 1);
 
-  ASSERT_TRUE(OpenView(36, 0, 0, 0, 0, 10, false));  // Depth x, Across y, Up z
-  Viewer.ViewCentre = {0, 0, 0};
-  DrawElement(plate, a, b);
+  ASSERT_TRUE(OpenView(viewer.Scene, 36, 0, 0, 0, 0, 10, false));  // Depth x, Across y, Up z
+  viewer.ViewCentre = {0, 0, 0};
+  DrawElement(viewer, plate, a, b);
   int i = 0;
   auto expectColour = [&](int colour) {
-    ASSERT_EQ(Display.Kind[i], EntryColour) << i;
-    EXPECT_EQ(Display.Depth[i], colour) << i;
+    ASSERT_EQ(viewer.Scene.Display.Kind[i], EntryColour) << i;
+    EXPECT_EQ(viewer.Scene.Display.Depth[i], colour) << i;
     ++i;
   };
   auto expectPoint = [&](EntryKind kind, const Vector3& p) {
-    ASSERT_EQ(Display.Kind[i], kind) << i;
-    EXPECT_NEAR(Display.Depth[i], p.x, 1e-5) << i;
-    EXPECT_NEAR(Display.Across[i], p.y, 1e-5) << i;
-    EXPECT_NEAR(Display.Up[i], p.z, 1e-5) << i;
+    ASSERT_EQ(viewer.Scene.Display.Kind[i], kind) << i;
+    EXPECT_NEAR(viewer.Scene.Display.Depth[i], p.x, 1e-5) << i;
+    EXPECT_NEAR(viewer.Scene.Display.Across[i], p.y, 1e-5) << i;
+    EXPECT_NEAR(viewer.Scene.Display.Up[i], p.z, 1e-5) << i;
     ++i;
   };
   auto along = [](const Vector3& from, const Vector3& to, float f) {
@@ -379,13 +380,13 @@ TEST_F(ViewModelTest, APlateIsDrawnChainsFirstThenChordsThenOutline) {
   expectPoint(EntryMove, plate.Nodes[0]);  // the corners as segmentation ordered them
   for (int k = 1; k < 4; ++k) expectPoint(EntryLine, plate.Nodes[k]);
   expectPoint(EntryLine, plate.Nodes[0]);
-  EXPECT_EQ(i, LastEntry() + 1);
-  CloseView(false);
+  EXPECT_EQ(i, LastEntry(viewer.Scene) + 1);
+  CloseView(viewer.Scene, false);
 }
 
 TEST_F(ViewModelTest, WithoutGraphicsTheViewCommandsReturnToTheMenuWithTheModelKept) {
   struct Case {
-    bool (*View)();
+    bool (*View)(ViewerState&);
     const char* Keys;
   };
   for (Case c : {Case{ViewModel, ""}, Case{ViewElement, "{Enter}"}}) {
@@ -394,7 +395,7 @@ TEST_F(ViewModelTest, WithoutGraphicsTheViewCommandsReturnToTheMenuWithTheModelK
     graphics.SetUnavailable(true);
     ConClearScreen();
     bool shown = true;
-    Drive(c.Keys, [&] { shown = c.View(); });
+    Drive(c.Keys, [&] { shown = c.View(viewer); });
     EXPECT_FALSE(shown);
     EXPECT_NE(Row(24).find(GraphicsFailureMessage), std::string::npos) << Screen();
     EXPECT_EQ(Model.ElementCount, 1);

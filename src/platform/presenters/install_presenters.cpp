@@ -8,6 +8,9 @@ void InstallGraphicsPresenters() {
   static TerminalPresenter terminal;
   SetPresenterOpener([]() -> GraphicsPresenter* {
     PresenterChoice choice = GraphicsConfig().Presenter;
+    static constexpr TerminalGraphics kinds[] = {TerminalGraphics::Detect, TerminalGraphics::LineArt,
+                                                 TerminalGraphics::Symbols};
+    terminal.Want(kinds[static_cast<int>(GraphicsConfig().TerminalPicture)]);
     if (choice != PresenterChoice::Terminal && window.Open()) return &window;
     if (choice != PresenterChoice::Window && terminal.Open()) return &terminal;
     return nullptr;

@@ -4,88 +4,225 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <numeric>
 
 #include "platform/console.h"
+#include "platform/enlarge_request.h"
+#include "platform/presenters/tmux_outer.h"
 
 extern char** environ;
 
 namespace {
 
+const std::string DeleteKittyImages = "\x1b_Ga=d\x1b\\";
+
 // Pixel size of one terminal cell, when the terminal tells it.
-void CellPixels(int columns, int rows, int& width, int& height) {
+void CellPixels(int& width, int& height) {
   width = 10;
   height = 20;
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_xpixel > 0 && size.ws_ypixel > 0 &&
-      columns > 0 && rows > 0) {
+      size.ws_col > 0 && size.ws_row > 0) {
     width = std::max(1, size.ws_xpixel / size.ws_col);
     height = std::max(1, size.ws_ypixel / size.ws_row);
   }
 }
 
-ChafaCanvasMode ColourModeFor(ChafaTermInfo* info) {
-  if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT))
-    return CHAFA_CANVAS_MODE_TRUECOLOR;
-  if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_256))
-    return CHAFA_CANVAS_MODE_INDEXED_256;
+ChafaCanvasMode CanvasModeFor(ColourDepth depth) {
+  switch (depth) {
+    case ColourDepth::Direct: return CHAFA_CANVAS_MODE_TRUECOLOR;
+    case ColourDepth::Indexed256: return CHAFA_CANVAS_MODE_INDEXED_256;
+    case ColourDepth::Sixteen: return CHAFA_CANVAS_MODE_INDEXED_16;
+    case ColourDepth::Eight: return CHAFA_CANVAS_MODE_INDEXED_8;
+    case ColourDepth::None: return CHAFA_CANVAS_MODE_FGBG;
+  }
   return CHAFA_CANVAS_MODE_INDEXED_16;
+}
+
+bool HasKitty(ChafaTermInfo* info) {
+  return chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1);
+}
+bool HasSixel(ChafaTermInfo* info) { return chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS); }
+
+// The image sequences a terminal of type `name` understands.
+TerminalGraphics ImagesOfTerminal(const std::string& name) {
+  std::string variable = "TERM=" + name;
+  char* environment[] = {variable.data(), nullptr};
+  ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), environment);
+  TerminalGraphics kind = TerminalGraphics::LineArt;
+  if (info && HasKitty(info)) {
+    kind = TerminalGraphics::Kitty;
+  } else if (info && HasSixel(info)) {
+    kind = TerminalGraphics::Sixel;
+  }
+  if (info) chafa_term_info_unref(info);
+  return kind;
+}
+
+bool SameGeometry(const PictureGeometry& a, const PictureGeometry& b) {
+  return a.Source.Left == b.Source.Left && a.Source.Top == b.Source.Top && a.Source.Width == b.Source.Width &&
+         a.Source.Height == b.Source.Height && a.Column == b.Column && a.Row == b.Row &&
+         a.Columns == b.Columns && a.Rows == b.Rows;
 }
 
 }  // namespace
 
 TerminalPresenter::~TerminalPresenter() {
-  Forget();
+  ForgetCanvas();
   if (termInfo_) chafa_term_info_unref(termInfo_);
 }
 
-void TerminalPresenter::Forget() {
+void TerminalPresenter::ForgetCanvas() {
   if (canvas_) chafa_canvas_unref(canvas_);
   canvas_ = nullptr;
   canvasColumns_ = canvasRows_ = 0;
+}
+
+void TerminalPresenter::Forget() {
+  shownValid_ = false;
+  sentPicture_.reset();
+  sentRows_.clear();
+  requestShownFor_ = -1;
+}
+
+void TerminalPresenter::ChooseKind() {
+  passthrough_ = false;
+  kind_ = wanted_;
+  TmuxOuterTerminal outer;
+  if (wanted_ != TerminalGraphics::LineArt && wanted_ != TerminalGraphics::Symbols)
+    outer = AskTmuxForOuterTerminal();
+  if (wanted_ == TerminalGraphics::Detect) {
+    if (outer.InsideTmux) {
+      // tmux itself shows neither; the terminal outside it may, through tmux.
+      kind_ = outer.PassthroughAllowed ? ImagesOfTerminal(outer.TerminalName) : TerminalGraphics::LineArt;
+    } else if (HasKitty(termInfo_)) {
+      kind_ = TerminalGraphics::Kitty;
+    } else if (HasSixel(termInfo_)) {
+      kind_ = TerminalGraphics::Sixel;
+    } else {
+      kind_ = TerminalGraphics::LineArt;
+    }
+  }
+  passthrough_ = outer.InsideTmux && (kind_ == TerminalGraphics::Sixel || kind_ == TerminalGraphics::Kitty);
+  if (kind_ == TerminalGraphics::Sixel || kind_ == TerminalGraphics::Kitty) {
+    // The image sequences are taken as known even where the terminal's
+    // entry (tmux's, or one asked for by name) lacks them.
+    ChafaTermInfo* fallback = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
+    chafa_term_info_supplement(termInfo_, fallback);
+    chafa_term_info_unref(fallback);
+  }
 }
 
 bool TerminalPresenter::Open() {
   if (!ConDevice()) return false;
   if (!termInfo_) termInfo_ = chafa_term_db_detect(chafa_term_db_get_default(), environ);
   if (!termInfo_) return false;
-  kind_ = wanted_;
-  if (kind_ == TerminalGraphics::Detect) {
-    if (chafa_term_info_have_seq(termInfo_, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) {
-      kind_ = TerminalGraphics::Kitty;
-    } else if (chafa_term_info_have_seq(termInfo_, CHAFA_TERM_SEQ_BEGIN_SIXELS)) {
-      kind_ = TerminalGraphics::Sixel;
-    } else {
-      kind_ = TerminalGraphics::Symbols;
-    }
-  }
-  if (wanted_ == TerminalGraphics::Sixel || wanted_ == TerminalGraphics::Kitty) {
-    // Asked for by name: the image sequences are taken as known even where
-    // the terminal's entry lacks them.
-    ChafaTermInfo* fallback = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
-    chafa_term_info_supplement(termInfo_, fallback);
-    chafa_term_info_unref(fallback);
-  }
+  ChooseKind();
+  depth_ = DepthForTerminal(ConDevice()->TerminalColours(), std::getenv("COLORTERM"));
+  CellPixels(cellWidth_, cellHeight_);
+  ForgetCanvas();
   Forget();
   ConDevice()->SuspendText();
   ConDevice()->WriteRaw("\x1b[0m\x1b[?25l\x1b[2J");
+  ConDevice()->SetSuspendedRepaint([this] {
+    Forget();
+    CellPixels(cellWidth_, cellHeight_);
+    Show(GraphFramebuffer());
+  });
   return true;
 }
 
-std::string TerminalPresenter::Render(const Framebuffer& frame, int columns, int rows) {
-  columns = std::max(columns, 1);
-  rows = std::max(rows, 1);
-  if (!canvas_ || columns != canvasColumns_ || rows != canvasRows_) {
-    Forget();
-    int cellWidth = 1, cellHeight = 2;
-    if (kind_ != TerminalGraphics::Symbols) CellPixels(columns, rows, cellWidth, cellHeight);
-    // An image that reaches the last row would scroll the terminal.
-    int width = columns, height = kind_ == TerminalGraphics::Symbols ? rows : std::max(rows - 1, 1);
-    chafa_calc_canvas_geometry(GraphicsWidth, GraphicsHeight, &width, &height,
-                               static_cast<gfloat>(cellWidth) / cellHeight, TRUE, FALSE);
+std::string TerminalPresenter::Wrapped(const std::string& sequence) const {
+  return passthrough_ ? TmuxPassthrough(sequence) : sequence;
+}
+
+std::string TerminalPresenter::EnlargeRequest(int columns, int rows) {
+  int shownFor = columns * 1000 + rows;
+  if (requestShownFor_ == shownFor) return {};
+  Forget();
+  requestShownFor_ = shownFor;
+  std::string bytes = kind_ == TerminalGraphics::Kitty ? Wrapped(DeleteKittyImages) : "";
+  bytes += "\x1b[0m\x1b[2J";
+  std::vector<std::string> lines = EnlargeRequestLines(columns, rows);
+  for (size_t i = 0; i < lines.size() && static_cast<int>(i) < rows; ++i) {
+    AppendCursorMove(bytes, 0, static_cast<int>(i));
+    bytes += lines[i];
+  }
+  return bytes;
+}
+
+std::string TerminalPresenter::Render(const Framebuffer& frame, const std::vector<DrawnText>& texts, int columns,
+                                      int rows) {
+  if (columns < ScreenColumns || rows < ScreenRows) return EnlargeRequest(columns, rows);
+  bool whole = !shownValid_ || shown_.Columns != columns || shown_.Rows != rows;
+  requestShownFor_ = -1;
+
+  // The texts go to rows below the picture unless the picture shows them
+  // legibly; a second pass keeps the legible ones in the (now larger) picture.
+  bool dots = kind_ == TerminalGraphics::LineArt || kind_ == TerminalGraphics::Symbols;
+  long double cellAspect = static_cast<long double>(cellHeight_) / cellWidth_;
+  std::vector<size_t> asText(texts.size());
+  std::iota(asText.begin(), asText.end(), 0);
+  std::vector<PlacedText> placed;
+  int textRows = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    placed = PlaceTexts(texts, asText, columns, rows / 3, textRows);
+    std::memcpy(picture_->Pixels, frame.Pixels, sizeof frame.Pixels);
+    int textTop = -1, textBottom = -1;
+    for (const PlacedText& p : placed) {
+      const std::vector<uint32_t>& pixels = texts[p.Index].Pixels;
+      for (uint32_t pixel : pixels) picture_->Pixels[pixel / GraphicsWidth][pixel % GraphicsWidth] = 0;
+      int first = static_cast<int>(pixels.front() / GraphicsWidth), last = static_cast<int>(pixels.back() / GraphicsWidth);
+      textTop = textTop < 0 ? first : std::min(textTop, first);
+      textBottom = std::max(textBottom, last);
+    }
+    geometry_ = FitPicture(PictureRows(*picture_, textTop, textBottom), columns, rows - textRows,
+                           GraphPixelAspect(), cellAspect, kind_ == TerminalGraphics::LineArt);
+    long double unitsPerPixel = dots ? static_cast<long double>(geometry_.DotsHigh) / geometry_.Source.Height
+                                     : static_cast<long double>(geometry_.Rows) * cellHeight_ / geometry_.Source.Height;
+    // Through tmux an image is lost whenever tmux redraws the pane: the texts
+    // stay terminal text there.
+    std::vector<size_t> small;
+    for (const PlacedText& p : placed)
+      if (passthrough_ || texts[p.Index].Height * unitsPerPixel < LegibleLetterUnits) small.push_back(p.Index);
+    if (small.size() == placed.size()) break;
+    asText = small;
+  }
+  // An image or symbol picture that moves or changes size leaves the old one
+  // behind: everything is sent again.
+  if (kind_ != TerminalGraphics::LineArt && sentPicture_ && !SameGeometry(geometry_, sentGeometry_)) whole = true;
+
+  CellGrid next;
+  next.Reset(columns, rows);
+  if (kind_ == TerminalGraphics::LineArt) DrawLineArt(*picture_, geometry_, next);
+  int firstTextRow = geometry_.Row + geometry_.Rows;
+  for (const PlacedText& p : placed) {
+    if (std::find(asText.begin(), asText.end(), p.Index) == asText.end()) continue;
+    const DrawnText& text = texts[p.Index];
+    next.Write(p.Column, firstTextRow + p.Row, DecodeUtf8(text.Utf8), text.Colour);
+  }
+
+  std::string bytes;
+  if (whole && kind_ == TerminalGraphics::Kitty) bytes += Wrapped(DeleteKittyImages);
+  bytes += GridChanges(whole ? nullptr : &shown_, next, depth_);
+  if (kind_ != TerminalGraphics::LineArt) bytes += PictureBytes(whole);
+  shown_ = std::move(next);
+  shownValid_ = true;
+  return bytes;
+}
+
+std::string TerminalPresenter::PictureBytes(bool whole) {
+  const PictureGeometry& g = geometry_;
+  if (!whole && sentPicture_ && std::memcmp(sentPicture_->Pixels, picture_->Pixels, sizeof picture_->Pixels) == 0)
+    return {};
+  if (!canvas_ || g.Columns != canvasColumns_ || g.Rows != canvasRows_) {
+    ForgetCanvas();
     ChafaCanvasConfig* config = chafa_canvas_config_new();
-    chafa_canvas_config_set_geometry(config, std::max(width, 1), std::max(height, 1));
+    chafa_canvas_config_set_geometry(config, g.Columns, g.Rows);
     if (kind_ == TerminalGraphics::Symbols) {
-      chafa_canvas_config_set_canvas_mode(config, ColourModeFor(termInfo_));
+      chafa_canvas_config_set_canvas_mode(config, CanvasModeFor(depth_));
       ChafaSymbolMap* symbols = chafa_symbol_map_new();
       chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK |
                                                                          CHAFA_SYMBOL_TAG_BORDER |
@@ -93,63 +230,78 @@ std::string TerminalPresenter::Render(const Framebuffer& frame, int columns, int
       chafa_canvas_config_set_symbol_map(config, symbols);
       chafa_symbol_map_unref(symbols);
     } else {
-      chafa_canvas_config_set_cell_geometry(config, cellWidth, cellHeight);
+      chafa_canvas_config_set_cell_geometry(config, cellWidth_, cellHeight_);
       chafa_canvas_config_set_pixel_mode(
           config, kind_ == TerminalGraphics::Kitty ? CHAFA_PIXEL_MODE_KITTY : CHAFA_PIXEL_MODE_SIXELS);
     }
     canvas_ = chafa_canvas_new(config);
     chafa_canvas_config_unref(config);
-    canvasColumns_ = columns;
-    canvasRows_ = rows;
+    canvasColumns_ = g.Columns;
+    canvasRows_ = g.Rows;
   }
-  rgba_.resize(static_cast<size_t>(GraphicsWidth) * GraphicsHeight * 4);
+  const FrameRegion& s = g.Source;
+  rgba_.resize(static_cast<size_t>(s.Width) * s.Height * 4);
   uint8_t* out = rgba_.data();
-  for (int y = 0; y < GraphicsHeight; ++y) {
-    for (int x = 0; x < GraphicsWidth; ++x) {
-      uint32_t rgb = PaletteRgb(frame.Pixels[y][x]);
+  for (int y = s.Top; y < s.Top + s.Height; ++y) {
+    for (int x = s.Left; x < s.Left + s.Width; ++x) {
+      uint32_t rgb = PaletteRgb(picture_->Pixels[y][x]);
       *out++ = static_cast<uint8_t>(rgb >> 16);
       *out++ = static_cast<uint8_t>(rgb >> 8);
       *out++ = static_cast<uint8_t>(rgb);
       *out++ = 0xFF;
     }
   }
-  chafa_canvas_draw_all_pixels(canvas_, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba_.data(), GraphicsWidth,
-                               GraphicsHeight, GraphicsWidth * 4);
+  chafa_canvas_draw_all_pixels(canvas_, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba_.data(), s.Width, s.Height,
+                               s.Width * 4);
+  if (!sentPicture_) sentPicture_ = std::make_unique<Framebuffer>();
+  std::memcpy(sentPicture_->Pixels, picture_->Pixels, sizeof picture_->Pixels);
+  sentGeometry_ = g;
+  if (kind_ == TerminalGraphics::Symbols) return SymbolRows(whole);
   GString* printed = chafa_canvas_print(canvas_, termInfo_);
   std::string bytes;
-  bytes.reserve(printed->len + 256);
-  if (kind_ == TerminalGraphics::Symbols) {
-    // Every row is placed by itself, whatever the terminal does with a newline.
-    int row = 1;
-    bytes += "\x1b[1;1H";
-    for (gsize i = 0; i < printed->len; ++i) {
-      if (printed->str[i] == '\n') {
-        bytes += "\x1b[" + std::to_string(++row) + ";1H";
-      } else {
-        bytes += printed->str[i];
-      }
-    }
-  } else {
-    // A kitty terminal keeps every image sent; the last frame goes first.
-    if (kind_ == TerminalGraphics::Kitty) bytes += "\x1b_Ga=d\x1b\\";
-    bytes += "\x1b[1;1H";
-    bytes.append(printed->str, printed->len);
-  }
+  if (kind_ == TerminalGraphics::Kitty && !whole) bytes += Wrapped(DeleteKittyImages);
+  AppendCursorMove(bytes, g.Column, g.Row);
+  bytes += Wrapped(std::string(printed->str, printed->len));
   bytes += "\x1b[0m";
   g_string_free(printed, TRUE);
+  return bytes;
+}
+
+std::string TerminalPresenter::SymbolRows(bool whole) {
+  GString* printed = chafa_canvas_print(canvas_, termInfo_);
+  std::vector<std::string> rows(1);
+  for (gsize i = 0; i < printed->len; ++i) {
+    if (printed->str[i] == '\n') {
+      rows.emplace_back();
+    } else {
+      rows.back() += printed->str[i];
+    }
+  }
+  g_string_free(printed, TRUE);
+  std::string bytes;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (!whole && i < sentRows_.size() && sentRows_[i] == rows[i]) continue;
+    // Each row is placed, and starts from plain attributes, by itself.
+    AppendCursorMove(bytes, geometry_.Column, geometry_.Row + static_cast<int>(i));
+    bytes += PlainCode(depth_) + rows[i] + "\x1b[0m";
+  }
+  sentRows_ = std::move(rows);
   return bytes;
 }
 
 void TerminalPresenter::Show(const Framebuffer& frame) {
   int columns = 0, rows = 0;
   ConDevice()->TerminalSize(columns, rows);
-  ConDevice()->WriteRaw(Render(frame, columns, rows));
+  std::string bytes = Render(frame, GraphShownTexts(), columns, rows);
+  if (!bytes.empty()) ConDevice()->WriteRaw(bytes);
 }
 
 void TerminalPresenter::Close() {
+  ConDevice()->SetSuspendedRepaint({});
   std::string bytes = "\x1b[0m\x1b[2J\x1b[H\x1b[?25h";
   // Kitty keeps images apart from the text; they are deleted explicitly.
-  if (kind_ == TerminalGraphics::Kitty) bytes = "\x1b_Ga=d\x1b\\" + bytes;
+  if (kind_ == TerminalGraphics::Kitty) bytes = Wrapped(DeleteKittyImages) + bytes;
   ConDevice()->WriteRaw(bytes);
+  ForgetCanvas();
   Forget();
 }

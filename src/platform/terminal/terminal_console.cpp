@@ -172,13 +172,14 @@ void TerminalConsole::DrawRun(const TextScreen& screen, int row, int first, int 
 
 bool TerminalConsole::TooSmall() const { return COLS < ScreenColumns || LINES < ScreenRows; }
 
-void TerminalConsole::TakeResize() {
-  if (!TakeResizeSignal()) return;
+bool TerminalConsole::TakeResize() {
+  if (!TakeResizeSignal()) return false;
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     resizeterm(size.ws_row, size.ws_col);
   }
   repaintAll_ = true;
+  return true;
 }
 
 void TerminalConsole::ShowEnlargeRequest() {
@@ -195,7 +196,16 @@ void TerminalConsole::ShowEnlargeRequest() {
 
 void TerminalConsole::Present(const TextScreen& screen) {
   screen_ = &screen;
-  if (curses_ == nullptr || suspended_) return;
+  if (curses_ == nullptr) return;
+  if (suspended_) {
+    // The picture in the terminal is drawn again at once when the terminal
+    // lost it (a continue after a stop) or changed its size.
+    bool resized = TakeResize();
+    bool continued = TakeContinueSignal();
+    if ((resized || continued) && repaint_) repaint_();
+    return;
+  }
+  TakeContinueSignal();  // the text screen is repainted by ncurses itself
   TakeResize();
   if (TooSmall()) {
     ShowEnlargeRequest();
@@ -342,6 +352,12 @@ void TerminalConsole::WriteRaw(std::string_view bytes) {
   if (curses_ == nullptr) return;
   fflush(stdout);
   WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
+}
+
+int TerminalConsole::TerminalColours() {
+  if (curses_ == nullptr) return 0;
+  int colours = tigetnum("colors");
+  return colours > 0 ? colours : 0;
 }
 
 void TerminalConsole::TerminalSize(int& columns, int& rows) {

@@ -36,6 +36,8 @@ class TerminalConsole : public ConsoleDevice {
   void WriteRaw(std::string_view bytes) override;
   void SetAuxiliaryKeys(AuxiliaryKeySource* source) override { auxiliary_ = source; }
   void TerminalSize(int& columns, int& rows) override;
+  int TerminalColours() override;
+  void SetSuspendedRepaint(std::function<void()> repaint) override { repaint_ = std::move(repaint); }
 
  private:
   enum class ColourDepth { None, Eight, Sixteen };
@@ -44,12 +46,15 @@ class TerminalConsole : public ConsoleDevice {
   void DrawRun(const TextScreen& screen, int row, int first, int last);
   void ShowEnlargeRequest();
   bool TooSmall() const;
-  void TakeResize();
+  // True when the size changed.
+  bool TakeResize();
   // Waits up to `timeoutMs` for terminal bytes, then decodes what is whole.
   void PumpInput(int timeoutMs);
   void PollAuxiliary();
   int WaitTimeout() const;
-  bool KeysHeldBack() const { return !suspended_ && TooSmall(); }
+  // Keys wait while the terminal is too small for the text screen or for a
+  // picture in the terminal (both ask for a larger terminal meanwhile).
+  bool KeysHeldBack() const { return TooSmall(); }
 
   struct screen* curses_ = nullptr;
   ColourDepth depth_ = ColourDepth::None;
@@ -63,4 +68,5 @@ class TerminalConsole : public ConsoleDevice {
   std::deque<int> keys_;  // whole keys only: an extended key is 0 and its code
   bool extendedCodeNext_ = false;
   AuxiliaryKeySource* auxiliary_ = nullptr;
+  std::function<void()> repaint_;
 };

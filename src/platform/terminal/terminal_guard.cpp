@@ -17,6 +17,7 @@ namespace {
 // they are installed; the handlers call only async-signal-safe functions.
 volatile sig_atomic_t guarding = 0;
 volatile sig_atomic_t resized = 0;
+volatile sig_atomic_t continued = 0;
 int terminalFd = -1;
 termios originalModes;
 bool haveModes = false;
@@ -32,6 +33,7 @@ constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction earlierTermination[std::size(TerminationSignals)];
 struct sigaction earlierCrash[std::size(CrashSignals)];
 struct sigaction earlierResize;
+struct sigaction earlierContinue;
 void (*abruptEndWork)() = nullptr;
 alignas(16) char alternateStack[64 * 1024];  // so a stack overflow can still restore
 
@@ -86,6 +88,7 @@ void OnEndingSignal(int sig) {
 }
 
 void OnResize(int) { resized = 1; }
+void OnContinue(int) { continued = 1; }
 
 void RestoreAtExit() { RestoreAtOnce(); }
 
@@ -129,19 +132,27 @@ void GuardTerminal() {
     sigaction(CrashSignals[i], &ending, &earlierCrash[i]);
   }
 
-  // Size changes are blocked except while waiting for keys, so that none is
-  // missed between looking at the flag and starting to wait.
+  // Size changes and continues after a stop are blocked except while
+  // waiting for keys, so that none is missed between looking at the flag and
+  // starting to wait.
   struct sigaction resize{};
   resize.sa_handler = OnResize;
   sigemptyset(&resize.sa_mask);
   sigaction(SIGWINCH, &resize, &earlierResize);
+  struct sigaction resume{};
+  resume.sa_handler = OnContinue;
+  sigemptyset(&resume.sa_mask);
+  sigaction(SIGCONT, &resume, &earlierContinue);
   sigset_t block;
   sigemptyset(&block);
   sigaddset(&block, SIGWINCH);
+  sigaddset(&block, SIGCONT);
   sigprocmask(SIG_BLOCK, &block, &outerMask);
   waitMask = outerMask;
   sigdelset(&waitMask, SIGWINCH);
+  sigdelset(&waitMask, SIGCONT);
   resized = 0;
+  continued = 0;
   guarding = 1;
 }
 
@@ -172,6 +183,7 @@ void ReleaseTerminal() {
       sigaction(CrashSignals[i], &earlierCrash[i], nullptr);
     }
     sigaction(SIGWINCH, &earlierResize, nullptr);
+    sigaction(SIGCONT, &earlierContinue, nullptr);
     before = outerMask;
   }
   sigprocmask(SIG_SETMASK, &before, nullptr);
@@ -186,5 +198,11 @@ int WaitForTerminal(pollfd* fds, int count, int timeoutMs) {
 bool TakeResizeSignal() {
   if (!resized) return false;
   resized = 0;
+  return true;
+}
+
+bool TakeContinueSignal() {
+  if (!continued) return false;
+  continued = 0;
   return true;
 }

@@ -26,10 +26,13 @@ void SetAbruptEndWork(void (*work)());
 void ReleaseTerminal();
 
 // Waits like poll() for at most `timeoutMs` (-1: no limit); a change of the
-// window size interrupts the wait.
+// window size and a continue after a stop interrupt the wait.
 int WaitForTerminal(pollfd* fds, int count, int timeoutMs);
 // True once the window size changed since the last call.
 bool TakeResizeSignal();
+// True once the program was continued after a stop (SIGCONT) since the last
+// call; the terminal may then show something else.
+bool TakeContinueSignal();
 
 // Writes every byte, going on after interruptions; safe in a signal handler.
 void WriteAll(int fd, const char* bytes, size_t length);

@@ -1,0 +1,301 @@
+#include "commands/batch_command.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "model/store.h"
+#include "modelfiles/deck_import.h"
+#include "modelfiles/model_file_paths.h"
+#include "nec/control_statements.h"
+#include "necimport/deck_reader.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/framebuffer_png.h"
+#include "platform/graphics.h"
+#include "platform/graphics_memory_presenter.h"
+#include "platform/memory_console.h"
+#include "segmentation/count.h"
+#include "segmentation/segment.h"
+#include "viewer/projection.h"
+#include "viewer/view_state.h"
+
+namespace {
+
+constexpr int LongestComment = 255;  // characters, as the dialog's field holds
+
+struct PathName {
+  const char* Option;
+  BatchPath Path;
+};
+constexpr PathName PathOptions[] = {
+    {"--import=", BatchPath::Import},
+    {"--deck=", BatchPath::Deck},
+    {"--count=", BatchPath::Count},
+    {"--picture=", BatchPath::Picture},
+};
+
+// The options that go with one path only.
+constexpr PathName OwnedOptions[] = {
+    {"--length=", BatchPath::Import},  {"--frequency=", BatchPath::Deck},
+    {"--source=", BatchPath::Deck},    {"--ground=", BatchPath::Deck},
+    {"--commas", BatchPath::Deck},     {"--comment=", BatchPath::Deck},
+    {"--view=", BatchPath::Picture},
+};
+
+bool StartsWith(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// A whole number text as a real; false for anything else.
+bool ReadNumber(const std::string& text, long double& value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  value = std::strtold(text.c_str(), &end);
+  return end == text.c_str() + text.size() && std::isfinite(value);
+}
+
+bool ReadWhole(const std::string& text, long& value) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 6) {
+    return false;
+  }
+  value = std::stol(text);
+  return true;
+}
+
+// ELEMENT:SEGMENT[:REAL[,IMAG]], the voltage 1 + j0 when not given.
+bool ReadSource(const std::string& text, Excitation& source) {
+  const size_t first = text.find(':');
+  if (first == std::string::npos) return false;
+  const size_t second = text.find(':', first + 1);
+  long element = 0, segment = 0;
+  if (!ReadWhole(text.substr(0, first), element) || element >= MaxElements ||
+      !ReadWhole(text.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1), segment) ||
+      segment > 32767) {
+    return false;
+  }
+  long double real = 1, imaginary = 0;
+  if (second != std::string::npos) {
+    const std::string voltage = text.substr(second + 1);
+    const size_t comma = voltage.find(',');
+    if (!ReadNumber(voltage.substr(0, comma), real)) return false;
+    if (comma != std::string::npos && !ReadNumber(voltage.substr(comma + 1), imaginary)) return false;
+  }
+  source.Element = static_cast<uint8_t>(element);
+  source.Segment = static_cast<int16_t>(segment);
+  source.Real = static_cast<double>(real);
+  source.Imaginary = static_cast<double>(imaginary);
+  return true;
+}
+
+bool ReadView(const std::string& text, ModelViewDirection& view) {
+  long double azimuth = 0, elevation = 0;
+  if (text.size() == 1 && AxisViewAngles(text[0], azimuth, elevation)) {
+    view.Axis = text[0];
+    return true;
+  }
+  const size_t comma = text.find(',');
+  if (comma == std::string::npos) return false;
+  if (!ReadNumber(text.substr(0, comma), view.Azimuth) ||
+      !ReadNumber(text.substr(comma + 1), view.Elevation)) {
+    return false;
+  }
+  view.Axis = 0;
+  return true;
+}
+
+size_t CharacterCount(const std::string& utf8) {
+  size_t count = 0;
+  for (unsigned char c : utf8) count += (c & 0xC0) != 0x80;
+  return count;
+}
+
+bool ParseValue(const std::string& argument, BatchOptions& o, std::string& problem) {
+  const std::string value = argument.substr(argument.find('=') + 1);
+  long double number = 0;
+  if (StartsWith(argument, "--output=")) {
+    o.Output = value;
+    if (value.empty()) problem = "--output needs a file.";
+  } else if (StartsWith(argument, "--length=")) {
+    if (!ReadNumber(value, number) || !(number > 0) || number > LongestSegmentLength) {
+      problem = "--length takes a nominal segment length above 0 and at most 90 m, not \"" + value + "\".";
+    }
+    o.Length = static_cast<float>(number);
+  } else if (StartsWith(argument, "--frequency=")) {
+    if (!ReadNumber(value, number) || number < LowestFrequency || number > HighestFrequency) {
+      problem = "--frequency takes 0.000001 to 1000000 MHz, not \"" + value + "\".";
+    }
+    o.Answers.Frequency = number;
+    o.FrequencyGiven = true;
+  } else if (StartsWith(argument, "--source=")) {
+    ExcitationList& list = o.Answers.Sources;
+    if (list.Count == MaxExcitations) {
+      problem = "at most " + std::to_string(MaxExcitations) + " sources.";
+    } else if (!ReadSource(value, list.Entries[list.Count])) {
+      problem = "--source takes ELEMENT:SEGMENT[:REAL[,IMAG]], not \"" + value + "\".";
+    } else {
+      ++list.Count;
+    }
+  } else if (StartsWith(argument, "--ground=")) {
+    if (value == "none") {
+      o.Answers.Ground = 0;
+    } else if (value == "connected") {
+      o.Answers.Ground = 1;
+    } else if (value == "isolated") {
+      o.Answers.Ground = -1;
+    } else {
+      problem = "--ground takes none, connected or isolated, not \"" + value + "\".";
+    }
+  } else if (StartsWith(argument, "--comment=")) {
+    if (value.find_first_of("\r\n") != std::string::npos || CharacterCount(value) > LongestComment) {
+      problem = "--comment takes one line of at most 255 characters.";
+    }
+    o.Answers.Comment = value;
+  } else if (StartsWith(argument, "--view=")) {
+    if (!ReadView(value, o.View)) {
+      problem = "--view takes AZIMUTH,ELEVATION in degrees or one of x, y, z, X, Y, Z, not \"" + value + "\".";
+    }
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The model named on the command line, in the store; false with the
+// reason on `err`.
+bool ReadModel(const std::string& subject, std::ostream& err) {
+  std::string problem;
+  if (ReadModelFiles(SplitModelPath(subject), problem)) return true;
+  err << "korvanex: " << problem << ".\n";
+  return false;
+}
+
+bool WriteOutput(const std::string& path, const std::string& bytes, std::ostream& err) {
+  std::string error;
+  if (WriteFileReplacing(path, bytes, error)) return true;
+  err << "korvanex: " << path << " cannot be written: " << error << ".\n";
+  return false;
+}
+
+int RunImport(const BatchOptions& o, std::ostream& out, std::ostream& err) {
+  DeckImportSummary summary;
+  std::string problem;
+  if (!ImportDeckAsModel(o.Subject, o.Length, summary, problem)) {
+    err << "korvanex: " << problem << ".\n";
+    return 1;
+  }
+  const ModelPath model = SplitModelPath(o.Output);
+  if (!WriteModelFiles(model, problem)) {
+    err << "korvanex: " << problem << ".\n";
+    return 1;
+  }
+  out << o.Subject << ": " << summary.Wires << " wires written as " << ModelPathText(model)
+      << ".he and " << ModelPathText(model) << ".seg.\n"
+      << "Nominal segment length " << Model.NominalSegmentLength << " m: the deck has "
+      << summary.DeckSegments << " segments, the model " << SegmentTotal() << ".\n"
+      << GroundText(summary.Ground) << ".\n";
+  return 0;
+}
+
+int RunDeck(const BatchOptions& o, std::ostream& out, std::ostream& err) {
+  if (!ReadModel(o.Subject, err)) return 1;
+  const std::string problem = PatternDeckProblem(o.Answers);
+  if (!problem.empty()) {
+    err << "korvanex: " << o.Subject << ": " << problem << ".\n";
+    return 1;
+  }
+  if (!WriteOutput(o.Output, PatternDeckText(o.Answers), err)) return 1;
+  out << o.Output << " written.\n";
+  return 0;
+}
+
+int RunCount(const BatchOptions& o, std::ostream& out, std::ostream& err) {
+  if (!ReadModel(o.Subject, err)) return 1;
+  // As "Check number of segments." reports it.
+  out << "The total number of segments is " << SegmentTotal() << "\n";
+  return 0;
+}
+
+// The picture is drawn into the framebuffer of a presenter that only keeps
+// frames; a console that only keeps text stands in for the terminal.
+int RunPicture(const BatchOptions& o, std::ostream& out, std::ostream& err) {
+  if (!ReadModel(o.Subject, err)) return 1;
+  if (Model.ElementCount == 0) {
+    err << "korvanex: " << o.Subject << " has no elements to show.\n";
+    return 1;
+  }
+  MemoryPresenter presenter;
+  presenter.Install();
+  MemoryConsole quiet;
+  ConsoleDevice* const console = ConDevice();
+  ConInstall(&quiet);
+  const std::unique_ptr<ViewerState> viewer = std::make_unique<ViewerState>();
+  const bool drawn = DrawModelView(*viewer, o.View);
+  const std::string png = drawn ? EncodeFramebufferPng(GraphFramebuffer()) : "";
+  if (drawn) CloseView(viewer->Scene, false);
+  SetPresenterOpener(nullptr);
+  ConInstall(console);
+  if (!drawn) {
+    err << "korvanex: the picture could not be drawn.\n";
+    return 1;
+  }
+  if (!WriteOutput(o.Output, png, err)) return 1;
+  out << o.Output << " written.\n";
+  return 0;
+}
+
+}  // namespace
+
+bool ParseBatchOption(const std::string& argument, BatchOptions& options, std::string& problem) {
+  for (const PathName& path : PathOptions) {
+    if (!StartsWith(argument, path.Option)) continue;
+    const std::string name(path.Option, std::char_traits<char>::length(path.Option) - 1);
+    if (options.Path != BatchPath::None) {
+      problem = "only one of --import, --deck, --count and --picture at a time.";
+    } else if (argument.size() == name.size() + 1) {
+      problem = name + " needs a file.";
+    }
+    options.Path = path.Path;
+    options.Subject = argument.substr(name.size() + 1);
+    return true;
+  }
+  if (argument == "--commas") {
+    options.Answers.Commas = true;
+  } else if (!ParseValue(argument, options, problem)) {
+    return false;
+  }
+  options.Given.push_back(argument.substr(0, argument.find('=')));
+  return true;
+}
+
+std::string BatchOptionsProblem(const BatchOptions& o) {
+  if (o.Path == BatchPath::None) {
+    return o.Given.empty() ? "" : o.Given.front() + " needs --import, --deck or --picture.";
+  }
+  for (const std::string& name : o.Given) {
+    for (const PathName& option : OwnedOptions) {
+      const std::string owned(option.Option);
+      if (owned.substr(0, owned.find('=')) == name && option.Path != o.Path) {
+        return name + " does not go with this path.";
+      }
+    }
+  }
+  if (o.Path == BatchPath::Count) return o.Output.empty() ? "" : "--count writes no file: no --output.";
+  if (o.Output.empty()) return "this path needs --output=FILE.";
+  if (o.Path == BatchPath::Deck) {
+    if (!o.FrequencyGiven) return "--deck needs --frequency=MHZ.";
+    if (o.Answers.Sources.Count == 0) return "--deck needs at least one --source=ELEMENT:SEGMENT.";
+  }
+  return "";
+}
+
+int RunBatchCommand(const BatchOptions& options, std::ostream& out, std::ostream& err) {
+  switch (options.Path) {
+    case BatchPath::Import: return RunImport(options, out, err);
+    case BatchPath::Deck: return RunDeck(options, out, err);
+    case BatchPath::Count: return RunCount(options, out, err);
+    case BatchPath::Picture: return RunPicture(options, out, err);
+    case BatchPath::None: break;
+  }
+  return 0;
+}

@@ -1,0 +1,78 @@
+#include <string>
+
+#include "compute/nec_output_parser.h"
+#include "console/screen.h"
+#include "platform/console.h"
+#include "platform/temporary_directory.h"
+#include "results/compute_screens.h"
+#include "results/screen_rows.h"
+
+namespace {
+
+constexpr int PollMilliseconds = 20;
+constexpr int ReadEveryHundredths = 25;  // the output file is read 4 times a second
+constexpr int64_t HundredthsPerDay = 8640000;
+
+int64_t ElapsedHundredths(int64_t start) {
+  int64_t now = ConDevice()->Hundredths();
+  if (now < start) now += HundredthsPerDay;  // past midnight
+  return now - start;
+}
+
+// "TOTAL SEGMENTS USED: n" once nec2c has read the structure; -1 before.
+long long SegmentsFromOutput(const std::string& output) {
+  size_t at = output.find("TOTAL SEGMENTS USED:");
+  if (at == std::string::npos) return -1;
+  return std::atoll(output.c_str() + at + 20);
+}
+
+void DrawFrame(const std::string& deckName, const DeckSize& size, long long available) {
+  ConClearScreen();
+  HeadingRow(1, "Computing with NEC: " + deckName);
+  LabelAndValue(3, "Segments:", std::to_string(size.Segments) +
+                                    (size.Patches > 0 ? " and " + std::to_string(size.Patches) + " patches" : ""));
+  std::string memory = "about " + std::to_string((size.MatrixBytes() + 1048575) / 1048576) + " MB";
+  if (available >= 0) memory += " of " + std::to_string(available / 1048576) + " MB available";
+  LabelAndValue(4, "Matrix:", memory);
+  KeyHelpRow("KEYS: <Esc> cancel the computation");
+}
+
+}  // namespace
+
+bool RunWithProgress(const std::string& deckText, const std::string& deckName,
+                     DeckComputation& done) {
+  const long long available = AvailableMemoryBytes();
+  NecRun run;
+  if (!run.Start(deckText, available, done)) return true;
+  DrawFrame(deckName, done.Size, available);
+  const int64_t start = ConDevice()->Hundredths();
+  int64_t lastRead = -ReadEveryHundredths;
+  std::string stage = "starting";
+  while (run.Running()) {
+    while (ConKeyPressed()) {
+      int key = ConReadKey();
+      if (key == 0) {
+        ConReadKey();
+        Beep();
+      } else if (key == KeyEsc) {
+        run.Cancel();
+        return false;
+      } else {
+        Beep();
+      }
+    }
+    int64_t elapsed = ElapsedHundredths(start);
+    if (elapsed - lastRead >= ReadEveryHundredths) {
+      lastRead = elapsed;
+      std::string output = run.OutputSoFar();
+      stage = RunStageFromOutput(output);
+      long long segments = SegmentsFromOutput(output);
+      if (segments >= 0) LabelAndValue(3, "Segments:", std::to_string(segments));
+    }
+    LabelAndValue(5, "Elapsed:", std::to_string(elapsed / 100) + " s");
+    LabelAndValue(6, "Stage:", stage);
+    ConDelay(PollMilliseconds);
+  }
+  done = run.Finish();
+  return true;
+}

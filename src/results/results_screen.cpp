@@ -1,0 +1,150 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "compute/reflection.h"
+#include "compute/results_text.h"
+#include "console/entry.h"
+#include "console/screen.h"
+#include "model/store.h"
+#include "platform/console.h"
+#include "results/compute_screens.h"
+#include "results/screen_rows.h"
+
+namespace {
+
+constexpr int FirstBodyRow = 3;
+constexpr int LastBodyRow = 22;
+constexpr int PromptRow = 23;
+constexpr int MessageRowNumber = 24;
+constexpr long double LowestReference = 0.001L;
+constexpr long double HighestReference = 1.0e6L;
+
+struct Line {
+  int Colour;
+  std::string Text;
+};
+
+template <typename... Values>
+std::string Printed(const char* format, Values... values) {
+  char text[200];
+  std::snprintf(text, sizeof text, format, values...);
+  return text;
+}
+
+std::string Padded(const std::string& text, size_t width) {
+  return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+
+std::string Angle(double degrees) { return Printed("%.2f deg", degrees); }
+
+// The body of one computation's page, top to bottom.
+std::vector<Line> PageLines(const NecResults& results, const Computation& c, long double reference) {
+  std::vector<Line> lines;
+  std::string heading = "Frequency " + FormatFrequency(c.FrequencyMHz);
+  if (!c.Environment.empty()) heading += "   " + c.Environment;
+  heading += "   Reference " + Printed("%.2Lf ohms", reference);
+  lines.push_back({White, heading});
+  if (!results.Comment.empty()) lines.push_back({LightGreen, results.Comment[0]});
+  lines.push_back({LightCyan, ""});
+  if (!c.Sources.empty()) {
+    lines.push_back({Yellow, " Tag  Seg  Impedance                   VSWR  Reflection  Input power"});
+    for (const SourceParameters& s : c.Sources) {
+      lines.push_back({LightCyan, Printed("%4d %4d  ", s.Tag, s.Segment) +
+                                      Padded(FormatImpedance(s.Impedance), 26) +
+                                      Printed("%6s", FormatVswr(s.Impedance, reference).c_str()) +
+                                      Printed("%12s", FormatReflection(s.Impedance, reference).c_str()) +
+                                      "  " + FormatWatts(s.Power)});
+    }
+  }
+  if (c.Power.Given) {
+    lines.push_back({Yellow, "Power budget:"});
+    lines.push_back({LightCyan, " input " + FormatWatts(c.Power.Input) + ", radiated " +
+                                    FormatWatts(c.Power.Radiated) + ", structure loss " +
+                                    FormatWatts(c.Power.StructureLoss)});
+    lines.push_back({LightCyan, " efficiency " + FormatPercent(c.Power.Efficiency)});
+  }
+  if (!c.Cuts.empty()) {
+    lines.push_back({Yellow, "Pattern cut             Max gain   Theta       Phi         F/B       -3 dB"});
+    for (const PatternCut& cut : c.Cuts) {
+      std::string row = Padded(" " + CutName(cut), 22);
+      if (cut.MaxGain <= -999.0) {
+        row += "no radiation";
+      } else {
+        row += Printed("%10s", FormatGain(cut.MaxGain).c_str()) + "  " +
+               Padded(Angle(cut.MaxTheta), 12) + Padded(Angle(cut.MaxPhi), 12) +
+               Padded(cut.FrontToBackGiven ? Printed("%.2f dB", cut.FrontToBack) : "-", 10) +
+               (cut.BeamwidthGiven ? Printed("%.1f deg", cut.Beamwidth) : "-");
+      }
+      lines.push_back({LightCyan, row});
+    }
+  }
+  if (!c.Coupling.empty()) {
+    lines.push_back({Yellow, "Maximum coupling:"});
+    for (const CouplingFigure& f : c.Coupling) lines.push_back({LightCyan, " " + CouplingLine(f)});
+  }
+  return lines;
+}
+
+void DrawPage(const NecResults& results, size_t page, const std::string& deckName) {
+  ConClearScreen();
+  std::string title = "NEC results: " + deckName;
+  if (results.Computations.size() > 1) {
+    title += Printed("   page %zu of %zu", page + 1, results.Computations.size());
+  }
+  HeadingRow(1, title);
+  std::vector<Line> lines =
+      PageLines(results, results.Computations[page], static_cast<long double>(Shell.ReferenceOhms));
+  const size_t room = LastBodyRow - FirstBodyRow + 1;
+  for (size_t i = 0; i < lines.size() && i < room; ++i) {
+    bool last = i + 1 == room && lines.size() > room;
+    TextRow(FirstBodyRow + static_cast<int>(i), last ? LightMagenta : lines[i].Colour,
+            last ? Printed("... %zu more lines: korvanex --compute=DECK prints them all",
+                           lines.size() - room + 1)
+                 : lines[i].Text);
+  }
+  KeyHelpRow(results.Computations.size() > 1
+                 ? "KEYS: <PgUp/PgDn> previous/next frequency; <R> reference impedance; <Esc> Quit"
+                 : "KEYS: <R> reference impedance; <Esc> Quit");
+}
+
+// Asks the reference impedance on the prompt row; Esc keeps the old one.
+void AskReference() {
+  ConGotoXY(1, PromptRow);
+  ConTextColour(Yellow);
+  ConWrite("Reference impedance (ohms): ");
+  long double ohms = Shell.ReferenceOhms;
+  TerminatingKey key = ReadRealInRange(ohms, 10, 2, ConWhereX(), PromptRow, MessageRowNumber,
+                                       LowestReference, HighestReference);
+  if (!key.IsEsc()) Shell.ReferenceOhms = static_cast<float>(ohms);
+  NormalColours();
+}
+
+}  // namespace
+
+void ShowResultsScreen(const NecResults& results, const std::string& deckName) {
+  if (results.Computations.empty()) return;
+  size_t page = 0;
+  for (;;) {
+    DrawPage(results, page, deckName);
+    int key = ConReadKey();
+    if (key == KeyEsc) return;
+    if (key == 'r' || key == 'R') {
+      AskReference();
+      continue;
+    }
+    if (key != 0) {
+      Beep();
+      continue;
+    }
+    int code = ConReadKey();
+    size_t last = results.Computations.size() - 1;
+    if ((code == ExtPgDn || code == ExtDown) && page < last) {
+      ++page;
+    } else if ((code == ExtPgUp || code == ExtUp) && page > 0) {
+      --page;
+    } else {
+      Beep();
+    }
+  }
+}

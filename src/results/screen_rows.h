@@ -1,0 +1,16 @@
+// Rows of the computation screens in the program's colours.
+#pragma once
+
+#include <string>
+
+// White on red across the row, the text centred.
+void HeadingRow(int row, const std::string& text);
+// A yellow label in columns 3.., its light cyan value from column 14; the
+// rest of the row cleared.
+void LabelAndValue(int row, const std::string& label, const std::string& value);
+// Text in `colour` from column 1 of `row`, the rest of the row cleared.
+void TextRow(int row, int colour, const std::string& text);
+// Row 25: the keys, yellow on green.
+void KeyHelpRow(const std::string& text);
+// Row 24: "# " + message in light magenta, with a beep.
+void MessageRow(const std::string& message);

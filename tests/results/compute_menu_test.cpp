@@ -1,0 +1,221 @@
+// "Compute with NEC." through the real menu loop: the browser on the NEC
+// directory, the progress screen and Esc, the results screen, the faults.
+#include <gtest/gtest.h>
+
+#include "commands/menu_item.h"
+#include "compute/nec_run.h"
+#include "platform/files.h"
+#include "platform/scripted_processes.h"
+#include "shell/main_menu.h"
+#include "shell/program.h"
+#include "tests/support/console_fixture.h"
+
+namespace {
+
+const char* const Dipole =
+    "CM Half-wave dipole\r\nCE\r\nGW 1 11 0 0 -2.5 0 0 2.5 0.001\r\nGE 0\r\nFR 0 1 0 0 29 0\r\n"
+    "EX 0 1 6 0 1 0\r\nRP 0 19 1 1000 0 0 10 0\r\nRP 0 1 37 1000 90 0 0 10\r\nEN\r\n";
+const char* const ThreeFrequencies =
+    "CM loaded dipole\nCE\nGW 1 11 0 0 -2.5 0 0 2.5 0.001\nGE 0\nLD 5 1 1 11 5.8E7\n"
+    "FR 0 3 0 0 28 0.5\nEX 0 1 6 0 1 0\nXQ\nEN\n";
+
+// The Linux backend; when it sees the child end, the keys meant for the
+// screen after the computation are typed (keys typed while nec2c runs go
+// to the progress screen).
+class KeysAfterRun : public ProcessService {
+ public:
+  explicit KeysAfterRun(MemoryConsole& console) : console_(console) {}
+  std::string Keys;
+  bool Start(const ChildRequest& r, int& id, StartFault& f, std::string& e) override {
+    return LinuxProcesses().Start(r, id, f, e);
+  }
+  ChildStatus Poll(int id) override {
+    ChildStatus status = LinuxProcesses().Poll(id);
+    if (status.State != ChildState::Running) console_.Type(Keys);
+    return status;
+  }
+  void Cancel(int id) override { LinuxProcesses().Cancel(id); }
+
+ private:
+  MemoryConsole& console_;
+};
+
+class ComputeMenuTest : public ConsoleTest {
+ protected:
+  void SetUp() override {
+    ConsoleTest::SetUp();
+    Shell.NecDirectory = dir.Path();
+    MenuChoice = MenuItem::ComputeWithNec;
+  }
+  void TearDown() override {
+    ProcessInstall(nullptr);
+    NecEngine = "nec2c";
+    ConsoleTest::TearDown();
+  }
+  void WriteDeck(const std::string& name, const std::string& text) {
+    std::string error;
+    ASSERT_TRUE(WriteFileReplacing(dir.File(name), text, error)) << error;
+  }
+  // Enter on the menu item, Enter on the directory, Enter on the only deck;
+  // then `after` once nec2c has ended. Runs until the keys run out.
+  void ComputeOnlyDeck(const std::string& after) {
+    keys.Keys = after;
+    ProcessInstall(&keys);
+    con.Type("{Enter}{Enter}{Enter}");
+    EXPECT_THROW(RunMenuLoop(), KeyScriptExhausted);
+  }
+  bool ScreenShows(const std::string& text) const {
+    return Screen().find(text) != std::string::npos;
+  }
+
+  TempDir dir;
+  KeysAfterRun keys{con};
+};
+
+TEST_F(ComputeMenuTest, BothMenusOfferIt) {
+  for (int elements : {0, 1}) {
+    ConInstall(&con);
+    ResetModelStore();
+    Model.ElementCount = static_cast<int16_t>(elements);
+    if (elements) Model.Elements[0].NodeCount = 2;
+    MenuChoice = MenuItem::Quit;
+    con.Type("{Up}");  // the item just above Quit
+    EXPECT_THROW(RunMenuLoop(), KeyScriptExhausted);
+    int row = elements ? 19 : 13;
+    EXPECT_NE(Row(row).find("Compute with NEC."), std::string::npos) << Screen();
+    EXPECT_EQ(Cell(25, row).Background, Blue) << Screen();
+  }
+}
+
+TEST_F(ComputeMenuTest, ResultsOfTheChosenDeck) {
+  WriteDeck("DIPOLE.NEC", Dipole);  // the pattern ignores case
+  WriteDeck("notes.txt", "not a deck");
+  ComputeOnlyDeck("");
+  const struct {
+    int Row;
+    std::string Text;
+  } rows[] = {
+      {1, "NEC results: DIPOLE.NEC"},
+      {3, "Frequency 29.000 MHz   FREE SPACE   Reference 50.00 ohms"},
+      {4, "Half-wave dipole"},
+      {6, " Tag  Seg  Impedance                   VSWR  Reflection  Input power"},
+      {7, "   1    6  71.93 - j0.73 ohms          1.44       0.180  6.9509E-03 W"},
+      {9, " input 6.9509E-03 W, radiated 6.9509E-03 W, structure loss 0.0000E+00 W"},
+      {10, " efficiency 100.00 %"},
+      {11, "Pattern cut             Max gain   Theta       Phi         F/B       -3 dB"},
+      {12, " phi = 0.00 deg         2.13 dBi  90.00 deg   0.00 deg    -         78.0 deg"},
+      {13, " theta = 90.00 deg      2.13 dBi  90.00 deg   0.00 deg    0.00 dB   -"},
+      {25, "KEYS: <R> reference impedance; <Esc> Quit"},
+  };
+  for (const auto& r : rows) {
+    // The heading is centred; the other rows start at column 1.
+    size_t at = Row(r.Row).find(r.Text);
+    EXPECT_TRUE(r.Row == 1 ? at != std::string::npos : at == 0) << r.Row << "\n" << Screen();
+  }
+  EXPECT_EQ(Cell(1, 1).Background, Red);
+  EXPECT_EQ(Cell(1, 25).Background, Green);
+}
+
+TEST_F(ComputeMenuTest, PagesThroughFrequenciesAndChangesTheReference) {
+  WriteDeck("loaded.nec", ThreeFrequencies);
+  // PgDn twice, one PgDn too many (beeps), Up once, then R 75 Enter.
+  ComputeOnlyDeck("{PgDn}{PgDn}{PgDn}{Up}R75{Enter}");
+  EXPECT_NE(Row(1).find("page 2 of 3"), std::string::npos) << Screen();
+  EXPECT_EQ(Row(3).rfind("Frequency 28.500 MHz   FREE SPACE   Reference 75.00 ohms", 0), 0u)
+      << Screen();
+  EXPECT_FLOAT_EQ(Shell.ReferenceOhms, 75);
+  EXPECT_EQ(con.Beeps(), 1);
+
+  // Esc goes back to the menu, the bar on the item that ran.
+  ConInstall(&con);
+  con.ClearKeys();
+  ComputeOnlyDeck("{Esc}");
+  EXPECT_NE(Screen().find("KORVANEX MODELLING FOR NEC"), std::string::npos) << Screen();
+  EXPECT_EQ(MenuChoice, MenuItem::ComputeWithNec);
+}
+
+TEST_F(ComputeMenuTest, ProgressScreenAndEscCancel) {
+  WriteDeck("long.nec", Dipole);
+  ScriptedProcesses child;
+  std::string seen;
+  child.OnStart = [](const ChildRequest& r) {
+    // nec2c has written the structure so far.
+    std::string error;
+    WriteFileReplacing(r.Arguments[4],
+                       "  -------- STRUCTURE SPECIFICATION --------\n"
+                       "     TOTAL SEGMENTS USED: 11   SEGMENTS IN A SYMMETRIC CELL: 11\n"
+                       "  ---------- SEGMENTATION DATA ----------\n",
+                       error);
+  };
+  child.OnPoll = [&](int poll) {
+    if (poll == 120) seen = Screen();
+    if (poll == 121) con.Type("x{Esc}");  // another key only beeps
+  };
+  ProcessInstall(&child);
+  con.Type("{Enter}{Enter}{Enter}");
+  EXPECT_THROW(RunMenuLoop(), KeyScriptExhausted);
+  EXPECT_NE(seen.find("Computing with NEC: long.nec"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("Segments:  11"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("Elapsed:   2 s"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("Stage:     reading the structure"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("KEYS: <Esc> cancel the computation"), std::string::npos) << seen;
+  EXPECT_EQ(child.Cancelled, 1);
+  EXPECT_FALSE(child.Running);
+  EXPECT_FALSE(DirectoryExists(child.LastRequest.WorkingDirectory));
+  EXPECT_EQ(con.Beeps(), 1);
+  // Back in the menu at once, the deck as it was.
+  EXPECT_NE(Screen().find("KORVANEX MODELLING FOR NEC"), std::string::npos) << Screen();
+  std::string deck;
+  ASSERT_TRUE(ReadWholeFile(dir.File("long.nec"), deck));
+  EXPECT_EQ(deck, Dipole);
+}
+
+TEST_F(ComputeMenuTest, FaultsAreToldInPlainWords) {
+  const struct {
+    const char* Name;
+    std::string Deck;
+    std::string Engine;
+    std::string Body;     // "" when the body says nothing
+    std::string Row24;
+  } cases[] = {
+      {"nec2c missing", Dipole, "/nonexistent/nec2c", "",
+       "# nec2c is not installed: install the Debian package nec2c."},
+      {"below ground",
+       "CM x\nCE\nGW 1 5 0 0 -1 0 0 1 0.001\nGE 1\nGN 1\nFR 0 1 0 0 29 0\nEX 0 1 3 0 1 0\nEN\n",
+       "nec2c", "  GEOMETRY DATA ERROR -- SEGMENT 1 EXTENDS BELOW GROUND",
+       "# NEC could not compute bad.nec."},
+      {"too large", "CM x\nCE\nGW 1 9999999 0 0 -1 0 0 1 0.001\nGE 0\nEN\n", "nec2c",
+       "  The interaction matrix of 9999999 segments needs about ", "# The deck is too large"},
+  };
+  for (const auto& c : cases) {
+    ConInstall(&con);
+    con.ClearKeys();
+    RemoveFile(dir.File("bad.nec"));
+    WriteDeck("bad.nec", c.Deck);
+    NecEngine = c.Engine;
+    ProcessInstall(nullptr);
+    con.Type("{Enter}{Enter}{Enter}");
+    EXPECT_THROW(RunMenuLoop(), KeyScriptExhausted) << c.Name;
+    EXPECT_EQ(Row(24).rfind(c.Row24, 0), 0u) << c.Name << "\n" << Screen();
+    EXPECT_EQ(Cell(1, 24).Foreground, LightMagenta) << c.Name;
+    if (!c.Body.empty()) {
+      EXPECT_EQ(Row(4).rfind(c.Body, 0), 0u) << c.Name << "\n" << Screen();
+    }
+    EXPECT_NE(Row(25).find("Press any key to proceed..."), std::string::npos) << c.Name;
+    // A key goes back to the menu, the deck untouched. (A key typed while
+    // nec2c runs would go to the progress screen.)
+    ConInstall(&con);
+    con.ClearKeys();
+    keys.Keys = "{Enter}";
+    ProcessInstall(&keys);
+    con.Type(c.Engine == "nec2c" && c.Name[0] != 't' ? "{Enter}{Enter}{Enter}"
+                                                     : "{Enter}{Enter}{Enter}{Enter}");
+    EXPECT_THROW(RunMenuLoop(), KeyScriptExhausted) << c.Name;
+    EXPECT_NE(Screen().find("KORVANEX MODELLING FOR NEC"), std::string::npos) << c.Name;
+    std::string deck;
+    ReadWholeFile(dir.File("bad.nec"), deck);
+    EXPECT_EQ(deck, c.Deck) << c.Name;
+  }
+}
+
+}  // namespace

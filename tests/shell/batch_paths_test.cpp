@@ -1,0 +1,224 @@
+// The command-line paths on model files, set against the dialogs they stand
+// for: --deck writes the deck of the NEC file dialog for the same answers,
+// --picture the first picture of "View model.", --import a model that the
+// program loads, --count the total of "Check number of segments.".
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "modelfiles/element_record.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/graphics_settings.h"
+#include "shell/command_line.h"
+#include "shell/program.h"
+#include "tests/nec/paced_console.h"
+#include "tests/nec/test_models.h"
+#include "tests/shell/program_script.h"
+#include "tests/support/console_fixture.h"
+
+namespace {
+
+class BatchPathsTest : public ConsoleTest {
+ protected:
+  void SetUp() override {
+    ConsoleTest::SetUp();
+    ConInstall(&paced);
+  }
+  void TearDown() override {
+    GraphicsConfig() = GraphicsSettings{};
+    ConsoleTest::TearDown();
+  }
+
+  // The store's model as ANT.he / ANT.seg; the configuration points every
+  // directory here. The store is emptied again.
+  void SaveAsFiles() {
+    std::string error;
+    ASSERT_TRUE(WriteFileReplacing(dir.File("ANT.he"),
+                                   EncodeElementFile(Model.Elements, Model.ElementCount), error));
+    ASSERT_TRUE(WriteFileReplacing(dir.File("ANT.seg"),
+                                   EncodeSegmentLength(Model.NominalSegmentLength), error));
+    ASSERT_TRUE(WriteFileReplacing(dir.File("KORVANEX.CFG"),
+                                   dir.Path() + "\r\n" + dir.Path() + "\r\n" + dir.Path() +
+                                       "\r\nSC\r\n",
+                                   error));
+    ResetModelStore();
+  }
+
+  // The program run on `keys` after the title, until they run out.
+  void RunProgramOn(const std::string& keys) {
+    paced.Type(AfterTitle(keys));
+    try {
+      RunProgram(dir.File("korvanex"));
+      ADD_FAILURE() << "the keys did not run out";
+    } catch (const KeyScriptExhausted&) {
+    }
+    lastScreen = Screen();
+    EXPECT_FALSE(GraphIsOpen());
+  }
+
+  // The command line of the real main(), in this process.
+  int CommandLine(const std::vector<std::string>& options) {
+    std::vector<const char*> argv = {"korvanex"};
+    for (const std::string& option : options) argv.push_back(option.c_str());
+    out.str("");
+    err.str("");
+    int status = -1;
+    EXPECT_FALSE(HandleCommandLine(static_cast<int>(argv.size()), argv.data(), out, err, status));
+    return status;
+  }
+
+  std::string Read(const std::string& path) const {
+    std::string bytes;
+    EXPECT_TRUE(ReadWholeFile(path, bytes)) << path;
+    return bytes;
+  }
+
+  PacedConsole paced;
+  TempDir dir;
+  std::ostringstream out, err;
+  std::string lastScreen;
+};
+
+// Load the only model (the menu starts on item 1), then from "View model."
+// down to "Create input file for NEC.", and the segment, directory and
+// name questions as they stand.
+const std::string LoadAndCreateDeck = "{Enter}{Enter}{Enter}{Down}{Down}{Enter}{Enter}{Enter}{Enter}";
+
+TEST_F(BatchPathsTest, TheDeckEqualsTheDialogsForTheSameAnswers) {
+  const struct {
+    const char* name;
+    std::string dialog;  // from the format question to the last answer
+    std::vector<std::string> options;
+  } cases[] = {
+      {"columns, no ground, one source",
+       "S{Enter}{Enter}{Enter}28{Enter}R{Up}{Up}{Up}{Ins}{Enter}{Enter}{Esc}{Enter}{Enter}{Enter}{Enter}N",
+       {"--frequency=28", "--source=0:4"}},
+      {"commas, connected ground, two sources with voltages and a comment",
+       "CTwo wires{Enter}{Enter}PC7.1{Enter}R{Ins}0.5{Enter}-1{Enter}{Right}{Up}{Ins}{Enter}2{Enter}"
+       "{Esc}{Enter}{Enter}{Enter}{Enter}N",
+       {"--frequency=7.1", "--source=0:1:0.5,-1", "--source=1:2:1,2", "--ground=connected",
+        "--commas", "--comment=Two wires"}},
+      {"columns, isolated ground",
+       "S{Enter}{Enter}PI14{Enter}R{Ins}{Enter}{Enter}{Esc}{Enter}{Enter}{Enter}{Enter}N",
+       {"--frequency=14", "--source=0:1", "--ground=isolated"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetModelStore();
+    Model.NominalSegmentLength = 0.75f;
+    AddWire({0, 0, 0.5f}, {0, 0, 5.5f}, 0.001f, 0.001f);
+    AddWire({1, 0, 0.5f}, {1, 1, 2}, 0.001f, 0.001f);
+    AddPlate({{2, 0, 1}, {3, 0, 1}, {3, 1, 1}, {2, 1, 1}});
+    const int segments = ModelSegments();
+    SaveAsFiles();
+    RunProgramOn(LoadAndCreateDeck + c.dialog);
+    const std::string dialogDeck = Read(dir.File("ANT.nec"));
+    if (dialogDeck.empty()) ADD_FAILURE() << "no deck from the dialog:\n" << lastScreen;
+
+    std::vector<std::string> options = {"--deck=" + dir.File("ANT"),
+                                        "--output=" + dir.File("batch.nec")};
+    options.insert(options.end(), c.options.begin(), c.options.end());
+    EXPECT_EQ(CommandLine(options), 0) << err.str();
+    EXPECT_EQ(Read(dir.File("batch.nec")), dialogDeck);
+    const EngineRun run = RunEngine(dir.File("batch.nec"));
+    EXPECT_EQ(run.ExitStatus, 0) << run.Output;
+    EXPECT_EQ(run.TotalSegments, segments);
+    RemoveFile(dir.File("ANT.nec"));
+  }
+}
+
+TEST_F(BatchPathsTest, APictureEqualsTheFirstSnapshotOfViewModel) {
+  AddWire({0, 0, 0}, {0, 0, 2}, 0.001f, 0.001f);
+  AddWire({0, 0, 2}, {1, 0.5f, 2.5f}, 0.001f, 0.001f);
+  AddPlate({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}});
+  Model.NominalSegmentLength = 0.3f;
+  SaveAsFiles();
+  GraphicsConfig().SnapshotDirectory = dir.File("shots");
+  std::string error;
+  ASSERT_TRUE(MakeDirectory(dir.File("shots"), error)) << error;
+  // Load, then "View model." where the load leaves the bar, and Esc.
+  RunProgramOn("{Enter}{Enter}{Enter}{Enter}{Esc}");
+  GraphicsConfig().SnapshotDirectory.clear();
+  // The title screen is the run's first picture; the view's first follows.
+  const std::string snapshot = Read(dir.File("shots/frame-000002.png"));
+
+  const int opens = graphics.Opens();
+  EXPECT_EQ(CommandLine({"--picture=" + dir.File("ANT.he"), "--output=" + dir.File("ant.png")}), 0)
+      << err.str();
+  EXPECT_EQ(graphics.Opens(), opens) << "no presenter of the program's";
+  EXPECT_EQ(paced.Suspends(), 0);
+  const std::string picture = Read(dir.File("ant.png"));
+  EXPECT_TRUE(picture == snapshot);
+  // 640 x 480 in the PNG header.
+  ASSERT_GT(picture.size(), 24u);
+  EXPECT_EQ(picture.substr(16, 8), std::string("\0\0\x02\x80\0\0\x01\xe0", 8));
+  // Another view is another picture.
+  EXPECT_EQ(CommandLine({"--picture=" + dir.File("ANT"), "--output=" + dir.File("z.png"),
+                         "--view=z"}),
+            0);
+  EXPECT_NE(Read(dir.File("z.png")), snapshot);
+}
+
+TEST_F(BatchPathsTest, AnImportedDeckIsAModelTheProgramCounts) {
+  std::string error;
+  ASSERT_TRUE(WriteFileReplacing(dir.File("dipole.nec"),
+                                 "CM\r\nCE\r\nGW 1 14 0 0 -2.5 0 0 2.5 .001\r\nGW 2 2 1 0 0 1 .5 .5 .002\r\nGE 1\r\n",
+                                 error));
+  EXPECT_EQ(CommandLine({"--import=" + dir.File("dipole.nec"), "--output=" + dir.File("dipole")}), 0)
+      << err.str();
+  EXPECT_EQ(out.str(), dir.File("dipole.nec") + ": 2 wires written as " + dir.File("dipole") +
+                           ".he and " + dir.File("dipole") + ".seg.\n"
+                           "Nominal segment length 0.357 m: the deck has 16 segments, the model 17.\n"
+                           "GE: a ground plane connected to the wires.\n");
+  EXPECT_EQ(Read(dir.File("dipole.seg")), EncodeSegmentLength(0.357f));
+  EXPECT_EQ(Read(dir.File("dipole.he")).size(), 2u * MajorElementBytes);
+  EXPECT_EQ(CommandLine({"--count=" + dir.File("dipole.he")}), 0) << err.str();
+  EXPECT_EQ(out.str(), "The total number of segments is 17\n");
+  // --length cuts it at another length.
+  EXPECT_EQ(CommandLine({"--import=" + dir.File("dipole.nec"), "--output=" + dir.File("coarse.he"),
+                         "--length=1"}),
+            0);
+  EXPECT_EQ(CommandLine({"--count=" + dir.File("coarse")}), 0);
+  EXPECT_EQ(out.str(), "The total number of segments is 6\n");
+}
+
+TEST_F(BatchPathsTest, FailuresWriteNothingAndSayWhy) {
+  std::string error;
+  Model.NominalSegmentLength = 0.5f;
+  AddWire({0, 0, 0}, {0, 0, 2}, 0.001f, 0.001f);
+  AddPlate({{2, 0, 1}, {3, 0, 1}, {3, 1, 1}});
+  SaveAsFiles();
+  ASSERT_TRUE(WriteFileReplacing(dir.File("patch.nec"), "GW 1 3 0 0 0 0 0 1 .001\nSP 0 0 1 1 1\nGE\n", error));
+  const std::string model = dir.File("ANT");
+  const std::string output = dir.File("out.nec");
+  const struct {
+    std::vector<std::string> options;
+    std::string message;
+  } cases[] = {
+      {{"--import=" + dir.File("patch.nec"), "--output=" + output},
+       dir.File("patch.nec") + ", line 2, SP: surface patches cannot be imported."},
+      {{"--import=" + dir.File("none.nec"), "--output=" + output}, dir.File("none.nec") + " cannot be read."},
+      {{"--deck=" + model, "--output=" + output, "--frequency=14", "--source=1:1"},
+       model + ": source 1:1: element 1 is no wire element of the model."},
+      {{"--deck=" + model, "--output=" + output, "--frequency=14", "--source=0:5"},
+       model + ": source 0:5: wire element 0 has segments 1 to 4."},
+      {{"--deck=" + model, "--output=" + output, "--frequency=14", "--source=0:1", "--source=0:1"},
+       model + ": source 0:1: NEC already has this segment as a source."},
+      {{"--deck=" + dir.File("missing"), "--output=" + output, "--frequency=14", "--source=0:1"},
+       "there is no model file " + dir.File("missing") + ".he."},
+      {{"--count=" + dir.File("missing.he")}, "there is no model file " + dir.File("missing") + ".he."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CommandLine(c.options), 1) << c.message;
+    EXPECT_EQ(err.str(), "korvanex: " + c.message + "\n");
+    EXPECT_EQ(out.str(), "");
+    EXPECT_FALSE(RegularFileExists(output)) << c.message;
+    EXPECT_FALSE(RegularFileExists(dir.File("out.nec.he")));
+  }
+}
+
+}  // namespace
