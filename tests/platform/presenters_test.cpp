@@ -115,26 +115,45 @@ TEST_F(WindowPresenterTest, TheWindowShowsTheFrameScaledAndTakesKeys) {
   EXPECT_FALSE(window.PollKey(none));
 }
 
+// A display no server answers on: the number is far from any Xvfb's.
+const char* const UnreachableDisplay = ":1999";
+
 TEST_F(WindowPresenterTest, TheChoiceOfPresenterFollowsTheSettingsAndTheDisplay) {
+  enum Named { Running, Nothing, Unreachable, UnreachableWayland };
   struct Case {
     PresenterChoice Choice;
-    bool Display;
+    Named Display;
     bool Opens;
-    int Suspends;  // the terminal presenter takes the text screen away
+    int Suspends;         // the terminal presenter takes the text screen away
+    const char* Problem;  // a part of the reason given when nothing opens
   };
   const Case cases[] = {
-      {PresenterChoice::Automatic, true, true, 0}, {PresenterChoice::Automatic, false, true, 1},
-      {PresenterChoice::Window, true, true, 0},    {PresenterChoice::Window, false, false, 0},
-      {PresenterChoice::Terminal, true, true, 1},
+      {PresenterChoice::Automatic, Running, true, 0, ""},
+      {PresenterChoice::Automatic, Nothing, true, 1, ""},
+      {PresenterChoice::Automatic, Unreachable, true, 1, ""},  // no window nobody sees
+      {PresenterChoice::Window, Running, true, 0, ""},
+      {PresenterChoice::Window, Nothing, false, 0, "neither DISPLAY nor WAYLAND_DISPLAY"},
+      {PresenterChoice::Window, Unreachable, false, 0, "the display \":1999\" cannot be reached"},
+      {PresenterChoice::Terminal, Running, true, 1, ""},
+      // Last: after a failed Wayland start the library may refuse X in the
+      // same process, which a real run (one environment) never meets.
+      {PresenterChoice::Automatic, UnreachableWayland, true, 1, ""},
   };
   InstallGraphicsPresenters();
   for (const Case& c : cases) {
-    ScopedVariable variable("DISPLAY", c.Display ? display.Name().c_str() : nullptr);
-    ScopedVariable wayland("WAYLAND_DISPLAY", nullptr);
+    const char* x = c.Display == Running ? display.Name().c_str()
+                    : c.Display == Unreachable ? UnreachableDisplay
+                                               : nullptr;
+    ScopedVariable variable("DISPLAY", x);
+    ScopedVariable wayland("WAYLAND_DISPLAY", c.Display == UnreachableWayland ? "korvanex-none" : nullptr);
+    ScopedVariable runtime("XDG_RUNTIME_DIR", "/tmp");
     GraphicsConfig().Presenter = c.Choice;
     int suspends = con.Suspends();
-    EXPECT_EQ(GraphOpen(""), c.Opens) << static_cast<int>(c.Choice) << " " << c.Display;
-    EXPECT_EQ(con.Suspends() - suspends, c.Suspends) << static_cast<int>(c.Choice) << " " << c.Display;
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.Choice)) + " " + std::to_string(c.Display));
+    EXPECT_EQ(GraphOpen(""), c.Opens);
+    EXPECT_EQ(con.Suspends() - suspends, c.Suspends);
+    EXPECT_NE(GraphOpenProblem().find(c.Problem), std::string::npos) << GraphOpenProblem();
+    EXPECT_EQ(GraphOpenProblem().empty(), c.Opens) << GraphOpenProblem();
     GraphClose();
   }
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "tests/support/console_fixture.h"
@@ -268,6 +269,74 @@ TEST(ViewSession, TheViewAppearsInAWindowAndTheTerminalKeepsItsText) {
 
   pane.Keys("Escape");
   ASSERT_TRUE(pane.WaitFor([&] { return MenuBackWithItsColours(pane); })) << pane.TextWithColours();
+}
+
+// Row `row` (from 1) of a pane's text.
+std::string Line(const std::string& text, int row) {
+  std::istringstream lines(text);
+  std::string line;
+  for (int k = 0; k < row && std::getline(lines, line); ++k) {
+  }
+  return line;
+}
+
+int FileCount(const std::string& directory) {
+  int count = 0;
+  for (const auto& entry : fs::directory_iterator(directory)) count += entry.is_regular_file();
+  return count;
+}
+
+// The X server ends while the model is shown in its window: the program
+// notices, says so on row 24 and goes back to the menu with the model; the
+// next view is drawn in the terminal.
+TEST(ViewSession, ALostDisplayEndsTheWindowViewAndTheNextViewIsInTheTerminal) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed: the program cannot be run";
+  if (!VirtualDisplay::Available()) GTEST_SKIP() << "Xvfb is not installed: the window cannot be tested";
+  VirtualDisplay display;
+  ASSERT_TRUE(display.Start());
+  TempDir dir;
+  std::string shots = dir.Path() + "/shots";
+  fs::create_directory(shots);
+  Pane pane(dir, "DISPLAY=" + display.Name(), "--snapshots=" + ShellQuote(shots));
+  ASSERT_TRUE(pane.WaitForMenu()) << pane.Text();
+  ASSERT_TRUE(pane.AddVerticalWire()) << pane.Text();
+  int before = FileCount(shots);
+  pane.Keys("Down Enter");  // "View model."
+  ASSERT_TRUE(pane.WaitFor([&] { return FileCount(shots) > before; }));
+
+  display.Stop();
+  ASSERT_TRUE(pane.WaitForText("# The window's display was lost")) << pane.Text();
+  EXPECT_EQ(Line(pane.Text(), 24).rfind("# The window's display was lost", 0), 0u) << pane.Text();
+  pane.Keys("Space");
+  ASSERT_TRUE(pane.WaitFor([&] { return MenuBackWithItsColours(pane); })) << pane.TextWithColours();
+  EXPECT_TRUE(pane.Shows("View model.")) << "the model is kept";
+  EXPECT_FALSE(fs::exists(dir.File("status"))) << "the program still runs";
+
+  // From "Add a major element." down to "View model.".
+  pane.Keys("Down Down Down Down Down Down Down Down Down Enter");
+  ASSERT_TRUE(pane.WaitFor([&] { return !pane.Shows("KORVANEX MODELLING FOR NEC"); })) << pane.Text();
+  ASSERT_TRUE(pane.WaitFor([&] { return pane.Text().find_first_not_of(" \n") != std::string::npos; }));
+  pane.Keys("Escape");
+  ASSERT_TRUE(pane.WaitFor([&] { return MenuBackWithItsColours(pane); })) << pane.TextWithColours();
+  EXPECT_FALSE(fs::exists(dir.File("status")));
+}
+
+// DISPLAY names a display nobody answers on: the title is drawn in the
+// terminal; asked for a window, the program says why there is none.
+TEST(ViewSession, AnUnreachableDisplayLeavesGraphicsToTheTerminal) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed: the program cannot be run";
+  {
+    TempDir dir;
+    Pane pane(dir, "DISPLAY=:1999", "");
+    ASSERT_TRUE(pane.WaitFor([&] { return pane.Text().find_first_not_of(" \n") != std::string::npos; }));
+    EXPECT_FALSE(pane.Shows("KORVANEX MODELLING FOR NEC")) << "the title was not seen: " << pane.Text();
+    ASSERT_TRUE(pane.WaitForMenu()) << pane.Text();
+  }
+  TempDir dir;
+  Pane pane(dir, "DISPLAY=:1999", "--graphics=window");
+  ASSERT_TRUE(pane.WaitFor([&] { return fs::exists(dir.File("status")); })) << pane.Text();
+  EXPECT_TRUE(pane.Shows("# Graphics initialization failure!")) << pane.Text();
+  EXPECT_TRUE(pane.Shows("# No window can be shown: the display \":1999\" cannot be reached.")) << pane.Text();
 }
 
 }  // namespace
