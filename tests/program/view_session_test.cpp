@@ -166,6 +166,28 @@ TEST(ViewSession, TheKeyHelpIsTerminalTextAndTheTypedNumberShows) {
   EXPECT_TRUE(pane.WaitForText("View model.")) << pane.Text();
 }
 
+TEST(ViewSession, TheViewUsesOnlyTheColoursTheTerminalDescriptionHas) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal view cannot be tested";
+  for (const char* term : {"xterm", "vt100"}) {
+    SCOPED_TRACE(term);
+    TempDir dir;
+    Pane pane(dir, std::string("-u DISPLAY -u WAYLAND_DISPLAY -u COLORTERM TERM=") + term, "--graphics=terminal");
+    ASSERT_TRUE(pane.WaitForMenu()) << pane.Text();
+    ASSERT_TRUE(pane.AddVerticalWire()) << pane.Text();
+    pane.Keys("Down Enter");
+    ASSERT_TRUE(pane.WaitFor([&] { return ShowsLineArt(pane.Text()) && pane.Shows("<+/-> zoom in/out"); }))
+        << pane.Text();
+    std::string coloured = pane.TextWithColours();
+    EXPECT_EQ(coloured.find("38;2;"), std::string::npos) << "24-bit colour";
+    EXPECT_EQ(coloured.find("38;5;"), std::string::npos) << "256 colours";
+    EXPECT_EQ(coloured.find("\x1b[9"), std::string::npos) << "16 colours";
+    bool yellow = coloured.find("\x1b[33m") != std::string::npos;
+    EXPECT_EQ(yellow, std::string(term) == "xterm") << "the wire is yellow where colours are known";
+    pane.Keys("Escape");
+    EXPECT_TRUE(pane.WaitForText("View model.")) << pane.Text();
+  }
+}
+
 TEST(ViewSession, AResizeOrAContinueRepaintsTheViewAtOnce) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal view cannot be tested";
   TempDir dir;
