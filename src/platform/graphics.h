@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <vector>
 
 constexpr int GraphicsWidth = 640;
 constexpr int GraphicsHeight = 480;
@@ -30,6 +31,19 @@ bool GraphOpen(const std::string& fontDirectory);
 // Gives the display back to the text screen (which the caller restores).
 void GraphClose();
 bool GraphIsOpen();
+// Why the last GraphOpen failed, as a sentence ("" when nothing was said).
+std::string GraphOpenProblem();
+// True when the display of the graphics screen (the open one, or else the
+// one closed last) went away while it was up.
+bool GraphDisplayLost();
+// A font file of the font directory that is no good font.
+struct DamagedFont {
+  std::string Path;
+  bool SystemCopyUsed;  // false when the system has no good copy either
+};
+// The damaged font files met since the last call; each file only once in a
+// run, however often graphics opens.
+std::vector<DamagedFont> GraphTakeDamagedFonts();
 
 int GraphMaxX();
 int GraphMaxY();

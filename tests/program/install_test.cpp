@@ -176,6 +176,12 @@ TEST(Install, SettingsOfAnInstalledProgramAreKeptInTheUsersFolder) {
       << err;
   fs::create_directory(home);
   fs::create_directory(models);
+  // The prefix's bin may lose its write right below; the temporary folder
+  // is removed with it given back.
+  struct GiveBack {
+    std::string Bin;
+    ~GiveBack() { fs::permissions(Bin, fs::perms::owner_all, fs::perm_options::add); }
+  } giveBack{prefix + "/bin"};
   // As root the program runs as "nobody"; another user loses the right to
   // write the prefix.
   std::string asUser;
@@ -215,9 +221,11 @@ TEST(Install, SettingsOfAnInstalledProgramAreKeptInTheUsersFolder) {
             models + "\r\n" + home + "\r\n")
       << written;
   fs::remove(dir.File("status"));
-  Pane again(dir.File("tmux.socket"), program);
-  PollUntil([&] { return again.Screen().find("Load a model.") != std::string::npos; },
-            std::chrono::seconds(20), [&] { again.Keys("Space"); });
+  // A server of its own: the first one may still be going away.
+  Pane again(dir.File("tmux-again.socket"), program);
+  ASSERT_TRUE(PollUntil([&] { return again.Screen().find("Load a model.") != std::string::npos; },
+                        std::chrono::seconds(20), [&] { again.Keys("Space"); }))
+      << again.Screen();
   again.Keys("Enter");
   EXPECT_TRUE(again.Shows("The directory where the file is situated: " + models)) << again.Screen();
 }
