@@ -114,7 +114,11 @@ void BM_TerminalRotateFrame(benchmark::State& state) {
   CloseView(scene, false);
 }
 BENCHMARK(BM_TerminalRotateFrame)
-    ->ArgsProduct({{80, 200}, {25, 60}, {1, 2, 3, 4}})
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      for (int mode = 1; mode <= 4; ++mode)
+        for (auto [columns, rows] : {std::pair{80, 25}, std::pair{120, 40}, std::pair{200, 60}})
+          b->Args({columns, rows, mode});
+    })
     ->ArgNames({"columns", "rows", "mode"})
     ->Unit(benchmark::kMillisecond);
 

@@ -37,12 +37,14 @@ struct GraphicsState {
   uint64_t Generation = 1;
   uint64_t ShownGeneration = 0;
   bool Open = false;
+  bool LostWhileOpen = false;
   GraphicsPresenter* Presenter = nullptr;
 };
 
 GraphicsState state;
 Framebuffer frame;
 PresenterOpener opener;
+std::string openProblem;
 std::vector<DrawnText> drawnTexts;
 // The pixels set while a text is drawn, or nullptr.
 std::vector<uint32_t>* recordedPixels = nullptr;
@@ -240,9 +242,12 @@ int StrokedText(int x, int y, const std::u32string& text) {
 uint32_t PaletteRgb(int colour) { return Palette[colour & 15]; }
 
 void SetPresenterOpener(PresenterOpener newOpener) { opener = std::move(newOpener); }
+void SetGraphicsOpenProblem(const std::string& problem) { openProblem = problem; }
+std::string GraphOpenProblem() { return openProblem; }
 
 bool GraphOpen(const std::string& fontDirectory) {
   if (state.Open) GraphClose();
+  openProblem.clear();
   GraphicsPresenter* presenter = opener ? opener() : nullptr;
   if (!presenter) return false;
   uint64_t generation = state.Generation;
@@ -258,12 +263,14 @@ bool GraphOpen(const std::string& fontDirectory) {
 
 void GraphClose() {
   if (!state.Open) return;
+  state.LostWhileOpen = state.Presenter->DisplayLost();
   state.Presenter->Close();
   state.Presenter = nullptr;
   state.Open = false;
 }
 
 bool GraphIsOpen() { return state.Open; }
+bool GraphDisplayLost() { return state.Open ? state.Presenter->DisplayLost() : state.LostWhileOpen; }
 long double pixelAspect = 1;
 void GraphSetPixelAspect(long double heightOverWidth) {
   if (heightOverWidth > 0) pixelAspect = heightOverWidth;

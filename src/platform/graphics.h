@@ -30,6 +30,11 @@ bool GraphOpen(const std::string& fontDirectory);
 // Gives the display back to the text screen (which the caller restores).
 void GraphClose();
 bool GraphIsOpen();
+// Why the last GraphOpen failed, as a sentence ("" when nothing was said).
+std::string GraphOpenProblem();
+// True when the display of the graphics screen (the open one, or else the
+// one closed last) went away while it was up.
+bool GraphDisplayLost();
 
 int GraphMaxX();
 int GraphMaxY();

@@ -1,6 +1,7 @@
 // The presenter of the tests: keeps every frame shown, needs no display.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,9 @@ class MemoryPresenter : public GraphicsPresenter {
 
   // Makes every later Open fail, as on a machine without graphics.
   void SetUnavailable(bool unavailable) { unavailable_ = unavailable; }
+  // The display goes away once `frames` more frames have been shown.
+  void LoseDisplayAfter(size_t frames) { loseAt_ = frames_.size() + frames; }
+  bool DisplayLost() const override { return frames_.size() >= loseAt_; }
   // Installs this presenter as the one graphics opens.
   void Install();
 
@@ -25,6 +29,7 @@ class MemoryPresenter : public GraphicsPresenter {
 
  private:
   bool unavailable_ = false;
+  size_t loseAt_ = static_cast<size_t>(-1);
   int opens_ = 0;
   int closes_ = 0;
   std::vector<std::unique_ptr<Framebuffer>> frames_;

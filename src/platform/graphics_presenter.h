@@ -13,9 +13,14 @@ class GraphicsPresenter {
   virtual bool Open() = 0;
   virtual void Show(const Framebuffer& frame) = 0;
   virtual void Close() = 0;
+  // True once the display shown on has gone away (the window's server
+  // ended): nothing shown is seen any more, and no key will come from it.
+  virtual bool DisplayLost() const { return false; }
 };
 
 // Picks and opens the presenter for a new graphics screen; nullptr when
 // none can show graphics. The presenter stays owned by whoever made it.
 using PresenterOpener = std::function<GraphicsPresenter*()>;
 void SetPresenterOpener(PresenterOpener opener);
+// For an opener that finds no presenter: why, as a sentence for the user.
+void SetGraphicsOpenProblem(const std::string& problem);

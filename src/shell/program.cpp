@@ -44,7 +44,7 @@ int RunProgram(const std::string& programPath, std::string* farewell) {
   Shell.ProgramDirectory = ProgramDirectoryOf(programPath);
   ReadConfiguration();
   if (!ShowTitle()) {
-    if (farewell) *farewell = GraphicsFailureMessage;
+    if (farewell) *farewell = GraphicsFailureText();
     return 0;
   }
   ReportRescueCopies();

@@ -174,6 +174,13 @@ std::string RescueDirectory() { return DirectoryOf(ConfigurationPath()); }
 
 void KeepRescueSnapshot() {
   const bool unsaved = !Model.ModelSaved && Model.ElementCount > 0;
+  // A signal handler cannot make the user's configuration folder; the
+  // folder an exit would make is made while there is something to keep.
+  static std::string made;
+  if (unsaved && made != RescueDirectory()) {
+    std::string error;
+    if (MakeDirectories(RescueDirectory(), error)) made = RescueDirectory();
+  }
   const std::string elements = unsaved ? EncodeElementFile(Model.Elements, Model.ElementCount) : "";
   const std::string length = unsaved ? EncodeSegmentLength(Model.NominalSegmentLength) : "";
   const std::string configuration = ConfigurationText();

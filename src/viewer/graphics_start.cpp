@@ -1,5 +1,6 @@
 #include "viewer/graphics_start.h"
 
+#include "console/prompts.h"
 #include "console/screen.h"
 #include "model/store.h"
 #include "platform/graphics.h"
@@ -15,9 +16,14 @@ bool OpenGraphics() {
   return true;
 }
 
+std::string GraphicsFailureText() {
+  std::string problem = GraphOpenProblem();
+  return problem.empty() ? GraphicsFailureMessage : GraphicsFailureMessage + "\n# " + problem;
+}
+
 void ShowGraphicsFailureAtStartUp() {
   ConTextMode();
-  ConWrite(GraphicsFailureMessage);
+  ConWriteWrapped(GraphicsFailureText());
   ConNewLine();
   ConPresent();
 }
@@ -26,8 +32,20 @@ void ReportGraphicsFailure() {
   TextColours saved = ConColours();
   ConTextMode();
   PlaceCursor(1, 24, LightRed, Black);
-  ConWrite(GraphicsFailureMessage);
+  ConWriteWrapped(GraphicsFailureText());
   Beep();
   ConDelay(1000);
+  ConSetColours(saved);
+}
+
+void ReportLostDisplay() {
+  TextColours saved = ConColours();
+  PlaceCursor(1, 24, LightMagenta, Black);
+  FillRow(1, ScreenColumns - 1, 24, U' ');
+  ConGotoXY(1, 24);
+  ConWrite(LostDisplayMessage);
+  Beep();
+  WaitForKey();
+  FillRow(1, ScreenColumns - 1, 24, U' ');
   ConSetColours(saved);
 }

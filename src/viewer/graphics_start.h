@@ -4,6 +4,11 @@
 #include <string>
 
 inline const std::string GraphicsFailureMessage = "# Graphics initialization failure!";
+inline const std::string LostDisplayMessage =
+    "# The window's display was lost; views now show in the terminal.  Press a key.";
+
+// The failure line, and on a second line why, when the presenter said.
+std::string GraphicsFailureText();
 
 // Width over height of what the screen shows, times 0.826: the factor that
 // keeps the model's proportions on screen; set by every successful open.
@@ -19,3 +24,6 @@ void ShowGraphicsFailureAtStartUp();
 // Once a model may be in memory: the failure line on the text screen, a beep
 // and a pause; the caller returns to the menu.
 void ReportGraphicsFailure();
+// After a view whose window's display went away: the news on row 24 with a
+// beep, until a key; the model is untouched.
+void ReportLostDisplay();

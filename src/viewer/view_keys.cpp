@@ -131,6 +131,11 @@ void ViewAlongAxis(ViewerState& viewer, char axis) {
 void RunViewKeys(ViewerState& viewer) {
   viewer.HighlightedElement = -1;
   for (;;) {
+    // A window whose display went away ends the view as Esc does.
+    if (GraphDisplayLost()) {
+      CloseView(viewer.Scene, false);
+      return;
+    }
     int key = GraphReadKey();
     if (key != 'x' && key != 'y' && key != 'z' && key >= 'a' && key <= 'z') key -= 'a' - 'A';
     long double step = viewer.ViewSize / 40.0L;

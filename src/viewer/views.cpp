@@ -4,7 +4,9 @@
 
 #include "console/entry.h"
 #include "platform/console.h"
+#include "platform/graphics.h"
 #include "segmentation/geometry.h"
+#include "viewer/graphics_start.h"
 #include "viewer/projection.h"
 #include "viewer/view_random.h"
 #include "viewer/view_state.h"
@@ -60,6 +62,7 @@ bool DrawModelView(ViewerState& viewer, const ModelViewDirection& direction) {
 bool ViewModel(ViewerState& viewer) {
   if (!DrawModelView(viewer, ModelViewDirection{})) return false;
   RunViewKeys(viewer);
+  if (GraphDisplayLost()) ReportLostDisplay();
   return true;
 }
 
@@ -98,5 +101,6 @@ bool ViewElement(ViewerState& viewer) {
   ShowOnly(viewer, e);
   DrawShownElement(viewer, e);
   RunViewKeys(viewer);
+  if (GraphDisplayLost()) ReportLostDisplay();
   return true;
 }

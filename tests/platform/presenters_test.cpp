@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <regex>
@@ -12,6 +13,7 @@
 #include "platform/graphics.h"
 #include "platform/graphics_settings.h"
 #include "platform/presenters/terminal_presenter.h"
+#include "platform/presenters/tmux_outer.h"
 #include "platform/presenters/window_presenter.h"
 #include "tests/support/console_fixture.h"
 #include "tests/platform/server_keyboard.h"
@@ -114,26 +116,45 @@ TEST_F(WindowPresenterTest, TheWindowShowsTheFrameScaledAndTakesKeys) {
   EXPECT_FALSE(window.PollKey(none));
 }
 
+// A display no server answers on: the number is far from any Xvfb's.
+const char* const UnreachableDisplay = ":1999";
+
 TEST_F(WindowPresenterTest, TheChoiceOfPresenterFollowsTheSettingsAndTheDisplay) {
+  enum Named { Running, Nothing, Unreachable, UnreachableWayland };
   struct Case {
     PresenterChoice Choice;
-    bool Display;
+    Named Display;
     bool Opens;
-    int Suspends;  // the terminal presenter takes the text screen away
+    int Suspends;         // the terminal presenter takes the text screen away
+    const char* Problem;  // a part of the reason given when nothing opens
   };
   const Case cases[] = {
-      {PresenterChoice::Automatic, true, true, 0}, {PresenterChoice::Automatic, false, true, 1},
-      {PresenterChoice::Window, true, true, 0},    {PresenterChoice::Window, false, false, 0},
-      {PresenterChoice::Terminal, true, true, 1},
+      {PresenterChoice::Automatic, Running, true, 0, ""},
+      {PresenterChoice::Automatic, Nothing, true, 1, ""},
+      {PresenterChoice::Automatic, Unreachable, true, 1, ""},  // no window nobody sees
+      {PresenterChoice::Window, Running, true, 0, ""},
+      {PresenterChoice::Window, Nothing, false, 0, "neither DISPLAY nor WAYLAND_DISPLAY"},
+      {PresenterChoice::Window, Unreachable, false, 0, "the display \":1999\" cannot be reached"},
+      {PresenterChoice::Terminal, Running, true, 1, ""},
+      // Last: after a failed Wayland start the library may refuse X in the
+      // same process, which a real run (one environment) never meets.
+      {PresenterChoice::Automatic, UnreachableWayland, true, 1, ""},
   };
   InstallGraphicsPresenters();
   for (const Case& c : cases) {
-    ScopedVariable variable("DISPLAY", c.Display ? display.Name().c_str() : nullptr);
-    ScopedVariable wayland("WAYLAND_DISPLAY", nullptr);
+    const char* x = c.Display == Running ? display.Name().c_str()
+                    : c.Display == Unreachable ? UnreachableDisplay
+                                               : nullptr;
+    ScopedVariable variable("DISPLAY", x);
+    ScopedVariable wayland("WAYLAND_DISPLAY", c.Display == UnreachableWayland ? "korvanex-none" : nullptr);
+    ScopedVariable runtime("XDG_RUNTIME_DIR", "/tmp");
     GraphicsConfig().Presenter = c.Choice;
     int suspends = con.Suspends();
-    EXPECT_EQ(GraphOpen(""), c.Opens) << static_cast<int>(c.Choice) << " " << c.Display;
-    EXPECT_EQ(con.Suspends() - suspends, c.Suspends) << static_cast<int>(c.Choice) << " " << c.Display;
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.Choice)) + " " + std::to_string(c.Display));
+    EXPECT_EQ(GraphOpen(""), c.Opens);
+    EXPECT_EQ(con.Suspends() - suspends, c.Suspends);
+    EXPECT_NE(GraphOpenProblem().find(c.Problem), std::string::npos) << GraphOpenProblem();
+    EXPECT_EQ(GraphOpenProblem().empty(), c.Opens) << GraphOpenProblem();
     GraphClose();
   }
 }
@@ -220,6 +241,66 @@ TEST_F(TerminalPresenterTest, SymbolsFillTheirRowsAndOnlyChangedRowsAreSentAgain
     EXPECT_EQ(std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), place), std::sregex_iterator()), 1);
     for (int x = 300; x < 330; ++x) frame->Pixels[5][x] = 0;
   }
+}
+
+std::string FromBase64(const std::string& text) {
+  std::string bytes;
+  uint32_t group = 0;
+  int bits = 0;
+  for (char ch : text) {
+    const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const char* at = std::strchr(digits, ch);
+    if (ch == '=' || !at) break;
+    group = group << 6 | static_cast<uint32_t>(at - digits);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      bytes += static_cast<char>(group >> bits & 0xFF);
+    }
+  }
+  return bytes;
+}
+
+TEST_F(TerminalPresenterTest, KittyImagesArePngPiecesOfThePicturesRowsOnItsCells) {
+  TerminalPresenter presenter(TerminalGraphics::Kitty);
+  ASSERT_TRUE(presenter.Open());
+  auto frame = std::make_unique<Framebuffer>();
+  for (int x = 0; x < GraphicsWidth; ++x) frame->Pixels[GraphicsHeight / 2][x] = 14;
+  std::string bytes = presenter.Render(*frame, {}, 120, 40);
+  const PictureGeometry& g = presenter.Geometry();
+  std::regex piece("\x1b_G([^;\x1b]*);([^\x1b]*)\x1b\\\\");
+  std::string payload, first;
+  int pieces = 0;
+  for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), piece); it != std::sregex_iterator(); ++it) {
+    if (pieces++ == 0) first = (*it)[1];
+    payload += (*it)[2];
+  }
+  EXPECT_EQ(first, "a=T,f=100,q=2,C=1,c=" + std::to_string(g.Columns) + ",r=" + std::to_string(g.Rows) + ",m=" +
+                       (pieces > 1 ? "1" : "0"));
+  std::string png = FromBase64(payload);
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  auto big32 = [&](size_t at) {
+    return static_cast<int>(static_cast<uint8_t>(png[at]) << 24 | static_cast<uint8_t>(png[at + 1]) << 16 |
+                            static_cast<uint8_t>(png[at + 2]) << 8 | static_cast<uint8_t>(png[at + 3]));
+  };
+  EXPECT_EQ(big32(16), GraphicsWidth);
+  EXPECT_EQ(big32(20), g.Source.Height);
+  EXPECT_LT(bytes.size(), 8000u) << "a line packs small";
+  presenter.Close();
+}
+
+TEST(TmuxPassthrough, EachSequenceIsWrappedByItselfWithItsEscapesDoubled) {
+  struct Case {
+    std::string Sequences, Wrapped;
+  };
+  const Case cases[] = {
+      {"\x1b_Ga=d\x1b\\", "\x1bPtmux;\x1b\x1b_Ga=d\x1b\x1b\\\x1b\\"},
+      {"\x1b_Gm=1;AB\x1b\\\x1b_Gm=0;C\x1b\\",
+       "\x1bPtmux;\x1b\x1b_Gm=1;AB\x1b\x1b\\\x1b\\\x1bPtmux;\x1b\x1b_Gm=0;C\x1b\x1b\\\x1b\\"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TmuxPassthrough(c.Sequences), c.Wrapped);
 }
 
 TEST_F(TerminalPresenterTest, SixelAndKittyTerminalsGetImages) {

@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "tests/support/console_fixture.h"
@@ -26,10 +28,12 @@ namespace fs = std::filesystem;
 // build/korvanex in a detached pane of a tmux server of its own.
 class Pane {
  public:
-  Pane(const TempDir& dir, const std::string& environment, const std::string& options)
+  Pane(const TempDir& dir, const std::string& environment, const std::string& options,
+       const std::string& moreSettings = "")
       : dir_(dir.Path()) {
     fs::copy_file(KORVANEX_EXECUTABLE, dir_ + "/korvanex");
-    std::ofstream(dir_ + "/tmux.conf") << "set -g status off\nset -g default-terminal tmux-256color\n";
+    std::ofstream(dir_ + "/tmux.conf") << "set -g status off\nset -g default-terminal tmux-256color\n"
+                                       << moreSettings;
     std::string script = "cd " + ShellQuote(dir_) + " && env " + environment +
                          " LANG=C.UTF-8 sh -c 'echo $$ > pid; exec ./korvanex " + options +
                          "'; echo $? > status; exec sleep 600";
@@ -43,6 +47,10 @@ class Pane {
   void Keys(const std::string& keys) { Tmux("send-keys " + keys); }
   void Resize(int columns, int rows) {
     Tmux("resize-window -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+  }
+  // The tmux command line of this pane's server.
+  std::string Command(const std::string& args) {
+    return "tmux -S " + ShellQuote(dir_ + "/tmux.socket") + " " + args + " 2>/dev/null";
   }
   pid_t ProgramPid() {
     std::ifstream in(dir_ + "/pid");
@@ -79,9 +87,6 @@ class Pane {
   }
 
  private:
-  std::string Command(const std::string& args) {
-    return "tmux -S " + ShellQuote(dir_ + "/tmux.socket") + " " + args + " 2>/dev/null";
-  }
   void Tmux(const std::string& args) { (void)std::system(Command(args).c_str()); }
   std::string dir_;
 };
@@ -161,6 +166,28 @@ TEST(ViewSession, TheKeyHelpIsTerminalTextAndTheTypedNumberShows) {
   EXPECT_TRUE(pane.WaitForText("View model.")) << pane.Text();
 }
 
+TEST(ViewSession, TheViewUsesOnlyTheColoursTheTerminalDescriptionHas) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal view cannot be tested";
+  for (const char* term : {"xterm", "vt100"}) {
+    SCOPED_TRACE(term);
+    TempDir dir;
+    Pane pane(dir, std::string("-u DISPLAY -u WAYLAND_DISPLAY -u COLORTERM TERM=") + term, "--graphics=terminal");
+    ASSERT_TRUE(pane.WaitForMenu()) << pane.Text();
+    ASSERT_TRUE(pane.AddVerticalWire()) << pane.Text();
+    pane.Keys("Down Enter");
+    ASSERT_TRUE(pane.WaitFor([&] { return ShowsLineArt(pane.Text()) && pane.Shows("<+/-> zoom in/out"); }))
+        << pane.Text();
+    std::string coloured = pane.TextWithColours();
+    EXPECT_EQ(coloured.find("38;2;"), std::string::npos) << "24-bit colour";
+    EXPECT_EQ(coloured.find("38;5;"), std::string::npos) << "256 colours";
+    EXPECT_EQ(coloured.find("\x1b[9"), std::string::npos) << "16 colours";
+    bool yellow = coloured.find("\x1b[33m") != std::string::npos;
+    EXPECT_EQ(yellow, std::string(term) == "xterm") << "the wire is yellow where colours are known";
+    pane.Keys("Escape");
+    EXPECT_TRUE(pane.WaitForText("View model.")) << pane.Text();
+  }
+}
+
 TEST(ViewSession, AResizeOrAContinueRepaintsTheViewAtOnce) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal view cannot be tested";
   TempDir dir;
@@ -198,6 +225,39 @@ TEST(ViewSession, AResizeOrAContinueRepaintsTheViewAtOnce) {
   EXPECT_TRUE(pane.WaitForText("View model.")) << pane.Text();
 }
 
+TEST(ViewSession, InsideTmuxImagesGoThroughToAnOuterTerminalThatHasThem) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal view cannot be tested";
+  TempDir dir;
+  // The program's tmux passes sequences through; its client is a terminal
+  // that calls itself kitty (a pane of a second tmux, which records what the
+  // client writes to it).
+  Pane pane(dir, "-u DISPLAY -u WAYLAND_DISPLAY", "--graphics=terminal", "set -g allow-passthrough on\n");
+  std::string terminfo = dir.Path() + "/terminfo";
+  ASSERT_EQ(std::system(("infocmp -x xterm-256color | sed 's/^xterm-256color|/xterm-kitty|/' | tic -x -o " +
+                         ShellQuote(terminfo) + " - 2>/dev/null")
+                            .c_str()),
+            0);
+  std::string outer = "tmux -S " + ShellQuote(dir.Path() + "/outer.socket") + " ";
+  std::string client = "env -u TMUX TERM=xterm-kitty TERMINFO=" + ShellQuote(terminfo) + " " +
+                       pane.Command("attach").substr(0, pane.Command("attach").find(" 2>"));
+  ASSERT_EQ(std::system((outer + "-f /dev/null new-session -d -x 80 -y 25 " + ShellQuote(client)).c_str()), 0);
+  (void)std::system((outer + "pipe-pane -o " + ShellQuote("cat >> " + ShellQuote(dir.Path() + "/client.raw"))).c_str());
+  auto clientBytes = [&] {
+    std::ifstream in(dir.Path() + "/client.raw", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  ASSERT_TRUE(pane.WaitForMenu()) << pane.Text();
+  ASSERT_TRUE(pane.AddVerticalWire()) << pane.Text();
+  pane.Keys("Down Enter");
+  EXPECT_TRUE(pane.WaitForText("<+/-> zoom in/out; <Esc> Finish")) << pane.Text();
+  EXPECT_TRUE(pane.WaitFor([&] { return clientBytes().find("\x1b_Ga=T") != std::string::npos; }))
+      << "no kitty image reached the outer terminal";
+  EXPECT_FALSE(ShowsLineArt(pane.Text())) << pane.Text();
+  pane.Keys("Escape");
+  EXPECT_TRUE(pane.WaitForText("View model.")) << pane.Text();
+  (void)std::system((outer + "kill-server 2>/dev/null").c_str());
+}
+
 TEST(ViewSession, TheViewAppearsInAWindowAndTheTerminalKeepsItsText) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed: the program cannot be run";
   if (!VirtualDisplay::Available()) GTEST_SKIP() << "Xvfb is not installed: the window cannot be tested";
@@ -231,6 +291,74 @@ TEST(ViewSession, TheViewAppearsInAWindowAndTheTerminalKeepsItsText) {
 
   pane.Keys("Escape");
   ASSERT_TRUE(pane.WaitFor([&] { return MenuBackWithItsColours(pane); })) << pane.TextWithColours();
+}
+
+// Row `row` (from 1) of a pane's text.
+std::string Line(const std::string& text, int row) {
+  std::istringstream lines(text);
+  std::string line;
+  for (int k = 0; k < row && std::getline(lines, line); ++k) {
+  }
+  return line;
+}
+
+int FileCount(const std::string& directory) {
+  int count = 0;
+  for (const auto& entry : fs::directory_iterator(directory)) count += entry.is_regular_file();
+  return count;
+}
+
+// The X server ends while the model is shown in its window: the program
+// notices, says so on row 24 and goes back to the menu with the model; the
+// next view is drawn in the terminal.
+TEST(ViewSession, ALostDisplayEndsTheWindowViewAndTheNextViewIsInTheTerminal) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed: the program cannot be run";
+  if (!VirtualDisplay::Available()) GTEST_SKIP() << "Xvfb is not installed: the window cannot be tested";
+  VirtualDisplay display;
+  ASSERT_TRUE(display.Start());
+  TempDir dir;
+  std::string shots = dir.Path() + "/shots";
+  fs::create_directory(shots);
+  Pane pane(dir, "DISPLAY=" + display.Name(), "--snapshots=" + ShellQuote(shots));
+  ASSERT_TRUE(pane.WaitForMenu()) << pane.Text();
+  ASSERT_TRUE(pane.AddVerticalWire()) << pane.Text();
+  int before = FileCount(shots);
+  pane.Keys("Down Enter");  // "View model."
+  ASSERT_TRUE(pane.WaitFor([&] { return FileCount(shots) > before; }));
+
+  display.Stop();
+  ASSERT_TRUE(pane.WaitForText("# The window's display was lost")) << pane.Text();
+  EXPECT_EQ(Line(pane.Text(), 24).rfind("# The window's display was lost", 0), 0u) << pane.Text();
+  pane.Keys("Space");
+  ASSERT_TRUE(pane.WaitFor([&] { return MenuBackWithItsColours(pane); })) << pane.TextWithColours();
+  EXPECT_TRUE(pane.Shows("View model.")) << "the model is kept";
+  EXPECT_FALSE(fs::exists(dir.File("status"))) << "the program still runs";
+
+  // From "Add a major element." down to "View model.".
+  pane.Keys("Down Down Down Down Down Down Down Down Down Enter");
+  ASSERT_TRUE(pane.WaitFor([&] { return !pane.Shows("KORVANEX MODELLING FOR NEC"); })) << pane.Text();
+  ASSERT_TRUE(pane.WaitFor([&] { return pane.Text().find_first_not_of(" \n") != std::string::npos; }));
+  pane.Keys("Escape");
+  ASSERT_TRUE(pane.WaitFor([&] { return MenuBackWithItsColours(pane); })) << pane.TextWithColours();
+  EXPECT_FALSE(fs::exists(dir.File("status")));
+}
+
+// DISPLAY names a display nobody answers on: the title is drawn in the
+// terminal; asked for a window, the program says why there is none.
+TEST(ViewSession, AnUnreachableDisplayLeavesGraphicsToTheTerminal) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed: the program cannot be run";
+  {
+    TempDir dir;
+    Pane pane(dir, "DISPLAY=:1999", "");
+    ASSERT_TRUE(pane.WaitFor([&] { return pane.Text().find_first_not_of(" \n") != std::string::npos; }));
+    EXPECT_FALSE(pane.Shows("KORVANEX MODELLING FOR NEC")) << "the title was not seen: " << pane.Text();
+    ASSERT_TRUE(pane.WaitForMenu()) << pane.Text();
+  }
+  TempDir dir;
+  Pane pane(dir, "DISPLAY=:1999", "--graphics=window");
+  ASSERT_TRUE(pane.WaitFor([&] { return fs::exists(dir.File("status")); })) << pane.Text();
+  EXPECT_TRUE(pane.Shows("# Graphics initialization failure!")) << pane.Text();
+  EXPECT_TRUE(pane.Shows("# No window can be shown: the display \":1999\" cannot be reached.")) << pane.Text();
 }
 
 }  // namespace

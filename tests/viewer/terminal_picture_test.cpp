@@ -113,7 +113,7 @@ TEST_F(TerminalPictureTest, EveryLitPixelOfAViewKeepsItsDotAndNoOtherDotIsLit) {
     auto frame = std::make_unique<Framebuffer>(ViewedModel(c.Keys));
     for (auto [columns, rows] : TerminalSizes) {
       SCOPED_TRACE(std::string(c.Name) + " at " + std::to_string(columns) + " x " + std::to_string(rows));
-      PictureGeometry g = FitPicture(LitRows(*frame), columns, rows, 1.1L, 2.0L, true);
+      PictureGeometry g = FitPicture(FrameRegion(), columns, rows, 1.1L, 2.0L, true);
       CellGrid grid;
       grid.Reset(columns, rows);
       DrawLineArt(*frame, g, grid);

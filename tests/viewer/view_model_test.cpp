@@ -403,4 +403,40 @@ TEST_F(ViewModelTest, WithoutGraphicsTheViewCommandsReturnToTheMenuWithTheModelK
   }
 }
 
+// The window's display goes away in the middle of a view (after the turn
+// Left gives): whatever key is read next, the view ends, row 24 says so
+// until a key, and the model is as it was.
+TEST_F(ViewModelTest, ALostDisplayEndsTheViewWithTheNewsAndTheModelKept) {
+  struct Case {
+    bool (*View)(ViewerState&);
+    const char* Keys;
+  };
+  for (Case c : {Case{ViewModel, "{Left}"}, Case{ViewElement, "{Enter}{Left}"}}) {
+    ResetModelStore();
+    AddWire({0, 0, 0}, {0, 0, 1});
+    Model.ModelSaved = false;
+    ConClearScreen();
+    graphics.LoseDisplayAfter(1);
+    con.ClearKeys();
+    con.Type(c.Keys);
+    EXPECT_THROW(c.View(viewer), KeyScriptExhausted) << "no key to end the news";
+    EXPECT_EQ(Row(24).rfind(LostDisplayMessage, 0), 0u) << Screen();
+    EXPECT_EQ(Cell(1, 24).Foreground, LightMagenta);
+    EXPECT_FALSE(GraphIsOpen());
+    EXPECT_TRUE(GraphDisplayLost());
+
+    ConInstall(&con);
+    ResetModelStore();
+    AddWire({0, 0, 0}, {0, 0, 1});
+    Model.ModelSaved = false;
+    graphics.LoseDisplayAfter(1);
+    bool shown = false;
+    Drive(std::string(c.Keys) + " ", [&] { shown = c.View(viewer); });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Row(24), std::string(80, ' ')) << "the news goes with the key";
+    EXPECT_EQ(Model.ElementCount, 1);
+    EXPECT_FALSE(Model.ModelSaved);
+  }
+}
+
 }  // namespace

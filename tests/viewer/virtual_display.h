@@ -35,11 +35,13 @@ class VirtualDisplay {
     name_ = ":" + number;
     return true;
   }
-  ~VirtualDisplay() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
+  ~VirtualDisplay() { Stop(SIGTERM); }
+  // Ends the server, as a crash or a closed session would.
+  void Stop(int signal = SIGKILL) {
+    if (pid_ <= 0) return;
+    kill(pid_, signal);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
   }
   const std::string& Name() const { return name_; }
 

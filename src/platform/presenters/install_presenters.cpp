@@ -11,8 +11,11 @@ void InstallGraphicsPresenters() {
     static constexpr TerminalGraphics kinds[] = {TerminalGraphics::Detect, TerminalGraphics::LineArt,
                                                  TerminalGraphics::Symbols};
     terminal.Want(kinds[static_cast<int>(GraphicsConfig().TerminalPicture)]);
-    if (choice != PresenterChoice::Terminal && window.Open()) return &window;
-    if (choice != PresenterChoice::Window && terminal.Open()) return &terminal;
+    // Once the window's display is gone the terminal is all there is.
+    bool windowGone = window.DisplayLost();
+    if (choice != PresenterChoice::Terminal && !windowGone && window.Open()) return &window;
+    if ((choice != PresenterChoice::Window || windowGone) && terminal.Open()) return &terminal;
+    if (choice == PresenterChoice::Window) SetGraphicsOpenProblem(window.Problem());
     return nullptr;
   });
 }

@@ -47,11 +47,15 @@ PictureGeometry FitPicture(FrameRegion source, int columns, int rows, long doubl
   return g;
 }
 
-FrameRegion LitRows(const Framebuffer& frame) {
+FrameRegion PictureRows(const Framebuffer& picture, int textTop, int textBottom) {
   int top = 0, bottom = GraphicsHeight - 1;
-  while (top < GraphicsHeight && !RowLit(frame, top)) ++top;
-  if (top == GraphicsHeight) return FrameRegion();
-  while (!RowLit(frame, bottom)) --bottom;
+  if (textTop < 0) return FrameRegion();
+  int firstLit = 0, lastLit = GraphicsHeight - 1;
+  while (firstLit < GraphicsHeight && !RowLit(picture, firstLit)) ++firstLit;
+  if (firstLit == GraphicsHeight) return FrameRegion();
+  while (!RowLit(picture, lastLit)) --lastLit;
+  if (textTop < firstLit) top = firstLit;
+  if (textBottom > lastLit) bottom = lastLit;
   return FrameRegion{0, top, GraphicsWidth, bottom - top + 1};
 }
 

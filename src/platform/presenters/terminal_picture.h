@@ -35,9 +35,11 @@ struct PictureGeometry {
 PictureGeometry FitPicture(FrameRegion source, int columns, int rows, long double pixelAspect,
                            long double cellAspect, bool lineArt);
 
-// The rows of the framebuffer from the first to the last that has a lit
-// (not black) pixel; the whole framebuffer when none has.
-FrameRegion LitRows(const Framebuffer& frame);
+// The part of the framebuffer the picture shows: all of it, less the bands
+// at the top and the bottom that held only texts now written as text
+// (their rows `textTop` to `textBottom`; -1 for none) and are blank in
+// `picture`.
+FrameRegion PictureRows(const Framebuffer& picture, int textTop, int textBottom);
 
 // The picture in braille dots into `grid` at the geometry's place: a dot is
 // lit when any pixel it covers is, so no lit pixel row or column and no

@@ -62,11 +62,21 @@ TmuxOuterTerminal AskTmuxForOuterTerminal() {
   return outer;
 }
 
-std::string TmuxPassthrough(const std::string& sequence) {
-  std::string wrapped = "\x1bPtmux;";
-  for (char ch : sequence) {
-    if (ch == '\x1b') wrapped += '\x1b';
-    wrapped += ch;
+std::string TmuxPassthrough(const std::string& sequences) {
+  // Each sequence goes through by itself: tmux drops a passthrough longer
+  // than its input buffer, and an image is sent in many small pieces.
+  std::string wrapped;
+  size_t start = 0;
+  while (start < sequences.size()) {
+    size_t end = sequences.find("\x1b\\", start);
+    end = end == std::string::npos ? sequences.size() : end + 2;
+    wrapped += "\x1bPtmux;";
+    for (size_t i = start; i < end; ++i) {
+      if (sequences[i] == '\x1b') wrapped += '\x1b';
+      wrapped += sequences[i];
+    }
+    wrapped += "\x1b\\";
+    start = end;
   }
-  return wrapped + "\x1b\\";
+  return wrapped;
 }

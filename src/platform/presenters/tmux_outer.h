@@ -12,5 +12,6 @@ struct TmuxOuterTerminal {
 
 // Asks the tmux server of this pane (waiting at most half a second).
 TmuxOuterTerminal AskTmuxForOuterTerminal();
-// `sequence` wrapped so that tmux hands it on unchanged.
-std::string TmuxPassthrough(const std::string& sequence);
+// Escape sequences (each ending with ESC \\) wrapped one by one so that tmux
+// hands them on unchanged.
+std::string TmuxPassthrough(const std::string& sequences);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/presenters/display_connection.h"
 #include "platform/text_screen.h"
 
 namespace {
@@ -62,14 +63,54 @@ int KeysForWindowKey(SDL_Keycode key, uint16_t modifiers, int keys[2]) {
   return 0;
 }
 
-bool WindowPresenter::DisplayReachable() {
-  const char* x = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x && *x) || (wayland && *wayland);
+namespace {
+
+std::string Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
 }
 
+// The video drivers that show a window on the display the environment
+// names; without this the library falls back on drivers without a screen.
+std::string WindowDrivers() {
+  std::string drivers;
+  if (!Variable("DISPLAY").empty()) drivers = "x11";
+  if (!Variable("WAYLAND_DISPLAY").empty()) drivers += drivers.empty() ? "wayland" : ",wayland";
+  return drivers;
+}
+
+bool ShowsWindows(const char* driver) {
+  return driver && std::string(driver) != "offscreen" && std::string(driver) != "dummy";
+}
+
+std::string DisplayName() {
+  std::string name = Variable("DISPLAY");
+  return name.empty() ? Variable("WAYLAND_DISPLAY") : name;
+}
+
+}  // namespace
+
 bool WindowPresenter::Open() {
-  if (!DisplayReachable() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  problem_.clear();
+  if (lost_) {
+    problem_ = "The window's display was lost.";
+    return false;
+  }
+  const std::string drivers = WindowDrivers();
+  if (drivers.empty()) {
+    problem_ = "No window can be shown: neither DISPLAY nor WAYLAND_DISPLAY names a display.";
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    problem_ = "No window can be shown: the display \"" + DisplayName() + "\" cannot be reached.";
+    return false;
+  }
+  if (!ShowsWindows(SDL_GetCurrentVideoDriver())) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    problem_ = "No window can be shown: the display \"" + DisplayName() + "\" cannot be reached.";
+    return false;
+  }
   SDL_Rect usable;
   scale_ = 1;
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
@@ -83,9 +124,11 @@ bool WindowPresenter::Open() {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  GraphicsWidth, GraphicsHeight);
   if (!texture_) {
+    problem_ = "No window can be shown on the display \"" + DisplayName() + "\": " + SDL_GetError();
     Close();
     return false;
   }
+  WatchDisplayConnection(window_, &lost_);
   rgb_.assign(static_cast<size_t>(GraphicsWidth) * GraphicsHeight, 0xFF000000u);
   keys_.clear();
   SDL_StartTextInput();
@@ -96,7 +139,7 @@ bool WindowPresenter::Open() {
 }
 
 void WindowPresenter::Show(const Framebuffer& frame) {
-  if (!texture_) return;
+  if (!texture_ || lost_) return;
   uint32_t palette[16];
   for (int colour = 0; colour < 16; ++colour) palette[colour] = 0xFF000000u | PaletteRgb(colour);
   const uint8_t* source = &frame.Pixels[0][0];
@@ -107,6 +150,7 @@ void WindowPresenter::Show(const Framebuffer& frame) {
 }
 
 void WindowPresenter::Render() {
+  if (lost_) return;
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
@@ -114,20 +158,24 @@ void WindowPresenter::Render() {
 
 void WindowPresenter::Close() {
   if (ConDevice()) ConDevice()->SetAuxiliaryKeys(nullptr);
-  if (window_) SDL_StopTextInput();
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
+  // With its display gone the window is only forgotten: taking it down
+  // would talk to the server that is no longer there, and wait for it.
+  if (!lost_) {
+    if (window_) SDL_StopTextInput();
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+  }
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
   keys_.clear();
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (!lost_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void WindowPresenter::Pump() {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) {
+  while (!lost_ && SDL_PollEvent(&event)) {
     switch (event.type) {
       case SDL_KEYDOWN: {
         int keys[2];
@@ -153,6 +201,12 @@ void WindowPresenter::Pump() {
 bool WindowPresenter::PollKey(int& key) {
   if (!window_) return false;
   Pump();
+  if (lost_) {
+    if (lostEscGiven_) return false;
+    lostEscGiven_ = true;
+    key = KeyEsc;
+    return true;
+  }
   if (keys_.empty()) return false;
   key = keys_.front();
   keys_.pop_front();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "platform/console.h"
@@ -17,13 +18,17 @@ int KeysForWindowKey(SDL_Keycode key, uint16_t modifiers, int keys[2]);
 
 class WindowPresenter : public GraphicsPresenter, public AuxiliaryKeySource {
  public:
-  // True when a display can be reached at all.
-  static bool DisplayReachable();
-
+  // Opens only where a window is really shown: on the X or Wayland display
+  // the environment names, never on a video driver without a screen.
   bool Open() override;
   void Show(const Framebuffer& frame) override;
   void Close() override;
+  // Once the display is lost the window gives one Esc, so that whatever
+  // waits for a key goes on, and never opens again in this run.
   bool PollKey(int& key) override;
+  bool DisplayLost() const override { return lost_; }
+  // Why the last Open failed, as a sentence.
+  const std::string& Problem() const { return problem_; }
 
   int Scale() const { return scale_; }
   // The window's pixels as last presented (0xRRGGBB), for checking the window.
@@ -37,6 +42,9 @@ class WindowPresenter : public GraphicsPresenter, public AuxiliaryKeySource {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int scale_ = 1;
+  bool lost_ = false;
+  bool lostEscGiven_ = false;
+  std::string problem_;
   std::vector<uint32_t> rgb_;
   std::deque<int> keys_;
 };

@@ -1,0 +1,19 @@
+#include "platform/presenters/display_connection.h"
+
+#include <SDL2/SDL_syswm.h>
+
+namespace {
+
+int KeepQuiet(Display*) { return 0; }
+
+void NoteLost(Display*, void* lost) { *static_cast<bool*>(lost) = true; }
+
+}  // namespace
+
+void WatchDisplayConnection(SDL_Window* window, bool* lost) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  XSetIOErrorHandler(KeepQuiet);
+  XSetIOErrorExitHandler(info.info.x11.display, NoteLost, lost);
+}
