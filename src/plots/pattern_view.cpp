@@ -58,6 +58,6 @@ PictureOutcome ShowPatternPlots(const NecResults& results, size_t computation,
   }
   GraphClose();
   ConTextMode();
-  if (GraphDisplayLost()) ReportLostDisplay();
+  ReportGraphicsTroubles();
   return outcome;
 }
