@@ -192,7 +192,7 @@ int RunImport(const BatchOptions& o, std::ostream& out, std::ostream& err) {
     err << "korvanex: " << problem << ".\n";
     return 1;
   }
-  out << o.Subject << ": " << summary.Wires << (summary.Wires == 1 ? " wire" : " wires") << " written as " << ModelPathText(model)
+  out << o.Subject << ": " << WiresText(summary.Wires) << " written as " << ModelPathText(model)
       << ".he and " << ModelPathText(model) << ".seg.\n"
       << "Nominal segment length " << Model.NominalSegmentLength << " m: the deck has "
       << summary.DeckSegments << " segments, the model " << SegmentTotal() << ".\n"
