@@ -11,6 +11,7 @@
 #include "segmentation/count.h"
 #include "segmentation/geometry.h"
 #include "segmentation/segment.h"
+#include "tests/segmentation/star_model.h"
 
 namespace {
 
@@ -84,3 +85,22 @@ void WholeDeckOfAFullModel(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(WholeDeckOfAFullModel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The deck of the model at the mesh limits: 160 star plates, 265,760
+// segments, about 10 MB of cards.
+void DeckAtTheMeshLimits(benchmark::State& state) {
+  BuildStarPlateModel();
+  const bool commas = state.range(0) != 0;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    Deck deck;
+    deck.Layout = commas ? CommaLayout() : ColumnLayout();
+    WriteWholeDeck(deck);
+    bytes = deck.Text.size();
+    benchmark::DoNotOptimize(deck.Text.data());
+  }
+  state.counters["segments"] = SegmentTotal();
+  state.counters["deck_bytes"] = static_cast<double>(bytes);
+  state.SetLabel(commas ? "comma layout" : "column layout");
+}
+BENCHMARK(DeckAtTheMeshLimits)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
