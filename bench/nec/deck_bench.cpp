@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "bench/same_run_reference.h"
+#include "console/number_format.h"
 #include "model/store.h"
 #include "nec/card_layout.h"
 #include "nec/control_statements.h"
@@ -99,6 +101,18 @@ void DeckAtTheMeshLimits(benchmark::State& state) {
     bytes = deck.Text.size();
     benchmark::DoNotOptimize(deck.Text.data());
   }
+  // The reference: the same deck with real fields formatted from printf's
+  // 18-digit expansion, as every deck was written before.
+  auto deckWith = [&](std::string (*format)(long double, int)) {
+    Deck deck;
+    deck.Layout = commas ? CommaLayout() : ColumnLayout();
+    deck.FormatReal = format;
+    WriteWholeDeck(deck);
+    benchmark::DoNotOptimize(deck.Text.data());
+  };
+  CompareWithReference(
+      state, 1, "deck", [&] { deckWith(FormatFixed); }, "expansion_deck_reference",
+      [&] { deckWith(FormatFixedByExpansion); });
   state.counters["segments"] = SegmentTotal();
   state.counters["deck_bytes"] = static_cast<double>(bytes);
   state.SetLabel(commas ? "comma layout" : "column layout");
