@@ -72,8 +72,8 @@ bool AgreeToWriteDeck(const Findings& findings) {
   ConTextColour(White);
   ConWrite("                       NEC MODELLING RULES CHECKED");
   ConNewLine();
+  // The list ends on row 23 at the latest, which the question then takes.
   ShowFindings(findings);
-  MakeRoom(1);
   ConTextColour(LightGreen);
   ConWrite("Write the NEC file anyway");
   const char answer = AskKey(findings.Errors > 0 ? "NY" : "YN");

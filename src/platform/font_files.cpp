@@ -6,7 +6,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/files.h"
 #include "platform/text_screen.h"
 
 namespace {
@@ -160,12 +159,4 @@ bool LoadStrokedFont(const std::string& path, StrokedFont& font) {
   font.Top = top;
   font.Baseline = baseline;
   return true;
-}
-
-std::string FindFontFile(const std::string& directory, const std::string& name,
-                         const std::string& systemFolder) {
-  std::string own = directory + "/" + name;
-  if (RegularFileExists(own)) return own;
-  std::string system = systemFolder + "/" + name;
-  return RegularFileExists(system) ? system : std::string();
 }

@@ -33,6 +33,3 @@ struct StrokedFont {
 };
 bool LoadStrokedFont(const std::string& path, StrokedFont& font);
 
-// Where a font file is: `directory` first, then the system folder.
-std::string FindFontFile(const std::string& directory, const std::string& name,
-                         const std::string& systemFolder);

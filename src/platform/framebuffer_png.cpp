@@ -30,11 +30,13 @@ void AppendChunk(std::string& out, const char type[4], const std::string& data) 
 
 }  // namespace
 
-std::string EncodeFramebufferPng(const Framebuffer& frame) {
+std::string EncodeFramebufferPng(const Framebuffer& frame) { return EncodeFramebufferRowsPng(frame, 0, GraphicsHeight); }
+
+std::string EncodeFramebufferRowsPng(const Framebuffer& frame, int top, int height) {
   std::string png = "\x89PNG\r\n\x1a\n";
   std::string header;
   AppendBig32(header, GraphicsWidth);
-  AppendBig32(header, GraphicsHeight);
+  AppendBig32(header, static_cast<uint32_t>(height));
   header += std::string("\x08\x03\x00\x00\x00", 5);  // 8-bit palette, no interlace
   AppendChunk(png, "IHDR", header);
 
@@ -48,8 +50,8 @@ std::string EncodeFramebufferPng(const Framebuffer& frame) {
   AppendChunk(png, "PLTE", palette);
 
   std::vector<Bytef> raw;
-  raw.reserve(static_cast<size_t>(GraphicsHeight) * (GraphicsWidth + 1));
-  for (int y = 0; y < GraphicsHeight; ++y) {
+  raw.reserve(static_cast<size_t>(height) * (GraphicsWidth + 1));
+  for (int y = top; y < top + height; ++y) {
     raw.push_back(0);  // no filter
     raw.insert(raw.end(), frame.Pixels[y], frame.Pixels[y] + GraphicsWidth);
   }

@@ -6,6 +6,8 @@
 #include "platform/graphics.h"
 
 std::string EncodeFramebufferPng(const Framebuffer& frame);
+// Rows `top` to `top + height - 1` only (inside the framebuffer).
+std::string EncodeFramebufferRowsPng(const Framebuffer& frame, int top, int height);
 // Writes the next numbered snapshot ("frame-000001.png", ...) into
 // `directory`, creating it when missing; false when it cannot be written.
 bool WriteSnapshot(const Framebuffer& frame, const std::string& directory);

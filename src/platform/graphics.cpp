@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <utility>
 
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/font_files.h"
 #include "platform/framebuffer_png.h"
 #include "platform/graphics_presenter.h"
@@ -90,11 +92,27 @@ void UseFontDirectory(const std::string& directory) {
   fonts.Directory = directory;
 }
 
+// Font files of the driver directory that could not be read as fonts: all
+// of this run, and those not yet handed to the caller.
+std::set<std::string> damagedFontsSeen;
+std::vector<DamagedFont> damagedFontsNew;
+
+// The font from `directory` when it holds a good one, else the system's.
+template <typename Font>
+bool LoadFont(const std::string& name, const std::string& systemFolder,
+              bool (*load)(const std::string&, Font&), Font& font) {
+  const std::string own = fonts.Directory + "/" + name, system = systemFolder + "/" + name;
+  const bool ownThere = RegularFileExists(own);
+  if (ownThere && load(own, font)) return true;
+  const bool systemOk = RegularFileExists(system) && load(system, font);
+  if (ownThere && damagedFontsSeen.insert(own).second) damagedFontsNew.push_back({own, systemOk});
+  return systemOk;
+}
+
 const BitmapFont* Bitmap() {
   if (!fonts.BitmapTried) {
     fonts.BitmapTried = true;
-    std::string path = FindFontFile(fonts.Directory, "Uni2-VGA8.psf.gz", "/usr/share/consolefonts");
-    fonts.BitmapOk = !path.empty() && LoadBitmapFont(path, fonts.Bitmap);
+    fonts.BitmapOk = LoadFont("Uni2-VGA8.psf.gz", "/usr/share/consolefonts", LoadBitmapFont, fonts.Bitmap);
   }
   return fonts.BitmapOk ? &fonts.Bitmap : nullptr;
 }
@@ -102,8 +120,7 @@ const BitmapFont* Bitmap() {
 const StrokedFont* Stroked() {
   if (!fonts.StrokedTried) {
     fonts.StrokedTried = true;
-    std::string path = FindFontFile(fonts.Directory, "gothiceng.jhf", "/usr/share/hershey-fonts");
-    fonts.StrokedOk = !path.empty() && LoadStrokedFont(path, fonts.Stroked);
+    fonts.StrokedOk = LoadFont("gothiceng.jhf", "/usr/share/hershey-fonts", LoadStrokedFont, fonts.Stroked);
   }
   return fonts.StrokedOk ? &fonts.Stroked : nullptr;
 }
@@ -270,6 +287,12 @@ void GraphClose() {
 }
 
 bool GraphIsOpen() { return state.Open; }
+
+std::vector<DamagedFont> GraphTakeDamagedFonts() {
+  std::vector<DamagedFont> taken;
+  taken.swap(damagedFontsNew);
+  return taken;
+}
 bool GraphDisplayLost() { return state.Open ? state.Presenter->DisplayLost() : state.LostWhileOpen; }
 long double pixelAspect = 1;
 void GraphSetPixelAspect(long double heightOverWidth) {

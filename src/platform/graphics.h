@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <vector>
 
 constexpr int GraphicsWidth = 640;
 constexpr int GraphicsHeight = 480;
@@ -35,6 +36,14 @@ std::string GraphOpenProblem();
 // True when the display of the graphics screen (the open one, or else the
 // one closed last) went away while it was up.
 bool GraphDisplayLost();
+// A font file of the font directory that is no good font.
+struct DamagedFont {
+  std::string Path;
+  bool SystemCopyUsed;  // false when the system has no good copy either
+};
+// The damaged font files met since the last call; each file only once in a
+// run, however often graphics opens.
+std::vector<DamagedFont> GraphTakeDamagedFonts();
 
 int GraphMaxX();
 int GraphMaxY();

@@ -56,5 +56,6 @@ bool ShowTitle() {
   GraphClose();
   ConTextMode();
   ConSetColours(saved);
+  ReportGraphicsTroubles();
   return true;
 }

@@ -24,6 +24,7 @@ void ShowGraphicsFailureAtStartUp();
 // Once a model may be in memory: the failure line on the text screen, a beep
 // and a pause; the caller returns to the menu.
 void ReportGraphicsFailure();
-// After a view whose window's display went away: the news on row 24 with a
-// beep, until a key; the model is untouched.
-void ReportLostDisplay();
+// Once graphics has closed: what went wrong unseen while it was up, on row
+// 24 with a beep, until a key: a window whose display went away, damaged
+// font files of the driver directory (each once in a run).
+void ReportGraphicsTroubles();

@@ -62,7 +62,7 @@ bool DrawModelView(ViewerState& viewer, const ModelViewDirection& direction) {
 bool ViewModel(ViewerState& viewer) {
   if (!DrawModelView(viewer, ModelViewDirection{})) return false;
   RunViewKeys(viewer);
-  if (GraphDisplayLost()) ReportLostDisplay();
+  ReportGraphicsTroubles();
   return true;
 }
 
@@ -101,6 +101,6 @@ bool ViewElement(ViewerState& viewer) {
   ShowOnly(viewer, e);
   DrawShownElement(viewer, e);
   RunViewKeys(viewer);
-  if (GraphDisplayLost()) ReportLostDisplay();
+  ReportGraphicsTroubles();
   return true;
 }

@@ -67,6 +67,14 @@ TEST_F(DeckFindingsTest, ListPagesWhenTheScreenIsFull) {
   }
 }
 
+TEST_F(DeckFindingsTest, QuestionFollowsAListStoppedWithEsc) {
+  bool agreed = false;
+  Drive("{Esc}{Enter}", [&] { agreed = AgreeToWriteDeck(ManyFindings(30)); });
+  EXPECT_TRUE(agreed);  // warnings only: Y proposed
+  EXPECT_EQ(Row(23).substr(0, 36), "Write the NEC file anyway - (Y/N)? Y") << Screen();
+  EXPECT_EQ(Row(2).substr(0, 30), "Warning: element 0 segment 1: ");
+}
+
 TEST_F(DeckFindingsTest, ColoursTellTheSeverity) {
   Findings findings;
   AddFinding(findings, {Severity::Error, Rule::Crossing, 0, 1, 1, 0, 0, 0.0001L, 0.0003L});

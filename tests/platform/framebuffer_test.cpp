@@ -5,6 +5,7 @@
 #include <memory>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/framebuffer_png.h"
@@ -27,6 +28,18 @@ class FramebufferTest : public ConsoleTest {
     ConsoleTest::TearDown();
   }
   const Framebuffer& Frame() const { return GraphFramebuffer(); }
+  // The pixels of "A?" in `font` as the system's font files draw them.
+  static int SystemTextPixels(TextFont font) {
+    GraphClose();
+    EXPECT_TRUE(GraphOpen("/nowhere"));
+    GraphTextFont(font);
+    GraphColour(14);
+    GraphText(100, 100, "A?");
+    int pixels = FindColour(GraphFramebuffer(), 14).Count;
+    GraphClose();
+    EXPECT_TRUE(GraphOpen(""));
+    return pixels;
+  }
 };
 
 TEST_F(FramebufferTest, OpensBlackWithTheWholeScreenToDrawOn) {
@@ -131,9 +144,10 @@ TEST_F(FramebufferTest, ABitmapFontWithFewGlyphsNeverReadsBeyondThem) {
   };
   struct Case {
     uint32_t Glyphs;
-    int Pixels;  // of "A?" in colour 14
+    int Pixels;  // of "A?" in colour 14; -1: as the system's font draws them
   };
-  for (Case c : {Case{1, 2 * 64}, Case{0, 0}}) {
+  const int system = SystemTextPixels(TextFont::Bitmap8x8);
+  for (Case c : {Case{1, 2 * 64}, Case{0, -1}}) {  // a font without glyphs is no font
     TempDir dir;
     std::ofstream font(dir.File("Uni2-VGA8.psf.gz"), std::ios::binary);
     font << header(c.Glyphs) << std::string(8 * c.Glyphs, '\xFF');  // solid 8 x 8 cells
@@ -143,7 +157,40 @@ TEST_F(FramebufferTest, ABitmapFontWithFewGlyphsNeverReadsBeyondThem) {
     GraphTextFont(TextFont::Bitmap8x8);
     GraphColour(14);
     GraphText(100, 100, "A?");
-    EXPECT_EQ(FindColour(Frame(), 14).Count, c.Pixels) << c.Glyphs;
+    EXPECT_EQ(FindColour(Frame(), 14).Count, c.Pixels < 0 ? system : c.Pixels) << c.Glyphs;
+  }
+}
+
+// Damaged font files in the driver directory: the system's copies draw the
+// text, and each file is reported once however often graphics opens.
+TEST_F(FramebufferTest, DamagedFontsAreReportedOnceAndTheSystemsAreUsed) {
+  GraphTakeDamagedFonts();  // what earlier tests left
+  const int bitmap = SystemTextPixels(TextFont::Bitmap8x8), stroked = SystemTextPixels(TextFont::StrokedGothic);
+  ASSERT_GT(bitmap, 0);
+  ASSERT_GT(stroked, 0);
+  TempDir dir;
+  std::ofstream(dir.File("gothiceng.jhf"));                                     // empty
+  std::ofstream(dir.File("Uni2-VGA8.psf.gz"), std::ios::binary) << "\x1f\x8b garbage";  // no gzip inside
+  for (int open = 0; open < 2; ++open) {
+    GraphClose();
+    ASSERT_TRUE(GraphOpen(dir.Path()));
+    for (TextFont font : {TextFont::Bitmap8x8, TextFont::StrokedGothic}) {
+      GraphColour(0);
+      GraphBar(0, 0, GraphMaxX(), GraphMaxY());
+      GraphTextFont(font);
+      GraphColour(14);
+      GraphText(100, 100, "A?");
+      EXPECT_EQ(FindColour(Frame(), 14).Count, font == TextFont::Bitmap8x8 ? bitmap : stroked) << open;
+    }
+    std::vector<DamagedFont> reported = GraphTakeDamagedFonts();
+    if (open == 0) {
+      ASSERT_EQ(reported.size(), 2u);
+      EXPECT_EQ(reported[0].Path, dir.File("Uni2-VGA8.psf.gz"));
+      EXPECT_EQ(reported[1].Path, dir.File("gothiceng.jhf"));
+      EXPECT_TRUE(reported[0].SystemCopyUsed && reported[1].SystemCopyUsed);
+    } else {
+      EXPECT_TRUE(reported.empty()) << "reported again";
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <regex>
@@ -240,6 +241,53 @@ TEST_F(TerminalPresenterTest, SymbolsFillTheirRowsAndOnlyChangedRowsAreSentAgain
     EXPECT_EQ(std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), place), std::sregex_iterator()), 1);
     for (int x = 300; x < 330; ++x) frame->Pixels[5][x] = 0;
   }
+}
+
+std::string FromBase64(const std::string& text) {
+  std::string bytes;
+  uint32_t group = 0;
+  int bits = 0;
+  for (char ch : text) {
+    const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const char* at = std::strchr(digits, ch);
+    if (ch == '=' || !at) break;
+    group = group << 6 | static_cast<uint32_t>(at - digits);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      bytes += static_cast<char>(group >> bits & 0xFF);
+    }
+  }
+  return bytes;
+}
+
+TEST_F(TerminalPresenterTest, KittyImagesArePngPiecesOfThePicturesRowsOnItsCells) {
+  TerminalPresenter presenter(TerminalGraphics::Kitty);
+  ASSERT_TRUE(presenter.Open());
+  auto frame = std::make_unique<Framebuffer>();
+  for (int x = 0; x < GraphicsWidth; ++x) frame->Pixels[GraphicsHeight / 2][x] = 14;
+  std::string bytes = presenter.Render(*frame, {}, 120, 40);
+  const PictureGeometry& g = presenter.Geometry();
+  std::regex piece("\x1b_G([^;\x1b]*);([^\x1b]*)\x1b\\\\");
+  std::string payload, first;
+  int pieces = 0;
+  for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), piece); it != std::sregex_iterator(); ++it) {
+    if (pieces++ == 0) first = (*it)[1];
+    payload += (*it)[2];
+  }
+  EXPECT_EQ(first, "a=T,f=100,q=2,C=1,c=" + std::to_string(g.Columns) + ",r=" + std::to_string(g.Rows) + ",m=" +
+                       (pieces > 1 ? "1" : "0"));
+  std::string png = FromBase64(payload);
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  auto big32 = [&](size_t at) {
+    return static_cast<int>(static_cast<uint8_t>(png[at]) << 24 | static_cast<uint8_t>(png[at + 1]) << 16 |
+                            static_cast<uint8_t>(png[at + 2]) << 8 | static_cast<uint8_t>(png[at + 3]));
+  };
+  EXPECT_EQ(big32(16), GraphicsWidth);
+  EXPECT_EQ(big32(20), g.Source.Height);
+  EXPECT_LT(bytes.size(), 8000u) << "a line packs small";
+  presenter.Close();
 }
 
 TEST(TmuxPassthrough, EachSequenceIsWrappedByItselfWithItsEscapesDoubled) {

@@ -86,6 +86,8 @@ TEST(CommandLine, HelpVersionAndRefusalPrintAndGiveTheStatus) {
       {{"korvanex", "--help"}, false, 0, UsageText(), ""},
       {{"korvanex", "--colour"}, false, 2, "",
        "korvanex: unknown option \"--colour\".\n" + UsageText()},
+      {{"korvanex", "--check=/nonexistent/ANT.seg"}, false, 2, "",
+       "korvanex: there is no model file /nonexistent/ANT.he.\n"},
   };
   for (const Case& c : cases) {
     std::ostringstream out, err;

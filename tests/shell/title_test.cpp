@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -102,6 +103,29 @@ TEST_F(TitleTest, WithoutAKeyItStaysTwoAndAHalfSecondsAndLeavesTheTextScreenAsIt
   EXPECT_EQ(ConWhereX(), 9);
   EXPECT_EQ(ConWhereY(), 4);
   EXPECT_EQ(graphics.Closes(), 1);
+}
+
+// The title's text is drawn with the system's font in place of a damaged
+// one of the driver directory, and the damage is told once the title ends.
+TEST_F(TitleTest, ADamagedFontIsToldAfterTheTitle) {
+  GraphTakeDamagedFonts();  // what earlier tests left
+  TempDir dir;
+  std::ofstream(dir.File("gothiceng.jhf"));
+  Shell.GraphicsDriverDirectory = dir.Path();
+  con.Type("q");
+  EXPECT_THROW(ShowTitle(), KeyScriptExhausted) << "the news waits for a key";
+  EXPECT_GT(FindColour(graphics.LastFrame(), Yellow).Count, 500) << "the name in the system's font";
+  const std::string news = "# The font file " + dir.File("gothiceng.jhf") +
+                           " is damaged; the system's copy is used.  Press a key.";
+  int top = 24;
+  while (top > 1 && Rows(top, 24).find(news) == std::string::npos) --top;
+  EXPECT_EQ(Rows(top, 24), news) << Screen();
+  EXPECT_EQ(Cell(1, top).Foreground, LightMagenta);
+
+  ConInstall(&con);
+  con.ClearKeys();
+  Drive("q", [] { ShowTitle(); });
+  EXPECT_EQ(Row(24), std::string(80, ' ')) << "told once only";
 }
 
 TEST_F(TitleTest, NoGraphicsAtStartUpShowsTheMessageOnTheTextScreen) {

@@ -10,6 +10,7 @@
 
 #include "platform/console.h"
 #include "platform/enlarge_request.h"
+#include "platform/framebuffer_png.h"
 #include "platform/presenters/tmux_outer.h"
 
 extern char** environ;
@@ -59,6 +60,42 @@ TerminalGraphics ImagesOfTerminal(const std::string& name) {
   }
   if (info) chafa_term_info_unref(info);
   return kind;
+}
+
+std::string Base64(const std::string& bytes) {
+  static constexpr char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string text;
+  text.reserve((bytes.size() + 2) / 3 * 4);
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    uint32_t group = static_cast<uint8_t>(bytes[i]) << 16;
+    if (i + 1 < bytes.size()) group |= static_cast<uint8_t>(bytes[i + 1]) << 8;
+    if (i + 2 < bytes.size()) group |= static_cast<uint8_t>(bytes[i + 2]);
+    text += digits[group >> 18 & 63];
+    text += digits[group >> 12 & 63];
+    text += i + 1 < bytes.size() ? digits[group >> 6 & 63] : '=';
+    text += i + 2 < bytes.size() ? digits[group & 63] : '=';
+  }
+  return text;
+}
+
+// A kitty image of the picture's rows as PNG (a line picture packs to a few
+// kilobytes), scaled by the terminal onto the picture's cells; sent in
+// pieces of 4096 characters, without answers, the cursor left in place.
+std::string KittyPngImage(const Framebuffer& picture, const PictureGeometry& g) {
+  std::string payload =
+      Base64(EncodeFramebufferRowsPng(picture, g.Source.Top, g.Source.Height));
+  constexpr size_t piece = 4096;
+  std::string bytes;
+  for (size_t at = 0; at < payload.size(); at += piece) {
+    bool more = at + piece < payload.size();
+    bytes += "\x1b_G";
+    if (at == 0)
+      bytes += "a=T,f=100,q=2,C=1,c=" + std::to_string(g.Columns) + ",r=" + std::to_string(g.Rows) + ",";
+    bytes += more ? "m=1;" : "m=0;";
+    bytes += payload.substr(at, piece);
+    bytes += "\x1b\\";
+  }
+  return bytes;
 }
 
 bool SameGeometry(const PictureGeometry& a, const PictureGeometry& b) {
@@ -217,6 +254,14 @@ std::string TerminalPresenter::PictureBytes(bool whole) {
   const PictureGeometry& g = geometry_;
   if (!whole && sentPicture_ && std::memcmp(sentPicture_->Pixels, picture_->Pixels, sizeof picture_->Pixels) == 0)
     return {};
+  if (kind_ == TerminalGraphics::Kitty) {
+    if (!sentPicture_) sentPicture_ = std::make_unique<Framebuffer>();
+    std::memcpy(sentPicture_->Pixels, picture_->Pixels, sizeof picture_->Pixels);
+    sentGeometry_ = g;
+    std::string bytes = whole ? "" : Wrapped(DeleteKittyImages);
+    AppendCursorMove(bytes, g.Column, g.Row);
+    return bytes + Wrapped(KittyPngImage(*picture_, g));
+  }
   if (!canvas_ || g.Columns != canvasColumns_ || g.Rows != canvasRows_) {
     ForgetCanvas();
     ChafaCanvasConfig* config = chafa_canvas_config_new();
@@ -231,8 +276,7 @@ std::string TerminalPresenter::PictureBytes(bool whole) {
       chafa_symbol_map_unref(symbols);
     } else {
       chafa_canvas_config_set_cell_geometry(config, cellWidth_, cellHeight_);
-      chafa_canvas_config_set_pixel_mode(
-          config, kind_ == TerminalGraphics::Kitty ? CHAFA_PIXEL_MODE_KITTY : CHAFA_PIXEL_MODE_SIXELS);
+      chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS);
     }
     canvas_ = chafa_canvas_new(config);
     chafa_canvas_config_unref(config);
@@ -259,7 +303,6 @@ std::string TerminalPresenter::PictureBytes(bool whole) {
   if (kind_ == TerminalGraphics::Symbols) return SymbolRows(whole);
   GString* printed = chafa_canvas_print(canvas_, termInfo_);
   std::string bytes;
-  if (kind_ == TerminalGraphics::Kitty && !whole) bytes += Wrapped(DeleteKittyImages);
   AppendCursorMove(bytes, g.Column, g.Row);
   bytes += Wrapped(std::string(printed->str, printed->len));
   bytes += "\x1b[0m";
