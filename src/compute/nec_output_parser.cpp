@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cstdio>
+#include <initializer_list>
+#include <limits>
 #include <unordered_map>
 
 #include "compute/pattern_summary.h"
@@ -52,6 +54,17 @@ int ReadNumbers(std::string_view line, double* numbers, int capacity) {
 }
 
 double F(double value) { return value; }
+
+// True when the numbers of those columns can be whole numbers of a row
+// (segment, tag, card numbers): finite and within the range of int. A row
+// that holds anything else is not nec2c's and is passed over.
+bool Whole(const double* numbers, std::initializer_list<int> columns) {
+  for (int column : columns) {
+    const double value = numbers[column];
+    if (!(value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())) return false;
+  }
+  return true;
+}
 
 // nec2c's own error lines, and the console's messages of an aborted run.
 bool IsErrorLine(std::string_view text) {
@@ -207,7 +220,7 @@ class OutputReader {
     // "DATA CARD No:   3 RP   0 ..." -> "card 3 (RP)"
     double number[1];
     std::string_view rest = Trim(text.substr(13));
-    if (ReadNumbers(rest, number, 1) == 1) {
+    if (ReadNumbers(rest, number, 1) == 1 && Whole(number, {0})) {
       size_t space = rest.find(' ');
       std::string_view mnemonic = space == std::string_view::npos ? "" : Trim(rest.substr(space)).substr(0, 2);
       lastCard_ = "data card " + std::to_string(static_cast<int>(number[0])) + ", " +
@@ -229,7 +242,7 @@ class OutputReader {
   void SegmentRow(std::string_view text) {
     // No, X, Y, Z, length, alpha, beta, radius, I-, I, I+, tag
     double n[12];
-    if (ReadNumbers(text, n, 12) != 12) return;
+    if (ReadNumbers(text, n, 12) != 12 || !Whole(n, {0, 11})) return;
     SegmentGeometry s;
     s.Number = static_cast<int>(n[0]);
     s.X = F(n[1]);
@@ -246,7 +259,7 @@ class OutputReader {
 
   void SourceRow(std::string_view text) {
     double n[11];
-    if (ReadNumbers(text, n, 11) != 11) return;
+    if (ReadNumbers(text, n, 11) != 11 || !Whole(n, {0, 1})) return;
     SourceParameters s;
     s.Tag = static_cast<int>(n[0]);
     s.Segment = static_cast<int>(n[1]);
@@ -261,7 +274,7 @@ class OutputReader {
   void CurrentRow(std::string_view text) {
     // seg, tag, x, y, z (wavelengths), length, real, imaginary, magnitude, phase
     double n[10];
-    if (ReadNumbers(text, n, 10) != 10) return;
+    if (ReadNumbers(text, n, 10) != 10 || !Whole(n, {0, 1})) return;
     SegmentCurrent c;
     c.Segment = static_cast<int>(n[0]);
     c.Tag = static_cast<int>(n[1]);
@@ -330,7 +343,7 @@ class OutputReader {
   void CouplingRow(std::string_view text) {
     double n[11];
     int count = ReadNumbers(text, n, 11);
-    if (count < 6) return;
+    if (count < 6 || !Whole(n, {0, 1, 2, 3, 4, 5})) return;
     CouplingFigure c;
     c.Tag1 = static_cast<int>(n[0]);
     c.Segment1 = static_cast<int>(n[1]);

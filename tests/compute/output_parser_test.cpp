@@ -55,6 +55,21 @@ TEST(NecOutput, CapturedRunsGiveTheirFigures) {
   }
 }
 
+// Whole-number columns beyond the range of int (the fuzzer's find) make a
+// row that is not nec2c's: it is passed over, the rest is read.
+TEST(NecOutput, RowsWithNumbersNoRowHoldsArePassedOver) {
+  const std::string row = "     1    0.0000    0.0000   -2.2727    0.4545   90.0000    0.0000    0.0010     0     1     2     1";
+  for (const char* tag : {"4E+111", "-3E+10", "nan"}) {
+    std::string text = Fixture("dipole.out");
+    const size_t at = text.find(row);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at + row.size() - 1, 1, tag);
+    NecResults r = ParseNecOutput(text);
+    EXPECT_EQ(r.Segments.size(), 10u) << tag;
+    EXPECT_TRUE(r.Complete) << tag;
+  }
+}
+
 TEST(NecOutput, DipoleRecordHoldsCommentCurrentsAndEveryPatternPoint) {
   NecResults r = ParseNecOutput(Fixture("dipole.out"));
   ASSERT_TRUE(r.Complete);
