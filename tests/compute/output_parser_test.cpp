@@ -55,21 +55,6 @@ TEST(NecOutput, CapturedRunsGiveTheirFigures) {
   }
 }
 
-// Whole-number columns beyond the range of int (the fuzzer's find) make a
-// row that is not nec2c's: it is passed over, the rest is read.
-TEST(NecOutput, RowsWithNumbersNoRowHoldsArePassedOver) {
-  const std::string row = "     1    0.0000    0.0000   -2.2727    0.4545   90.0000    0.0000    0.0010     0     1     2     1";
-  for (const char* tag : {"4E+111", "-3E+10", "nan"}) {
-    std::string text = Fixture("dipole.out");
-    const size_t at = text.find(row);
-    ASSERT_NE(at, std::string::npos);
-    text.replace(at + row.size() - 1, 1, tag);
-    NecResults r = ParseNecOutput(text);
-    EXPECT_EQ(r.Segments.size(), 10u) << tag;
-    EXPECT_TRUE(r.Complete) << tag;
-  }
-}
-
 TEST(NecOutput, DipoleRecordHoldsCommentCurrentsAndEveryPatternPoint) {
   NecResults r = ParseNecOutput(Fixture("dipole.out"));
   ASSERT_TRUE(r.Complete);
@@ -116,6 +101,30 @@ TEST(NecOutput, AnOutputCutShortIsNeverComplete) {
   }
   EXPECT_NE(ParseNecOutput("").Error.find("no results"), std::string::npos);
   EXPECT_FALSE(ParseNecOutput("garbage\n\x01\xff -- ---- RADIATION PATTERNS\n 1 2 3").Complete);
+}
+
+TEST(NecOutput, NumbersNoFigureHoldsAreReadWithoutFault) {
+  // Counts beyond an int and "inf" or "nan" as numbers (a damaged file);
+  // run under the sanitizers this also checks no conversion overflows.
+  const std::string text =
+      "     TOTAL SEGMENTS USED: 1e52   SEGMENTS IN A SYMMETRIC CELL: 1\n"
+      "  ---------- SEGMENTATION DATA ----------\n"
+      " 1e40 0 0 0 0.1 90 0 0.001 0 1 2 9e99\n"
+      "                               --------- FREQUENCY --------\n"
+      "                                FREQUENCY : inf MHz\n"
+      "                        --------- ANTENNA INPUT PARAMETERS ---------\n"
+      " -7e30 6 1 0 nan 0 50 0 0.02 0 0.01\n"
+      " 1 6 1 0 0.02 0 50 0 0.02 0 0.01\n"
+      "  DATA CARD No: 1e300 EN\n"
+      "  TOTAL RUN TIME: 0 msec";
+  NecResults r = ParseNecOutput(text);
+  EXPECT_TRUE(r.Complete) << r.Error;
+  EXPECT_EQ(r.SegmentCount, 0);
+  ASSERT_EQ(r.Segments.size(), 1u);
+  EXPECT_EQ(r.Segments[0].Number, 0);
+  ASSERT_EQ(r.Computations.size(), 1u);  // the frequency "inf" is not read
+  ASSERT_EQ(r.Computations[0].Sources.size(), 1u);  // the row with "nan" is not either
+  EXPECT_EQ(r.Computations[0].Sources[0].Tag, 1);
 }
 
 TEST(NecOutput, StageFollowsTheLastSectionWritten) {
