@@ -73,14 +73,35 @@ long double OverlapLength(const NecWireSegment& a, const NecWireSegment& b, long
   return to - from;
 }
 
+// Closer than the tolerance; a cheaper SamePoint for the many pairs of ends
+// the contact test and the junctions compare.
+bool Near(const Vector3& p, const Vector3& q, double toleranceSquared) {
+  const double dx = static_cast<double>(p.x) - q.x, dy = static_cast<double>(p.y) - q.y,
+               dz = static_cast<double>(p.z) - q.z;
+  return dx * dx + dy * dy + dz * dz < toleranceSquared;
+}
+
+bool ShareAnEnd(const NecWireSegment& a, const NecWireSegment& b, double toleranceSquared) {
+  return Near(a.From, b.From, toleranceSquared) || Near(a.From, b.To, toleranceSquared) ||
+         Near(a.To, b.From, toleranceSquared) || Near(a.To, b.To, toleranceSquared);
+}
+
 void Classify(const std::vector<NecWireSegment>& segments, int i, int j, long double tolerance,
               Findings& findings) {
   const NecWireSegment& a = segments[i];
   const NecWireSegment& b = segments[j];
   if (a.Length <= 0 || b.Length <= 0) return;
-  const Closest c = ClosestPoints(a, b);
-  if (c.Distance >= tolerance) return;
+  // Two straight segments joined at an end meet nowhere else unless they
+  // lie along one another.
+  const bool joined = ShareAnEnd(a, b, static_cast<double>(tolerance * tolerance));
+  Closest c;
+  if (!joined) {
+    c = ClosestPoints(a, b);
+    if (c.Distance >= tolerance) return;
+  }
   const long double overlap = OverlapLength(a, b, tolerance);
+  if (joined && overlap <= tolerance) return;
+  if (joined) c.Where = a.From;
   if (overlap > tolerance) {
     const NecWireSegment& low = a.Element <= b.Element ? a : b;
     const NecWireSegment& high = a.Element <= b.Element ? b : a;
@@ -144,8 +165,9 @@ Junctions FindJunctions(const std::vector<NecWireSegment>& segments, long double
   std::vector<int> parent(ends.size());
   std::iota(parent.begin(), parent.end(), 0);
   const PointGrid grid = MakePointGrid(ends, tolerance);
+  const double toleranceSquared = static_cast<double>(tolerance * tolerance);
   ForNeighbourPairs(grid, [&](int p, int q) {
-    if (SamePoint(ends[p], ends[q])) parent[Root(parent, p)] = Root(parent, q);
+    if (Near(ends[p], ends[q], toleranceSquared)) parent[Root(parent, p)] = Root(parent, q);
   });
   Junctions junctions;
   junctions.Of.assign(ends.size(), -1);

@@ -204,6 +204,11 @@ int RunDeck(const BatchOptions& o, std::ostream& out, std::ostream& err) {
     err << "korvanex: " << o.Subject << ": " << problem << ".\n";
     return 1;
   }
+  // The dialog shows these findings and asks before it writes; here the
+  // deck is written as asked and the findings go to standard error.
+  for (const Finding& finding : PatternDeckFindings(o.Answers).List) {
+    if (finding.Level != Severity::Note) err << "korvanex: " << FindingText(finding) << "\n";
+  }
   if (!WriteOutput(o.Output, PatternDeckText(o.Answers), err)) return 1;
   out << o.Output << " written.\n";
   return 0;

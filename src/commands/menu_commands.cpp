@@ -14,6 +14,7 @@
 #include "nec/findings_report.h"
 #include "nec/segment_total_report.h"
 #include "platform/console.h"
+#include "plots/results_pictures.h"
 #include "results/compute_screens.h"
 #include "segmentation/count.h"
 #include "viewer/view_state.h"
@@ -95,7 +96,7 @@ MenuItem CreateNecFileCommand() {
       if (written.HasControlStatements) {
         if (ConWhereX() != 1) ConNewLine();
         ConWrite("Compute it with NEC now");
-        if (AskKey("YN") == 'Y') ComputeDeckFile(written.Path);
+        if (AskKey("YN") == 'Y') ComputeDeckFile(written.Path, PicturesOfResults());
       }
       return MenuItem::SaveModel;
     case DeckOutcome::NotWritten: break;
@@ -104,7 +105,7 @@ MenuItem CreateNecFileCommand() {
 }
 
 MenuItem ComputeWithNecCommand() {
-  ComputeChosenDeck();
+  ComputeChosenDeck(PicturesOfResults());
   return MenuItem::NoSuggestion;
 }
 

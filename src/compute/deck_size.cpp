@@ -21,8 +21,19 @@ std::vector<std::string> Fields(const std::string& card) {
   return fields;
 }
 
+// Counts beyond any machine are held at this, so that no product overflows.
+constexpr long long MostCounted = 100000000;
+
+long long Capped(long long count) { return count < 0 ? 0 : count > MostCounted ? MostCounted : count; }
+
 long long IntegerField(const std::vector<std::string>& fields, size_t index) {
-  return index < fields.size() ? std::atoll(fields[index].c_str()) : 0;
+  return index < fields.size() ? Capped(std::strtoll(fields[index].c_str(), nullptr, 10)) : 0;
+}
+
+// The structure copied `copies` times over.
+void Multiply(DeckSize& size, long long copies) {
+  size.Segments = Capped(size.Segments * copies);
+  size.Patches = Capped(size.Patches * copies);
 }
 
 std::string Megabytes(long long bytes) {
@@ -45,32 +56,23 @@ DeckSize EstimateDeckSize(const std::string& deckText) {
     for (char& c : mnemonic) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     std::vector<std::string> f = Fields(card);
     if (mnemonic == "GW" || mnemonic == "GA" || mnemonic == "GH") {
-      size.Segments += IntegerField(f, 1);
+      size.Segments = Capped(size.Segments + IntegerField(f, 1));
     } else if (mnemonic == "SP") {
-      size.Patches += 1;
+      size.Patches = Capped(size.Patches + 1);
     } else if (mnemonic == "SM") {
-      size.Patches += IntegerField(f, 0) * IntegerField(f, 1);
+      size.Patches = Capped(size.Patches + Capped(IntegerField(f, 0) * IntegerField(f, 1)));
     } else if (mnemonic == "GR") {
       long long copies = IntegerField(f, 1);
-      if (copies > 1) {
-        size.Segments *= copies;
-        size.Patches *= copies;
-      }
+      if (copies > 1) Multiply(size, copies);
     } else if (mnemonic == "GX") {
       // Each 1 of the three-digit flag reflects (doubles) the structure.
       long long flags = IntegerField(f, 1);
       for (int digit = 0; digit < 3; ++digit, flags /= 10) {
-        if (flags % 10 == 1) {
-          size.Segments *= 2;
-          size.Patches *= 2;
-        }
+        if (flags % 10 == 1) Multiply(size, 2);
       }
     } else if (mnemonic == "GM") {
       long long copies = IntegerField(f, 1);
-      if (copies > 0) {
-        size.Segments *= copies + 1;
-        size.Patches *= copies + 1;
-      }
+      if (copies > 0) Multiply(size, copies + 1);
     } else if (mnemonic == "GE" || mnemonic == "EN") {
       break;
     }

@@ -1,6 +1,7 @@
 #include "compute/nec_output_parser.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <unordered_map>
 
@@ -42,7 +43,9 @@ int ReadNumbers(std::string_view line, double* numbers, int capacity) {
     if (at == end) break;
     double value;
     auto [next, fault] = std::from_chars(at, end, value);
-    if (fault != std::errc() || (next < end && *next != ' ' && *next != '\t' && *next != '\r')) {
+    // "inf" and "nan" are read by from_chars but are no figure of nec2c.
+    if (fault != std::errc() || !std::isfinite(value) ||
+        (next < end && *next != ' ' && *next != '\t' && *next != '\r')) {
       break;
     }
     numbers[count++] = value;
@@ -52,6 +55,19 @@ int ReadNumbers(std::string_view line, double* numbers, int capacity) {
 }
 
 double F(double value) { return value; }
+
+// A count or number of the output as an int; a value no int holds (only in
+// a damaged output) becomes 0.
+int Whole(double value) {
+  return value >= -1e9 && value <= 1e9 ? static_cast<int>(value) : 0;
+}
+
+// The number after the first colon: "TOTAL SEGMENTS USED: 11   ..." -> 11.
+int CountAfterColon(std::string_view text) {
+  double number[1];
+  size_t colon = text.find(':');
+  return ReadNumbers(text.substr(colon + 1), number, 1) == 1 ? Whole(number[0]) : 0;
+}
 
 // nec2c's own error lines, and the console's messages of an aborted run.
 bool IsErrorLine(std::string_view text) {
@@ -127,11 +143,11 @@ class OutputReader {
       return;
     }
     if (text.starts_with("TOTAL SEGMENTS USED:")) {
-      std::sscanf(std::string(text).c_str(), "TOTAL SEGMENTS USED: %d", &results_.SegmentCount);
+      results_.SegmentCount = CountAfterColon(text);
       return;
     }
     if (text.starts_with("TOTAL PATCHES USED:")) {
-      std::sscanf(std::string(text).c_str(), "TOTAL PATCHES USED: %d", &results_.PatchCount);
+      results_.PatchCount = CountAfterColon(text);
       return;
     }
     if (text.starts_with("FREQUENCY :") || text.starts_with("FREQUENCY:")) {
@@ -210,7 +226,7 @@ class OutputReader {
     if (ReadNumbers(rest, number, 1) == 1) {
       size_t space = rest.find(' ');
       std::string_view mnemonic = space == std::string_view::npos ? "" : Trim(rest.substr(space)).substr(0, 2);
-      lastCard_ = "data card " + std::to_string(static_cast<int>(number[0])) + ", " +
+      lastCard_ = "data card " + std::to_string(Whole(number[0])) + ", " +
                   std::string(mnemonic);
     }
     section_ = Section::None;
@@ -231,7 +247,7 @@ class OutputReader {
     double n[12];
     if (ReadNumbers(text, n, 12) != 12) return;
     SegmentGeometry s;
-    s.Number = static_cast<int>(n[0]);
+    s.Number = Whole(n[0]);
     s.X = F(n[1]);
     s.Y = F(n[2]);
     s.Z = F(n[3]);
@@ -239,7 +255,7 @@ class OutputReader {
     s.Alpha = F(n[5]);
     s.Beta = F(n[6]);
     s.Radius = F(n[7]);
-    s.Tag = static_cast<int>(n[11]);
+    s.Tag = Whole(n[11]);
     segmentIndex_[s.Number] = results_.Segments.size();
     results_.Segments.push_back(s);
   }
@@ -248,8 +264,8 @@ class OutputReader {
     double n[11];
     if (ReadNumbers(text, n, 11) != 11) return;
     SourceParameters s;
-    s.Tag = static_cast<int>(n[0]);
-    s.Segment = static_cast<int>(n[1]);
+    s.Tag = Whole(n[0]);
+    s.Segment = Whole(n[1]);
     s.Voltage = {F(n[2]), F(n[3])};
     s.Current = {F(n[4]), F(n[5])};
     s.Impedance = {F(n[6]), F(n[7])};
@@ -263,8 +279,8 @@ class OutputReader {
     double n[10];
     if (ReadNumbers(text, n, 10) != 10) return;
     SegmentCurrent c;
-    c.Segment = static_cast<int>(n[0]);
-    c.Tag = static_cast<int>(n[1]);
+    c.Segment = Whole(n[0]);
+    c.Tag = Whole(n[1]);
     auto found = segmentIndex_.find(c.Segment);
     if (found != segmentIndex_.end()) {
       const SegmentGeometry& g = results_.Segments[found->second];
@@ -332,12 +348,12 @@ class OutputReader {
     int count = ReadNumbers(text, n, 11);
     if (count < 6) return;
     CouplingFigure c;
-    c.Tag1 = static_cast<int>(n[0]);
-    c.Segment1 = static_cast<int>(n[1]);
-    c.Number1 = static_cast<int>(n[2]);
-    c.Tag2 = static_cast<int>(n[3]);
-    c.Segment2 = static_cast<int>(n[4]);
-    c.Number2 = static_cast<int>(n[5]);
+    c.Tag1 = Whole(n[0]);
+    c.Segment1 = Whole(n[1]);
+    c.Number1 = Whole(n[2]);
+    c.Tag2 = Whole(n[3]);
+    c.Segment2 = Whole(n[4]);
+    c.Number2 = Whole(n[5]);
     if (count == 11) {
       c.Given = true;
       c.MaxCoupling = F(n[6]);

@@ -21,6 +21,7 @@ std::string OhmsText(long double ohms) { return Printed("%.2Lf ohms", ohms); }
 }  // namespace
 
 std::string FormatFrequency(double megahertz) {
+  if (!(megahertz < 1e12)) return Printed("%g MHz", megahertz);
   // Five significant digits, as nec2c prints it.
   int decimals = megahertz > 0 ? 4 - static_cast<int>(std::floor(std::log10(megahertz))) : 4;
   if (decimals < 0) decimals = 0;

@@ -95,6 +95,8 @@ bool AskCut(int symbol) {
   return AskKey("YN") == 'Y';
 }
 
+}  // namespace
+
 // The computation as the checks see it: its frequency and the NEC segment
 // each selected source drives.
 void RecordComputation(CheckRequest& choices, long double frequency, bool coupling,
@@ -108,8 +110,6 @@ void RecordComputation(CheckRequest& choices, long double frequency, bool coupli
   choices.Frequencies.push_back(frequency);
   choices.Computations.push_back(std::move(run));
 }
-
-}  // namespace
 
 int FrequencyDecimals(long double megahertz) {
   int decimals = 9 - static_cast<int>(std::trunc(std::log10(megahertz) + 0.99999L));

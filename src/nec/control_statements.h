@@ -47,5 +47,9 @@ struct PatternCuts {
 void WritePatternCards(Deck& deck, const ExcitationList& list, bool& changed, bool afterCoupling,
                        int ground, const PatternCuts& cuts);
 void WriteEndCard(Deck& deck);
+// Adds one computation and its sources to the choices the modelling-rule
+// checks look at.
+void RecordComputation(CheckRequest& choices, long double frequency, bool coupling,
+                       const ExcitationList& list);
 // A card of a mnemonic and one integer, ended by the separator (GE, GN, PT, XQ).
 void WriteFlagCard(Deck& deck, const char* mnemonic, int value);

@@ -1,7 +1,6 @@
 #include "nec/pattern_deck.h"
 
 #include "model/store.h"
-#include "nec/control_statements.h"
 #include "nec/card_layout.h"
 #include "nec/control_statements.h"
 #include "nec/create_nec_file.h"
@@ -53,4 +52,11 @@ std::string PatternDeckText(const PatternDeckAnswers& answers) {
   WritePatternCards(deck, answers.Sources, changed, false, answers.Ground, PatternCuts{});
   WriteEndCard(deck);
   return deck.Text;
+}
+
+Findings PatternDeckFindings(const PatternDeckAnswers& answers) {
+  CheckRequest choices;
+  choices.Ground = answers.Ground;
+  RecordComputation(choices, answers.Frequency, false, answers.Sources);
+  return CheckModel(choices);
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "checks/checks.h"
 #include "nec/excitation_selection.h"
 
 struct PatternDeckAnswers {
@@ -22,3 +23,6 @@ struct PatternDeckAnswers {
 std::string PatternDeckProblem(const PatternDeckAnswers& answers);
 // The deck's text. Precondition: PatternDeckProblem is "".
 std::string PatternDeckText(const PatternDeckAnswers& answers);
+// The findings of the modelling rules that the dialog shows before it
+// writes the same deck.
+Findings PatternDeckFindings(const PatternDeckAnswers& answers);

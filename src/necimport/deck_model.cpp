@@ -56,7 +56,7 @@ float ProposedSegmentLength(const ImportedDeck& deck) {
   if (!(median > 0)) return LongestSegmentLength;
   const long double unit = std::pow(10.0L, std::floor(std::log10(median)) - 2);
   const long double rounded = std::round(median / unit) * unit;
-  return static_cast<float>(std::min<long double>(rounded, LongestSegmentLength));
+  return static_cast<float>(std::clamp<long double>(rounded, ShortestProposedLength, LongestSegmentLength));
 }
 
 void DeckElements(const ImportedDeck& deck, MajorElement* elements) {

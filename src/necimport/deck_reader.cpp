@@ -10,8 +10,9 @@ namespace {
 
 constexpr long double DegreesToRadians = 0.017453292519943295L;
 constexpr long double TwoPi = 6.283185307179586476925286766559L;
-// The thinnest wire a model holds, as the element editor takes it.
-constexpr long double SmallestWireRadius = 0.000001L;
+// The thinnest wire a model holds, as the element editor takes it; the
+// deck's numbers are read as doubles, so 0.000001 is compared as one.
+constexpr long double SmallestWireRadius = 0.000001;
 
 struct Transform {
   long double M[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
@@ -49,6 +50,10 @@ long double& Coordinate(DeckPoint& p, int axis) { return axis == 0 ? p.X : axis 
 DeckPoint Along(const DeckWire& w, long double t) {
   return {w.Start.X + t * (w.End.X - w.Start.X), w.Start.Y + t * (w.End.Y - w.Start.Y),
           w.Start.Z + t * (w.End.Z - w.Start.Z)};
+}
+
+std::string TooManySegments() {
+  return "more than " + std::to_string(MaxWireSegments) + " segments";
 }
 
 long double Distance(const DeckPoint& a, const DeckPoint& b) {
@@ -110,6 +115,7 @@ bool DeckReader::Wire(std::string_view next, bool& usedNext) {
   w.RadiusStart = w.RadiusEnd = card_.Reals[6];
   w.Line = line_;
   if (card_.Integers[1] < 1) return Refuse("a wire needs at least one segment");
+  if (card_.Integers[1] > MaxWireSegments) return Refuse(TooManySegments());
   if (card_.Reals[6] == 0) {
     CardFields taper;
     std::string reason;
@@ -139,6 +145,7 @@ bool DeckReader::Arc() {
   const long segments = card_.Integers[1];
   const long double radius = card_.Reals[0], first = card_.Reals[1], last = card_.Reals[2];
   if (segments < 1) return Refuse("an arc needs at least one segment");
+  if (segments > MaxWireSegments) return Refuse(TooManySegments());
   if (std::fabs(last - first) >= 360.00001L) return Refuse("the arc exceeds 360 degrees");
   const long double step = (last - first) * DegreesToRadians / segments;
   long double angle = first * DegreesToRadians;
@@ -166,6 +173,7 @@ bool DeckReader::Helix() {
   const long double a1 = card_.Reals[2], a2 = card_.Reals[4];
   long double b1 = card_.Reals[3], b2 = card_.Reals[5];
   if (segments < 1) return Refuse("a helix needs at least one segment");
+  if (segments > MaxWireSegments) return Refuse(TooManySegments());
   if (spacing == 0) return Refuse("the spacing between turns must not be 0");
   if (length == 0) return Refuse("the helix must have a length");
   const long double rise = std::fabs(length / segments);

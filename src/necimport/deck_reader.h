@@ -38,6 +38,9 @@ struct DeckProblem {
   long WireCount = 0;    // for too many wires: the deck's wires
 };
 
+// The most NEC segments one wire, arc or helix of a deck may have; NEC's
+// matrix of that many segments is far beyond what it is run with.
+constexpr long MaxWireSegments = 10000;
 // The most wires a deck may make before it is refused outright as far
 // beyond a model.
 constexpr long MaxCountedWires = 1000000;

@@ -61,7 +61,7 @@ void ReportComputeFault(const std::string& deckName, const DeckComputation& done
 
 }  // namespace
 
-ComputeOutcome ComputeDeckFile(const std::string& deckPath) {
+ComputeOutcome ComputeDeckFile(const std::string& deckPath, const ResultsPictures& pictures) {
   const std::string name = BaseName(deckPath);
   std::string deck;
   if (!ReadWholeFile(deckPath, deck)) {
@@ -77,12 +77,12 @@ ComputeOutcome ComputeDeckFile(const std::string& deckPath) {
     ReportComputeFault(name, done);
     return ComputeOutcome::Failed;
   }
-  ShowResultsScreen(done.Results, name);
+  ShowResultsScreen(done.Results, name, pictures);
   return ComputeOutcome::Shown;
 }
 
-ComputeOutcome ComputeChosenDeck() {
+ComputeOutcome ComputeChosenDeck(const ResultsPictures& pictures) {
   std::string fileName;
   if (!ChooseFile(Shell.NecDirectory, "nec", fileName)) return ComputeOutcome::Cancelled;
-  return ComputeDeckFile(Shell.NecDirectory + "/" + fileName);
+  return ComputeDeckFile(Shell.NecDirectory + "/" + fileName, pictures);
 }

@@ -12,16 +12,36 @@ enum class ComputeOutcome {
   Cancelled,  // Esc during the computation
 };
 
+// How a picture of the results ended.
+enum class PictureEnd {
+  Closed,          // Esc
+  TableAsked,      // the user asked for the numbers as a table
+  GraphicsFailed,  // graphics could not start: Message says so
+};
+struct PictureOutcome {
+  PictureEnd End = PictureEnd::Closed;
+  std::string Message;
+};
+
+// The pictures the results screen's keys open, drawn by a higher layer;
+// a key whose picture is missing is not offered.
+struct ResultsPictures {
+  PictureOutcome (*Pattern)(const NecResults& results, size_t computation,
+                            const std::string& deckName) = nullptr;
+};
+
 // Computes the deck file at `deckPath` and shows its results.
-ComputeOutcome ComputeDeckFile(const std::string& deckPath);
+ComputeOutcome ComputeDeckFile(const std::string& deckPath, const ResultsPictures& pictures = {});
 // Lets the user choose a *.nec deck in the NEC directory, then computes it;
 // Cancelled when no deck was chosen.
-ComputeOutcome ComputeChosenDeck();
+ComputeOutcome ComputeChosenDeck(const ResultsPictures& pictures = {});
 
 // The progress screen around one run: true with `done` filled when nec2c
 // ended (with results or an error), false when Esc cancelled it.
 bool RunWithProgress(const std::string& deckText, const std::string& deckName,
                      DeckComputation& done);
 // The results screen of a complete run, until Esc. R changes the
-// reference impedance (kept in Shell.ReferenceOhms).
-void ShowResultsScreen(const NecResults& results, const std::string& deckName);
+// reference impedance (kept in Shell.ReferenceOhms); P, C and W open the
+// pictures.
+void ShowResultsScreen(const NecResults& results, const std::string& deckName,
+                       const ResultsPictures& pictures = {});

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <string>
 
 #include "compute/nec_output_parser.h"
@@ -23,7 +24,8 @@ int64_t ElapsedHundredths(int64_t start) {
 long long SegmentsFromOutput(const std::string& output) {
   size_t at = output.find("TOTAL SEGMENTS USED:");
   if (at == std::string::npos) return -1;
-  return std::atoll(output.c_str() + at + 20);
+  long long count = std::strtoll(output.c_str() + at + 20, nullptr, 10);
+  return count < 0 ? 0 : count;
 }
 
 void DrawFrame(const std::string& deckName, const DeckSize& size, long long available) {

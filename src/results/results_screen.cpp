@@ -86,7 +86,16 @@ std::vector<Line> PageLines(const NecResults& results, const Computation& c, lon
   return lines;
 }
 
-void DrawPage(const NecResults& results, size_t page, const std::string& deckName) {
+// The keys of the results screen: those of the pictures there are.
+std::string KeyHelp(bool pages, const ResultsPictures& pictures) {
+  std::string help = pages ? "KEYS: <PgUp/PgDn> frequency; <R> reference" : "KEYS: <R> reference impedance";
+  if (pictures.Pattern) help += "; <P>attern";
+  help += "; <Esc> Quit";
+  return help;
+}
+
+void DrawPage(const NecResults& results, size_t page, const std::string& deckName,
+              const ResultsPictures& pictures) {
   ConClearScreen();
   std::string title = "NEC results: " + deckName;
   if (results.Computations.size() > 1) {
@@ -103,9 +112,7 @@ void DrawPage(const NecResults& results, size_t page, const std::string& deckNam
                            lines.size() - room + 1)
                  : lines[i].Text);
   }
-  KeyHelpRow(results.Computations.size() > 1
-                 ? "KEYS: <PgUp/PgDn> previous/next frequency; <R> reference impedance; <Esc> Quit"
-                 : "KEYS: <R> reference impedance; <Esc> Quit");
+  KeyHelpRow(KeyHelp(results.Computations.size() > 1, pictures));
 }
 
 // Asks the reference impedance on the prompt row; Esc keeps the old one.
@@ -122,15 +129,28 @@ void AskReference() {
 
 }  // namespace
 
-void ShowResultsScreen(const NecResults& results, const std::string& deckName) {
+void ShowResultsScreen(const NecResults& results, const std::string& deckName,
+                       const ResultsPictures& pictures) {
   if (results.Computations.empty()) return;
   size_t page = 0;
+  std::string message;  // shown under the page once, after a picture failed
   for (;;) {
-    DrawPage(results, page, deckName);
+    DrawPage(results, page, deckName, pictures);
+    if (!message.empty()) MessageRow(message);
+    message.clear();
     int key = ConReadKey();
+    if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
     if (key == KeyEsc) return;
-    if (key == 'r' || key == 'R') {
+    if (key == 'R') {
       AskReference();
+      continue;
+    }
+    if (key == 'P' && pictures.Pattern) {
+      if (results.Computations[page].Cuts.empty()) {
+        message = "This computation has no radiation pattern.";
+      } else {
+        message = pictures.Pattern(results, page, deckName).Message;
+      }
       continue;
     }
     if (key != 0) {

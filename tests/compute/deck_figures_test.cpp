@@ -18,6 +18,9 @@ TEST(DeckSize, CountsSegmentsAndPatchesOfTheGeometryCards) {
       {"GA 1 8 1 0 90 0.001\nGR 1 4\nGE 0\n", 32, 0},
       {"gw 1 5 0 0 0 0 0 1 0.001\nSM 4 3 0 0 0 1 1 0\nSC 0 0 1 1 0\nSP 0 0 0 0 2 0 0 1\nGE\n", 5, 13},
       {"GH 1 20 1 4 0.1 0.1 0.1 0.1 0.001\nGM 0 2 0 0 0 0 0 1\nGE 0\n", 60, 0},
+      // Counts no machine holds stay at 10^8, without overflow.
+      {"GW 1 99999999999999999999 0 0 0 0 0 1 0.1\nGR 0 99999999999\nSM 99999999999 99999999999\nGE\n",
+       100000000, 100000000},
   };
   for (const Case& c : cases) {
     DeckSize size = EstimateDeckSize(c.Deck);

@@ -103,6 +103,30 @@ TEST(NecOutput, AnOutputCutShortIsNeverComplete) {
   EXPECT_FALSE(ParseNecOutput("garbage\n\x01\xff -- ---- RADIATION PATTERNS\n 1 2 3").Complete);
 }
 
+TEST(NecOutput, NumbersNoFigureHoldsAreReadWithoutFault) {
+  // Counts beyond an int and "inf" or "nan" as numbers (a damaged file);
+  // run under the sanitizers this also checks no conversion overflows.
+  const std::string text =
+      "     TOTAL SEGMENTS USED: 1e52   SEGMENTS IN A SYMMETRIC CELL: 1\n"
+      "  ---------- SEGMENTATION DATA ----------\n"
+      " 1e40 0 0 0 0.1 90 0 0.001 0 1 2 9e99\n"
+      "                               --------- FREQUENCY --------\n"
+      "                                FREQUENCY : inf MHz\n"
+      "                        --------- ANTENNA INPUT PARAMETERS ---------\n"
+      " -7e30 6 1 0 nan 0 50 0 0.02 0 0.01\n"
+      " 1 6 1 0 0.02 0 50 0 0.02 0 0.01\n"
+      "  DATA CARD No: 1e300 EN\n"
+      "  TOTAL RUN TIME: 0 msec";
+  NecResults r = ParseNecOutput(text);
+  EXPECT_TRUE(r.Complete) << r.Error;
+  EXPECT_EQ(r.SegmentCount, 0);
+  ASSERT_EQ(r.Segments.size(), 1u);
+  EXPECT_EQ(r.Segments[0].Number, 0);
+  ASSERT_EQ(r.Computations.size(), 1u);  // the frequency "inf" is not read
+  ASSERT_EQ(r.Computations[0].Sources.size(), 1u);  // the row with "nan" is not either
+  EXPECT_EQ(r.Computations[0].Sources[0].Tag, 1);
+}
+
 TEST(NecOutput, StageFollowsTheLastSectionWritten) {
   std::string text = Fixture("dipole.out");
   struct Case {

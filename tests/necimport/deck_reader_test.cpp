@@ -130,6 +130,8 @@ TEST(DeckReader, RefusesWhatAModelCannotHoldNamingCardAndLine) {
       {wire + "GC 0 0 1 .001 .002\n", "line 2, GC: a GC card must follow a GW card of radius 0"},
       {"GW 1 3 0 0 0 0 0 1 0\nGE 0\n", "line 1, GW: a wire of radius 0 must be followed by a GC card"},
       {"GW 1 0 0 0 0 0 0 1 .001\n", "line 1, GW: a wire needs at least one segment"},
+      {"GW 1 10001 0 0 0 0 0 1 .001\n", "line 1, GW: more than 10000 segments"},
+      {"GH 1 10001 .1 1 .1 .1 .1 .1 .001\n", "line 1, GH: more than 10000 segments"},
       {"GW 1 3.5 0 0 0 0 0 1 .001\n",
        "line 1, GW: a non-numerical character '.' in an integer field at column 7"},
       {wire + "GM 1 1 0 0 0 1 0 0 7\n", "line 2, GM: no wire has the tag 7"},
@@ -180,6 +182,7 @@ TEST(DeckModel, ProposesTheMedianSegmentLengthToThreeDigits) {
       {"GW 1 3 0 0 0 0 0 1 0\nGC 0 0 2 .001 .002\n", 2.0 / 7, 0.286f},
       {"GW 1 1 0 0 0 0 0 123456 .001\n", 123456, 90},
       {"GW 1 4 0 0 0 0 0 .0123456 .00001\n", 0.0123456 / 4, 0.00309f},
+      {"GW 1 4 0 0 0 0 0 .0001 .000001\n", 0.000025, 0.0001f},
   };
   for (const auto& c : cases) {
     ImportedDeck deck;

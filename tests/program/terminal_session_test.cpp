@@ -98,6 +98,11 @@ class TerminalSession {
 // The executable's own answers, before it takes any terminal.
 TEST(Executable, AnswersItsCommandLineAndRefusesToRunWithoutATerminal) {
   TempDir dir;
+  std::ofstream(dir.File("dipole.nec"), std::ios::binary)
+      << "CM dipole\r\nCE\r\nGW 1 11 0 0 -2.5 0 0 2.5 0.001\r\nGE 0\r\nFR 0 1 0 0 29 0\r\n"
+         "EX 0 1 6 0 1 0\r\nXQ\r\nEN\r\n";
+  std::ofstream(dir.File("below.nec"), std::ios::binary)
+      << "CM x\nCE\nGW 1 5 0 0 -1 0 0 1 0.001\nGE 1\nGN 1\nFR 0 1 0 0 29 0\nEN\n";
   struct Case {
     std::string Arguments;
     int Status;
@@ -109,6 +114,8 @@ TEST(Executable, AnswersItsCommandLineAndRefusesToRunWithoutATerminal) {
       {"--graphics=paper", 2, "", "Usage: korvanex"},
       {"--graphics=terminal", 1, "", "its input and output must be a terminal"},
       {"--snapshots=" + dir.File("missing"), 2, "", "snapshots cannot be written into"},
+      {"--compute=" + dir.File("dipole.nec") + " --csv", 0, "29,1,6,71.926,-0.73057,", ""},
+      {"--compute=" + dir.File("below.nec"), 1, "", "SEGMENT 1 EXTENDS BELOW GROUND"},
   };
   for (const Case& c : cases) {
     std::string command = ShellQuote(KORVANEX_EXECUTABLE) + " " + c.Arguments + " </dev/null >" +

@@ -2,13 +2,21 @@
 // directory, the progress screen and Esc, the results screen, the faults.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
+
 #include "commands/menu_item.h"
 #include "compute/nec_run.h"
+#include "console/screen.h"
+#include "platform/graphics.h"
+#include "platform/graphics_settings.h"
 #include "platform/files.h"
 #include "platform/scripted_processes.h"
 #include "shell/main_menu.h"
 #include "shell/program.h"
 #include "tests/support/console_fixture.h"
+#include "tests/viewer/framebuffer_probe.h"
+#include "tests/viewer/png_probe.h"
 
 namespace {
 
@@ -105,7 +113,7 @@ TEST_F(ComputeMenuTest, ResultsOfTheChosenDeck) {
       {11, "Pattern cut             Max gain   Theta       Phi         F/B       -3 dB"},
       {12, " phi = 0.00 deg         2.13 dBi  90.00 deg   0.00 deg    -         78.0 deg"},
       {13, " theta = 90.00 deg      2.13 dBi  90.00 deg   0.00 deg    0.00 dB   -"},
-      {25, "KEYS: <R> reference impedance; <Esc> Quit"},
+      {25, "KEYS: <R> reference impedance; <P>attern; <Esc> Quit"},
   };
   for (const auto& r : rows) {
     // The heading is centred; the other rows start at column 1.
@@ -114,6 +122,36 @@ TEST_F(ComputeMenuTest, ResultsOfTheChosenDeck) {
   }
   EXPECT_EQ(Cell(1, 1).Background, Red);
   EXPECT_EQ(Cell(1, 25).Background, Green);
+}
+
+TEST_F(ComputeMenuTest, PatternKeyShowsThePolarPlotOrSaysGraphicsCannotStart) {
+  WriteDeck("dipole.nec", Dipole);
+  TempDir shots;
+  GraphicsConfig().SnapshotDirectory = shots.Path();
+  ComputeOnlyDeck("P{Esc}");
+  GraphicsConfig().SnapshotDirectory.clear();
+  ASSERT_GT(graphics.FrameCount(), 0u);
+  std::string png;
+  ASSERT_TRUE(ReadWholeFile(shots.File("frame-000001.png"), png)) << "the plot's snapshot";
+  auto snapshot = std::make_unique<Framebuffer>();
+  ASSERT_TRUE(DecodeSnapshot(png, *snapshot));
+  EXPECT_EQ(std::memcmp(snapshot->Pixels, graphics.Frame(0).Pixels, sizeof snapshot->Pixels), 0);
+  EXPECT_GT(FindColour(graphics.LastFrame(), Yellow).Count, 300) << "the first cut";
+  EXPECT_FALSE(GraphIsOpen());
+  EXPECT_EQ(Row(1).find("NEC results: dipole.nec") != std::string::npos, true) << Screen();
+
+  // T shows both cuts, in their two colours.
+  ConInstall(&con);
+  con.ClearKeys();
+  ComputeOnlyDeck("PT{Esc}");
+  EXPECT_GT(FindColour(graphics.LastFrame(), LightCyan, 0, 30, 400, 440).Count, 300) << "the second cut";
+
+  ConInstall(&con);
+  con.ClearKeys();
+  graphics.SetUnavailable(true);
+  ComputeOnlyDeck("P");
+  EXPECT_EQ(Row(24).rfind("# Graphics cannot start", 0), 0u) << Screen();
+  EXPECT_NE(Row(3).find("Frequency 29.000 MHz"), std::string::npos) << "the table stays" << Screen();
 }
 
 TEST_F(ComputeMenuTest, PagesThroughFrequenciesAndChangesTheReference) {

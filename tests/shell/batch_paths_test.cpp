@@ -93,6 +93,7 @@ TEST_F(BatchPathsTest, TheDeckEqualsTheDialogsForTheSameAnswers) {
     const char* name;
     std::string dialog;  // from the format question to the last answer
     std::vector<std::string> options;
+    const char* findings = "";  // what the checks report on standard error
   } cases[] = {
       {"columns, no ground, one source",
        "S{Enter}{Enter}{Enter}28{Enter}R{Up}{Up}{Up}{Ins}{Enter}{Enter}{Esc}{Enter}{Enter}{Enter}{Enter}N",
@@ -105,6 +106,11 @@ TEST_F(BatchPathsTest, TheDeckEqualsTheDialogsForTheSameAnswers) {
       {"columns, isolated ground",
        "S{Enter}{Enter}PI14{Enter}R{Ins}{Enter}{Enter}{Esc}{Enter}{Enter}{Enter}{Enter}N",
        {"--frequency=14", "--source=0:1", "--ground=isolated"}},
+      // Segments too long at 300 MHz: the dialog asks before it writes.
+      {"broken rules, written anyway",
+       "S{Enter}{Enter}{Enter}{Enter}R{Ins}{Enter}{Enter}{Esc}{Enter}{Enter}{Enter}{Enter}NY",
+       {"--frequency=299.792458", "--source=0:1"},
+       "korvanex: Error: element 0 segment 1: 0.714 wavelength long at 299.792 MHz (limit 0.25)\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -123,6 +129,8 @@ TEST_F(BatchPathsTest, TheDeckEqualsTheDialogsForTheSameAnswers) {
                                         "--output=" + dir.File("batch.nec")};
     options.insert(options.end(), c.options.begin(), c.options.end());
     EXPECT_EQ(CommandLine(options), 0) << err.str();
+    EXPECT_EQ(err.str().substr(0, std::string(c.findings).size()), c.findings);
+    EXPECT_EQ(err.str().empty(), std::string(c.findings).empty()) << err.str();
     EXPECT_EQ(Read(dir.File("batch.nec")), dialogDeck);
     const EngineRun run = RunEngine(dir.File("batch.nec"));
     EXPECT_EQ(run.ExitStatus, 0) << run.Output;

@@ -1,0 +1,63 @@
+#include "plots/pattern_view.h"
+
+#include <vector>
+
+#include "compute/results_text.h"
+#include "console/screen.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "plots/picture_start.h"
+#include "plots/polar_plot.h"
+#include "viewer/graphics_start.h"
+
+namespace {
+
+PolarPlot PlotOf(const NecResults& results, const Computation& c, size_t cut, bool two,
+                 RadialScale scale) {
+  PolarPlot plot;
+  plot.Scale = scale;
+  plot.Cuts.push_back(&c.Cuts[cut]);
+  plot.Heading = "Pattern at " + FormatFrequency(c.FrequencyMHz) + ": " + CutName(c.Cuts[cut]);
+  if (two && c.Cuts.size() > 1) {
+    const PatternCut& other = c.Cuts[(cut + 1) % c.Cuts.size()];
+    plot.Cuts.push_back(&other);
+    plot.Heading += " and " + CutName(other);
+  }
+  if (!results.Comment.empty()) plot.Comment = results.Comment[0];
+  return plot;
+}
+
+}  // namespace
+
+PictureOutcome ShowPatternPlots(const NecResults& results, size_t computation,
+                                const std::string& deckName) {
+  (void)deckName;
+  PictureOutcome outcome;
+  if (computation >= results.Computations.size()) return outcome;
+  const Computation& c = results.Computations[computation];
+  if (c.Cuts.empty()) return outcome;
+  if (!OpenPicture(outcome)) return outcome;
+  size_t cut = 0;
+  bool two = false;
+  RadialScale scale = RadialScale::Logarithmic;
+  for (;;) {
+    DrawPolarPlot(PlotOf(results, c, cut, two, scale));
+    if (GraphDisplayLost()) break;
+    int key = GraphReadKey();
+    if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
+    if (key == KeyEsc) break;
+    if (key == 'T') {
+      two = !two && c.Cuts.size() > 1;
+    } else if (key == 'L') {
+      scale = scale == RadialScale::Logarithmic ? RadialScale::LinearDb : RadialScale::Logarithmic;
+    } else if (key == 0) {
+      int code = GraphReadKey();
+      if (code == ExtPgDn || code == ExtDown) cut = (cut + 1) % c.Cuts.size();
+      if (code == ExtPgUp || code == ExtUp) cut = (cut + c.Cuts.size() - 1) % c.Cuts.size();
+    }
+  }
+  GraphClose();
+  ConTextMode();
+  ReportGraphicsTroubles();
+  return outcome;
+}
