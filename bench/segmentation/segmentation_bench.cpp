@@ -4,37 +4,15 @@
 
 #include <cmath>
 
+#include "bench/same_run_reference.h"
 #include "segmentation/count.h"
 #include "segmentation/geometry.h"
 #include "segmentation/segment.h"
+#include "tests/segmentation/star_model.h"
 
 namespace {
 
-// 160 plates of 10 nodes: a twisted star of radii 24.5 and 13.5 nominal
-// lengths needs 50 chords in one family and 48 in the other, and with 165
-// boundary points has about as many as a plate within 50 chords a family
-// can have. Every plate lies in its own place and tilt.
-void BuildWorstCaseModel() {
-  ResetModelStore();
-  Model.NominalSegmentLength = 0.3f;
-  const double outer = 24.5 * 0.3;
-  const double inner = outer * 0.55;
-  for (int i = 0; i < MaxElements; ++i) {
-    MajorElement& e = Model.Elements[i];
-    e.NodeCount = MaxNodes;
-    const double tilt = 0.01 * i;
-    for (int k = 0; k < MaxNodes; ++k) {
-      const double angle = k * 2 * M_PI / MaxNodes + (k % 2) * 0.1;
-      const double r = k % 2 ? inner : outer;
-      const double x = r * std::cos(angle), y = r * std::sin(angle);
-      e.Nodes[k] = {static_cast<float>(x + 20.0 * (i % 16)), static_cast<float>(y * std::cos(tilt)),
-                    static_cast<float>(y * std::sin(tilt) + 20.0 * (i / 16))};
-    }
-    OrderPlateNodes(e);
-    SegmentElement(e, Model.ChordsA[i], Model.ChordsB[i], true);
-  }
-  Model.ElementCount = MaxElements;
-}
+void BuildWorstCaseModel() { BuildStarPlateModel(); }
 
 void FullResegmentation(benchmark::State& state) {
   BuildWorstCaseModel();
@@ -64,5 +42,36 @@ void SegmentCountOfTheFullModel(benchmark::State& state) {
   state.counters["distinct_spans"] = DistinctSpanCount;
 }
 BENCHMARK(SegmentCountOfTheFullModel)->Unit(benchmark::kMillisecond);
+
+// The distinct span search at 1,600 spans, and as reference in the same
+// run the scan of every span against every listed earlier one that it
+// replaces (the same list; tests/segmentation/span_search_test.cpp).
+int ScannedSpanCount() {
+  static SpanRef listed[MaxDistinctSpans];
+  int count = 0;
+  for (int i = 0; i < Model.ElementCount; ++i) {
+    const int earlier = count;
+    for (int j = 0; j <= LastSpanIndex(Model.Elements[i].NodeCount); ++j) {
+      bool found = false;
+      for (int k = 0; k < earlier && !found; ++k) found = SameSpan(i, j, listed[k]);
+      if (!found) listed[count++] = {static_cast<uint8_t>(i), static_cast<uint8_t>(j)};
+    }
+  }
+  return count;
+}
+
+void DistinctSpanSearch(benchmark::State& state) {
+  BuildWorstCaseModel();
+  for (auto _ : state) {
+    BuildSpanList();
+    benchmark::DoNotOptimize(DistinctSpanCount);
+  }
+  int scanned = 0;
+  CompareWithReference(
+      state, 5, "search", [] { BuildSpanList(); }, "scan_reference", [&] { scanned = ScannedSpanCount(); });
+  state.counters["distinct_spans"] = DistinctSpanCount;
+  state.counters["scanned_spans"] = scanned;
+}
+BENCHMARK(DistinctSpanSearch)->Unit(benchmark::kMillisecond);
 
 }  // namespace
