@@ -1,5 +1,6 @@
 #include "plots/results_pictures.h"
 
+#include "plots/current_view.h"
 #include "plots/pattern_view.h"
 #include "plots/sweep_view.h"
 
@@ -7,5 +8,6 @@ ResultsPictures PicturesOfResults() {
   ResultsPictures pictures;
   pictures.Pattern = ShowPatternPlots;
   pictures.Sweep = ShowSweepPlot;
+  pictures.Currents = ShowCurrents;
   return pictures;
 }

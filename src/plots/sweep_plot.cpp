@@ -9,6 +9,7 @@
 #include "compute/sweep.h"
 #include "console/screen.h"
 #include "platform/graphics.h"
+#include "plots/filled_box.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ void VswrPanel(const NecResults& sweep, const SweepScales& s, long double refere
       GraphLineTo(FrequencyX(s, edge), VswrBottom - 1);
     }
     int y = VswrY(s, 2);
-    GraphBar(FrequencyX(s, f.BandLowMHz), y - 1, FrequencyX(s, f.BandHighMHz), y + 1);
+    FilledBox(FrequencyX(s, f.BandLowMHz), y - 1, FrequencyX(s, f.BandHighMHz), y + 1);
   }
   GraphColour(VswrColour);
   for (size_t i = 0; i < sweep.Computations.size(); ++i) {

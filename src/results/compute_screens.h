@@ -29,6 +29,9 @@ struct PictureOutcome {
 struct ResultsPictures {
   PictureOutcome (*Pattern)(const NecResults& results, size_t computation,
                             const std::string& deckName) = nullptr;
+  // The currents of a computation on the wire frame.
+  PictureOutcome (*Currents)(const NecResults& results, size_t computation,
+                             const std::string& deckName) = nullptr;
   // The plot of a sweep (VSWR, R and X against frequency).
   PictureOutcome (*Sweep)(const NecResults& sweep, const std::string& deckName) = nullptr;
 };
@@ -48,7 +51,7 @@ bool RunSweepWithProgress(const std::string& deckText, const SweepRequest& reque
                           const std::string& deckName, DeckComputation& done);
 // The results screen of a complete run, until Esc. R changes the
 // reference impedance (kept in Shell.ReferenceOhms); P opens the pattern
-// plots, W asks for a sweep of `deckText` (offered when it is given).
+// plots, C the currents on the wire frame, W asks for a sweep of `deckText` (offered when it is given).
 void ShowResultsScreen(const NecResults& results, const std::string& deckName,
                        const ResultsPictures& pictures = {}, const std::string& deckText = "");
 // The numbers of a sweep, a page of rows at a time, until Esc; `message`

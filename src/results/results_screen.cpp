@@ -89,8 +89,9 @@ std::vector<Line> PageLines(const NecResults& results, const Computation& c, lon
 
 // The keys of the results screen: those of the pictures there are.
 std::string KeyHelp(bool pages, const ResultsPictures& pictures, bool sweep) {
-  std::string help = pages ? "KEYS: <PgUp/PgDn> frequency; <R> reference" : "KEYS: <R> reference impedance";
+  std::string help = pages ? "KEYS: <PgUp/PgDn> frequency; <R>ef" : "KEYS: <R> reference impedance";
   if (pictures.Pattern) help += "; <P>attern";
+  if (pictures.Currents) help += "; <C>urrents";
   if (sweep) help += "; s<W>eep";
   help += "; <Esc> Quit";
   return help;
@@ -150,6 +151,14 @@ void ShowResultsScreen(const NecResults& results, const std::string& deckName,
     }
     if (key == 'W' && sweep) {
       SweepFromResults(deckText, deckName, results.Computations[page].FrequencyMHz, pictures);
+      continue;
+    }
+    if (key == 'C' && pictures.Currents) {
+      if (results.Computations[page].Currents.empty() || results.Segments.empty()) {
+        message = "This computation has no currents on wire segments.";
+      } else {
+        message = pictures.Currents(results, page, deckName).Message;
+      }
       continue;
     }
     if (key == 'P' && pictures.Pattern) {

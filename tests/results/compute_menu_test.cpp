@@ -116,7 +116,7 @@ TEST_F(ComputeMenuTest, ResultsOfTheChosenDeck) {
       {11, "Pattern cut             Max gain   Theta       Phi         F/B       -3 dB"},
       {12, " phi = 0.00 deg         2.13 dBi  90.00 deg   0.00 deg    -         78.0 deg"},
       {13, " theta = 90.00 deg      2.13 dBi  90.00 deg   0.00 deg    0.00 dB   -"},
-      {25, "KEYS: <R> reference impedance; <P>attern; s<W>eep; <Esc> Quit"},
+      {25, "KEYS: <R> reference impedance; <P>attern; <C>urrents; s<W>eep; <Esc> Quit"},
   };
   for (const auto& r : rows) {
     // The heading is centred; the other rows start at column 1.
@@ -217,6 +217,26 @@ TEST_F(ComputeMenuTest, SweepFromTheResultsScreenShowsItsPlotAndPagedTable) {
   EXPECT_THROW(RunMenuLoop(), KeyScriptExhausted);
   EXPECT_EQ(Row(24).rfind("# Graphics cannot start", 0), 0u) << Screen();
   EXPECT_NE(Row(1).find("NEC sweep: dipole.nec   page 1 of 2"), std::string::npos) << Screen();
+}
+
+TEST_F(ComputeMenuTest, CurrentsKeyShowsTheWireFrameInTheScaleColours) {
+  WriteDeck("dipole.nec", Dipole);
+  TempDir shots;
+  GraphicsConfig().SnapshotDirectory = shots.Path();
+  ComputeOnlyDeck("CX{Esc}");
+  GraphicsConfig().SnapshotDirectory.clear();
+  ASSERT_GE(graphics.FrameCount(), 2u);
+  // Seen along x the dipole (along z) is a vertical line through the middle.
+  PixelBox feedColour = FindColour(graphics.LastFrame(), LightRed, 1, 1, 500, 442);
+  EXPECT_EQ(feedColour.Left, 320);
+  EXPECT_EQ(feedColour.Right, 320);
+  EXPECT_FALSE(GraphIsOpen());
+  EXPECT_NE(Row(1).find("NEC results: dipole.nec"), std::string::npos) << Screen();
+  std::string png;
+  ASSERT_TRUE(ReadWholeFile(shots.File("frame-000002.png"), png)) << "the view's snapshots";
+  auto snapshot = std::make_unique<Framebuffer>();
+  ASSERT_TRUE(DecodeSnapshot(png, *snapshot));
+  EXPECT_EQ(std::memcmp(snapshot->Pixels, graphics.LastFrame().Pixels, sizeof snapshot->Pixels), 0);
 }
 
 TEST_F(ComputeMenuTest, PagesThroughFrequenciesAndChangesTheReference) {
