@@ -9,12 +9,12 @@
 #include <chrono>
 #include <string>
 
-// The best of five rounds of `runs` calls, in milliseconds a call: the
+// The best of three rounds of `runs` calls, in milliseconds a call: the
 // least disturbed by other work on a shared machine.
 template <typename F>
 double MillisecondsPerCall(int runs, F&& call) {
   double best = 1e300;
-  for (int round = 0; round < 5; ++round) {
+  for (int round = 0; round < 3; ++round) {
     const auto start = std::chrono::steady_clock::now();
     for (int r = 0; r < runs; ++r) call();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
