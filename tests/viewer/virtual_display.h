@@ -21,7 +21,7 @@ class VirtualDisplay {
     if (pid_ == 0) {
       close(fds[0]);
       std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1400x1100x24", "-nolisten",
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1400x1100x24", "-noreset", "-nolisten",
              "tcp", static_cast<char*>(nullptr));
       _exit(127);
     }
