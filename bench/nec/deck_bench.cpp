@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "bench/same_run_reference.h"
+#include "console/number_format.h"
 #include "model/store.h"
 #include "nec/card_layout.h"
 #include "nec/control_statements.h"
@@ -11,6 +13,7 @@
 #include "segmentation/count.h"
 #include "segmentation/geometry.h"
 #include "segmentation/segment.h"
+#include "tests/segmentation/star_model.h"
 
 namespace {
 
@@ -84,3 +87,34 @@ void WholeDeckOfAFullModel(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(WholeDeckOfAFullModel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The deck of the model at the mesh limits: 160 star plates, 265,760
+// segments, about 10 MB of cards.
+void DeckAtTheMeshLimits(benchmark::State& state) {
+  BuildStarPlateModel();
+  const bool commas = state.range(0) != 0;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    Deck deck;
+    deck.Layout = commas ? CommaLayout() : ColumnLayout();
+    WriteWholeDeck(deck);
+    bytes = deck.Text.size();
+    benchmark::DoNotOptimize(deck.Text.data());
+  }
+  // The reference: the same deck with real fields formatted from printf's
+  // 18-digit expansion, as every deck was written before.
+  auto deckWith = [&](std::string (*format)(long double, int)) {
+    Deck deck;
+    deck.Layout = commas ? CommaLayout() : ColumnLayout();
+    deck.FormatReal = format;
+    WriteWholeDeck(deck);
+    benchmark::DoNotOptimize(deck.Text.data());
+  };
+  CompareWithReference(
+      state, 1, "deck", [&] { deckWith(FormatFixed); }, "expansion_deck_reference",
+      [&] { deckWith(FormatFixedByExpansion); });
+  state.counters["segments"] = SegmentTotal();
+  state.counters["deck_bytes"] = static_cast<double>(bytes);
+  state.SetLabel(commas ? "comma layout" : "column layout");
+}
+BENCHMARK(DeckAtTheMeshLimits)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -17,6 +17,10 @@
 #include "tests/viewer/virtual_display.h"
 #include "viewer/projection.h"
 #include "viewer/view_state.h"
+#include "viewer/views.h"
+#include "bench/same_run_reference.h"
+#include "segmentation/geometry.h"
+#include "tests/segmentation/star_model.h"
 
 namespace {
 
@@ -144,6 +148,52 @@ void BM_FullDisplayListLineArtFrame(benchmark::State& state) {
   CloseView(scene, false);
 }
 BENCHMARK(BM_FullDisplayListLineArtFrame)->Unit(benchmark::kMillisecond);
+
+// Opening "View model." and an axis view of the model at the mesh limits
+// (160 star plates, whose chords fill the display list several times
+// over). The reference in the same run is the work the opening did before
+// it stopped at a full list: the chord crossings of every plate.
+ViewerState openedViewer;  // the view the opening benchmark opens
+
+int AllChordCrossings() {
+  int crossings = 0;
+  for (int e = 0; e < Model.ElementCount; ++e) {
+    BoundaryPoints boundary;
+    BuildBoundaryPoints(Model.Elements[e], boundary);
+    const ChordTable& a = Model.ChordsA[e];
+    const ChordTable& b = Model.ChordsB[e];
+    for (int i = 1; i <= b.ChordCount; ++i) {
+      for (int j = 1; j <= a.ChordCount; ++j) {
+        crossings += SegmentsCross(boundary.Position(a.ChordStart[j]), boundary.Position(a.ChordEnd[j]),
+                                   boundary.Position(b.ChordStart[i]), boundary.Position(b.ChordEnd[i]));
+      }
+    }
+  }
+  return crossings;
+}
+
+void BM_OpenModelView(benchmark::State& state) {
+  ConInstall(&console);
+  memory.Install();
+  BuildStarPlateModel();
+  const char axis = static_cast<char>(state.range(0));
+  auto open = [&] {
+    openedViewer = ViewerState();
+    DrawModelView(openedViewer, ModelViewDirection{30, -30, axis});
+    CloseView(openedViewer.Scene, false);
+  };
+  for (auto _ : state) open();
+  int crossings = 0;
+  CompareWithReference(
+      state, 5, "open", open, "all_crossings_reference", [&] { benchmark::DoNotOptimize(crossings = AllChordCrossings()); });
+  openedViewer = ViewerState();
+  DrawModelView(openedViewer, ModelViewDirection{30, -30, axis});
+  state.counters["entries"] = LastEntry(openedViewer.Scene) + 1;
+  CloseView(openedViewer.Scene, false);
+  state.counters["crossings"] = crossings;
+  state.SetLabel(axis ? std::string("axis ") + axis : "model view");
+}
+BENCHMARK(BM_OpenModelView)->Arg(0)->Arg('x')->Unit(benchmark::kMillisecond);
 
 void BM_WindowPresenterFrame(benchmark::State& state) {
   std::unique_ptr<VirtualDisplay> display;

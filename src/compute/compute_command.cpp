@@ -4,6 +4,7 @@
 
 #include "compute/nec_run.h"
 #include "compute/results_text.h"
+#include "compute/sweep_run.h"
 #include "platform/files.h"
 
 namespace {
@@ -31,6 +32,36 @@ bool ReadReferenceOhms(const std::string& text, long double& ohms) {
   return true;
 }
 
+bool ReadSweepRequest(const std::string& text, SweepRequest& request, std::string& problem) {
+  char* end = nullptr;
+  const char* at = text.c_str();
+  SweepRequest read;
+  read.StartMHz = std::strtold(at, &end);
+  bool ok = end != at && *end == ',';
+  if (ok) {
+    at = end + 1;
+    read.StopMHz = std::strtold(at, &end);
+    ok = end != at && *end == ',';
+  }
+  if (ok) {
+    at = end + 1;
+    long steps = std::strtol(at, &end, 10);
+    ok = end != at && *end == '\0' && steps >= 0 && steps <= 100000;
+    read.Steps = static_cast<int>(steps);
+  }
+  if (!ok) {
+    problem = "--sweep takes the start and stop frequency in MHz and the number of steps, as --sweep=14,14.35,36.";
+    return false;
+  }
+  problem = SweepRequestProblem(read);
+  if (!problem.empty()) {
+    problem = "--sweep: " + problem;
+    return false;
+  }
+  request = read;
+  return true;
+}
+
 bool ParseComputeOption(const std::string& argument, ComputeOptions& options,
                         std::string& problem) {
   std::string value;
@@ -45,6 +76,9 @@ bool ParseComputeOption(const std::string& argument, ComputeOptions& options,
                 "\".";
     }
     options.ReferenceGiven = true;
+  } else if (TakeValue(argument, "--sweep=", value)) {
+    ReadSweepRequest(value, options.Sweep, problem);
+    options.SweepGiven = true;
   } else {
     return false;
   }
@@ -52,8 +86,9 @@ bool ParseComputeOption(const std::string& argument, ComputeOptions& options,
 }
 
 std::string ComputeOptionsProblem(const ComputeOptions& options) {
-  if (options.DeckPath.empty() && (options.Csv || options.ReferenceGiven)) {
-    return std::string(options.Csv ? "--csv" : "--reference") + " goes with --compute=DECK.nec.";
+  if (options.DeckPath.empty() && (options.Csv || options.ReferenceGiven || options.SweepGiven)) {
+    return std::string(options.Csv ? "--csv" : options.ReferenceGiven ? "--reference" : "--sweep") +
+           " goes with --compute=DECK.nec.";
   }
   return "";
 }
@@ -64,12 +99,17 @@ int RunComputeCommand(const ComputeOptions& options, std::ostream& out, std::ost
     err << "korvanex: cannot read the deck \"" << options.DeckPath << "\".\n";
     return 1;
   }
-  DeckComputation computed = ComputeDeckText(deck);
+  DeckComputation computed = options.SweepGiven ? ComputeSweep(deck, options.Sweep) : ComputeDeckText(deck);
   if (computed.Fault != RunFault::None) {
     err << "korvanex: " << options.DeckPath << ": " << computed.Message << "\n";
     return 1;
   }
-  out << (options.Csv ? ResultsCsv(computed.Results, options.ReferenceOhms)
-                      : ResultsReport(computed.Results, options.ReferenceOhms));
+  const NecResults& r = computed.Results;
+  const long double ohms = options.ReferenceOhms;
+  if (options.SweepGiven) {
+    out << (options.Csv ? SweepCsv(r, ohms) : SweepReport(r, ohms));
+  } else {
+    out << (options.Csv ? ResultsCsv(r, ohms) : ResultsReport(r, ohms));
+  }
   return out.good() ? 0 : 1;
 }

@@ -1,4 +1,4 @@
-// `--compute=DECK.nec [--csv] [--reference=OHMS]`: a deck computed from
+// `--compute=DECK.nec [--csv] [--reference=OHMS] [--sweep=F1,F2,N]`: a deck computed from
 // the command line, the results on standard output, errors on standard
 // error; no terminal mode is touched.
 #pragma once
@@ -6,11 +6,15 @@
 #include <ostream>
 #include <string>
 
+#include "compute/sweep.h"
+
 struct ComputeOptions {
   std::string DeckPath;  // empty: no computation asked for
   bool Csv = false;
   bool ReferenceGiven = false;
   long double ReferenceOhms = 50.0L;
+  bool SweepGiven = false;  // the deck swept from F1 to F2 MHz in N steps
+  SweepRequest Sweep;
 };
 
 // True when `argument` is one of the options above; a malformed one sets
@@ -22,6 +26,8 @@ std::string ComputeOptionsProblem(const ComputeOptions& options);
 // Computes the deck; the exit status: 0, or 1 when it could not be read or
 // computed.
 int RunComputeCommand(const ComputeOptions& options, std::ostream& out, std::ostream& err);
+// "F1,F2,N" as a sweep request: true when it is well formed and sweepable.
+bool ReadSweepRequest(const std::string& text, SweepRequest& request, std::string& problem);
 // The reference impedance as a text ("50", "75.5"), and back: true for a
 // number in 0.001 .. 1E6 ohms.
 bool ReadReferenceOhms(const std::string& text, long double& ohms);

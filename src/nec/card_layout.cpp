@@ -26,7 +26,8 @@ void WriteField(Deck& deck, const std::string& number, int width) {
     deck.Text += ' ';
   }
   deck.LastFieldStart = static_cast<int>(deck.Text.size());
-  deck.Text += PadLeft(number, width);
+  if (static_cast<int>(number.size()) < width) deck.Text.append(static_cast<size_t>(width) - number.size(), ' ');
+  deck.Text += number;
 }
 
 }  // namespace
@@ -59,7 +60,7 @@ void WriteReal(Deck& deck, long double value, int decimals) {
 }
 
 void WriteRealInWidth(Deck& deck, long double value, int width, int decimals) {
-  WriteField(deck, FormatFixed(value, decimals), width);
+  WriteField(deck, deck.FormatReal(value, decimals), width);
 }
 
 void EndCard(Deck& deck) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "checks/checks.h"
+#include "console/number_format.h"
 
 struct CardLayout {
   std::string Separator;
@@ -31,6 +32,9 @@ struct Deck {
   // The ground, frequencies and sources the control statements chose, for
   // the modelling-rule checks before the deck is written.
   CheckRequest Choices;
+  // How real fields are written; the expansion formatter writes the same
+  // text, slower (the reference of the deck benchmark and its tests).
+  std::string (*FormatReal)(long double value, int decimals) = FormatFixed;
 };
 
 // The parts of a card: its mnemonic, the separator, the first integer

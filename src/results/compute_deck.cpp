@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "results/compute_screens.h"
 #include "results/screen_rows.h"
+#include "results/sweep_screens.h"
 
 namespace {
 
@@ -30,6 +31,8 @@ std::vector<std::string> Wrapped(const std::string& text, size_t width) {
   rows.push_back(rest);
   return rows;
 }
+
+}  // namespace
 
 // A fault in plain words: nec2c's own error in the body, the summary on
 // row 24, a key to go back.
@@ -59,8 +62,6 @@ void ReportComputeFault(const std::string& deckName, const DeckComputation& done
   WaitForKey();
 }
 
-}  // namespace
-
 ComputeOutcome ComputeDeckFile(const std::string& deckPath, const ResultsPictures& pictures) {
   const std::string name = BaseName(deckPath);
   std::string deck;
@@ -77,7 +78,7 @@ ComputeOutcome ComputeDeckFile(const std::string& deckPath, const ResultsPicture
     ReportComputeFault(name, done);
     return ComputeOutcome::Failed;
   }
-  ShowResultsScreen(done.Results, name, pictures);
+  ShowResultsScreen(done.Results, name, pictures, deck);
   return ComputeOutcome::Shown;
 }
 

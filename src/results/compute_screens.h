@@ -5,6 +5,7 @@
 #include <string>
 
 #include "compute/nec_run.h"
+#include "compute/sweep.h"
 
 enum class ComputeOutcome {
   Shown,      // the results were shown
@@ -28,6 +29,11 @@ struct PictureOutcome {
 struct ResultsPictures {
   PictureOutcome (*Pattern)(const NecResults& results, size_t computation,
                             const std::string& deckName) = nullptr;
+  // The currents of a computation on the wire frame.
+  PictureOutcome (*Currents)(const NecResults& results, size_t computation,
+                             const std::string& deckName) = nullptr;
+  // The plot of a sweep (VSWR, R and X against frequency).
+  PictureOutcome (*Sweep)(const NecResults& sweep, const std::string& deckName) = nullptr;
 };
 
 // Computes the deck file at `deckPath` and shows its results.
@@ -40,8 +46,15 @@ ComputeOutcome ComputeChosenDeck(const ResultsPictures& pictures = {});
 // ended (with results or an error), false when Esc cancelled it.
 bool RunWithProgress(const std::string& deckText, const std::string& deckName,
                      DeckComputation& done);
+// The progress screen around a sweep's pool of runs, as RunWithProgress.
+bool RunSweepWithProgress(const std::string& deckText, const SweepRequest& request,
+                          const std::string& deckName, DeckComputation& done);
 // The results screen of a complete run, until Esc. R changes the
-// reference impedance (kept in Shell.ReferenceOhms); P, C and W open the
-// pictures.
+// reference impedance (kept in Shell.ReferenceOhms); P opens the pattern
+// plots, C the currents on the wire frame, W asks for a sweep of `deckText` (offered when it is given).
 void ShowResultsScreen(const NecResults& results, const std::string& deckName,
-                       const ResultsPictures& pictures = {});
+                       const ResultsPictures& pictures = {}, const std::string& deckText = "");
+// The numbers of a sweep, a page of rows at a time, until Esc; `message`
+// (when given) stands on row 24 of the first page.
+void ShowSweepTable(const NecResults& sweep, const std::string& deckName,
+                    const std::string& message = "");

@@ -1,7 +1,9 @@
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "compute/nec_output_parser.h"
+#include "compute/sweep_run.h"
 #include "console/screen.h"
 #include "platform/console.h"
 #include "platform/temporary_directory.h"
@@ -39,25 +41,20 @@ void DrawFrame(const std::string& deckName, const DeckSize& size, long long avai
   KeyHelpRow("KEYS: <Esc> cancel the computation");
 }
 
-}  // namespace
-
-bool RunWithProgress(const std::string& deckText, const std::string& deckName,
-                     DeckComputation& done) {
-  const long long available = AvailableMemoryBytes();
-  NecRun run;
-  if (!run.Start(deckText, available, done)) return true;
-  DrawFrame(deckName, done.Size, available);
+// Polls `running` until it turns false, keeping the elapsed time and what
+// `stage` reads on the screen; false when Esc called `cancel`.
+bool PollWithProgress(const std::function<bool()>& running, const std::function<void()>& cancel,
+                      const std::function<void()>& stage) {
   const int64_t start = ConDevice()->Hundredths();
   int64_t lastRead = -ReadEveryHundredths;
-  std::string stage = "starting";
-  while (run.Running()) {
+  while (running()) {
     while (ConKeyPressed()) {
       int key = ConReadKey();
       if (key == 0) {
         ConReadKey();
         Beep();
       } else if (key == KeyEsc) {
-        run.Cancel();
+        cancel();
         return false;
       } else {
         Beep();
@@ -66,15 +63,50 @@ bool RunWithProgress(const std::string& deckText, const std::string& deckName,
     int64_t elapsed = ElapsedHundredths(start);
     if (elapsed - lastRead >= ReadEveryHundredths) {
       lastRead = elapsed;
-      std::string output = run.OutputSoFar();
-      stage = RunStageFromOutput(output);
-      long long segments = SegmentsFromOutput(output);
-      if (segments >= 0) LabelAndValue(3, "Segments:", std::to_string(segments));
+      stage();
     }
     LabelAndValue(5, "Elapsed:", std::to_string(elapsed / 100) + " s");
-    LabelAndValue(6, "Stage:", stage);
     ConDelay(PollMilliseconds);
   }
+  return true;
+}
+
+}  // namespace
+
+bool RunWithProgress(const std::string& deckText, const std::string& deckName,
+                     DeckComputation& done) {
+  const long long available = AvailableMemoryBytes();
+  NecRun run;
+  if (!run.Start(deckText, available, done)) return true;
+  DrawFrame(deckName, done.Size, available);
+  LabelAndValue(6, "Stage:", "starting");
+  bool ended = PollWithProgress([&] { return run.Running(); }, [&] { run.Cancel(); },
+                                [&] {
+                                  std::string output = run.OutputSoFar();
+                                  long long segments = SegmentsFromOutput(output);
+                                  if (segments >= 0) LabelAndValue(3, "Segments:", std::to_string(segments));
+                                  LabelAndValue(6, "Stage:", RunStageFromOutput(output));
+                                });
+  if (!ended) return false;
+  done = run.Finish();
+  return true;
+}
+
+bool RunSweepWithProgress(const std::string& deckText, const SweepRequest& request,
+                          const std::string& deckName, DeckComputation& done) {
+  const long long available = AvailableMemoryBytes();
+  SweepRun run;
+  if (!run.Start(deckText, request, UsableCores(), available, done)) return true;
+  DrawFrame(deckName, run.Size(), available);
+  const std::string runs = " in " + std::to_string(run.Pieces()) + (run.Pieces() > 1 ? " runs" : " run");
+  LabelAndValue(6, "Stage:", "0 of " + std::to_string(run.Steps()) + " frequencies" + runs);
+  bool ended = PollWithProgress([&] { return run.Running(); }, [&] { run.Cancel(); },
+                                [&] {
+                                  LabelAndValue(6, "Stage:", std::to_string(run.StepsDone()) + " of " +
+                                                                 std::to_string(run.Steps()) +
+                                                                 " frequencies" + runs);
+                                });
+  if (!ended) return false;
   done = run.Finish();
   return true;
 }

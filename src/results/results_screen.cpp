@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "results/compute_screens.h"
 #include "results/screen_rows.h"
+#include "results/sweep_screens.h"
 
 namespace {
 
@@ -87,15 +88,17 @@ std::vector<Line> PageLines(const NecResults& results, const Computation& c, lon
 }
 
 // The keys of the results screen: those of the pictures there are.
-std::string KeyHelp(bool pages, const ResultsPictures& pictures) {
-  std::string help = pages ? "KEYS: <PgUp/PgDn> frequency; <R> reference" : "KEYS: <R> reference impedance";
+std::string KeyHelp(bool pages, const ResultsPictures& pictures, bool sweep) {
+  std::string help = pages ? "KEYS: <PgUp/PgDn> frequency; <R>ef" : "KEYS: <R> reference impedance";
   if (pictures.Pattern) help += "; <P>attern";
+  if (pictures.Currents) help += "; <C>urrents";
+  if (sweep) help += "; s<W>eep";
   help += "; <Esc> Quit";
   return help;
 }
 
 void DrawPage(const NecResults& results, size_t page, const std::string& deckName,
-              const ResultsPictures& pictures) {
+              const ResultsPictures& pictures, bool sweep) {
   ConClearScreen();
   std::string title = "NEC results: " + deckName;
   if (results.Computations.size() > 1) {
@@ -112,7 +115,7 @@ void DrawPage(const NecResults& results, size_t page, const std::string& deckNam
                            lines.size() - room + 1)
                  : lines[i].Text);
   }
-  KeyHelpRow(KeyHelp(results.Computations.size() > 1, pictures));
+  KeyHelpRow(KeyHelp(results.Computations.size() > 1, pictures, sweep));
 }
 
 // Asks the reference impedance on the prompt row; Esc keeps the old one.
@@ -130,12 +133,13 @@ void AskReference() {
 }  // namespace
 
 void ShowResultsScreen(const NecResults& results, const std::string& deckName,
-                       const ResultsPictures& pictures) {
+                       const ResultsPictures& pictures, const std::string& deckText) {
   if (results.Computations.empty()) return;
+  const bool sweep = !deckText.empty();
   size_t page = 0;
   std::string message;  // shown under the page once, after a picture failed
   for (;;) {
-    DrawPage(results, page, deckName, pictures);
+    DrawPage(results, page, deckName, pictures, sweep);
     if (!message.empty()) MessageRow(message);
     message.clear();
     int key = ConReadKey();
@@ -143,6 +147,18 @@ void ShowResultsScreen(const NecResults& results, const std::string& deckName,
     if (key == KeyEsc) return;
     if (key == 'R') {
       AskReference();
+      continue;
+    }
+    if (key == 'W' && sweep) {
+      SweepFromResults(deckText, deckName, results.Computations[page].FrequencyMHz, pictures);
+      continue;
+    }
+    if (key == 'C' && pictures.Currents) {
+      if (results.Computations[page].Currents.empty() || results.Segments.empty()) {
+        message = "This computation has no currents on wire segments.";
+      } else {
+        message = pictures.Currents(results, page, deckName).Message;
+      }
       continue;
     }
     if (key == 'P' && pictures.Pattern) {

@@ -1,6 +1,7 @@
 #include "segmentation/count.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "segmentation/geometry.h"
 
@@ -20,13 +21,89 @@ SpanEnds EndsOf(int element, int span) {
   return {e.Nodes[span], e.Nodes[(span + 1) % e.NodeCount], Length(e.Spans[span])};
 }
 
+Real PointTolerance() { return 0.001L * Model.NominalSegmentLength; }
+
 // Two spans of equal length whose ends coincide, in either direction.
 bool SameEnds(const SpanEnds& a, const SpanEnds& listed) {
-  if (std::fabs(a.Length - listed.Length) >= 0.001L * Model.NominalSegmentLength) return false;
+  if (std::fabs(a.Length - listed.Length) >= PointTolerance()) return false;
   if (SamePoint(a.From, listed.From)) return SamePoint(a.To, listed.To);
   if (SamePoint(a.From, listed.To)) return SamePoint(a.To, listed.From);
   return false;
 }
+
+// The listed spans filed by the cell of their midpoint. Spans whose ends
+// coincide (SamePoint: each coordinate of the 32-bit difference closer than
+// the tolerance) have midpoints closer than the tolerance, plus a rounding
+// far below 1 % of it, in every coordinate, in either direction; with cells
+// 1.01 tolerances wide a matching span lies in the span's own cell or in
+// one of its 26 neighbours, and only those are compared.
+class SpanCells {
+ public:
+  // False when the cells cannot hold the model: no positive tolerance, or
+  // coordinates so far out (or not numbers) that cell numbers would
+  // overflow or midpoint rounding would reach the slack.
+  bool Start() {
+    const Real tolerance = PointTolerance();
+    if (!(tolerance > 0) || !std::isfinite(tolerance)) return false;
+    width_ = 1.01L * tolerance;
+    const Real limit = tolerance * 0x1p40L;
+    for (int i = 0; i < Model.ElementCount; ++i) {
+      const MajorElement& e = Model.Elements[i];
+      for (int k = 0; k < e.NodeCount; ++k) {
+        for (float c : {e.Nodes[k].x, e.Nodes[k].y, e.Nodes[k].z}) {
+          if (!(std::fabs(static_cast<Real>(c)) < limit)) return false;
+        }
+      }
+    }
+    for (int32_t& head : heads_) head = -1;
+    return true;
+  }
+  void File(int listed, const SpanEnds& ends) {
+    const Cell cell = CellOf(ends);
+    int32_t& head = heads_[Slot(cell)];
+    cells_[listed] = cell;
+    next_[listed] = head;
+    head = listed;
+  }
+  // Whether a filed span has the same ends.
+  bool Holds(const SpanEnds& ends, const SpanEnds* listed) const {
+    const Cell centre = CellOf(ends);
+    for (int64_t dx = -1; dx <= 1; ++dx) {
+      for (int64_t dy = -1; dy <= 1; ++dy) {
+        for (int64_t dz = -1; dz <= 1; ++dz) {
+          const Cell cell{centre.x + dx, centre.y + dy, centre.z + dz};
+          for (int32_t k = heads_[Slot(cell)]; k >= 0; k = next_[k]) {
+            if (cells_[k] == cell && SameEnds(ends, listed[k])) return true;
+          }
+        }
+      }
+    }
+    return false;
+  }
+
+ private:
+  struct Cell {
+    int64_t x, y, z;
+    bool operator==(const Cell&) const = default;
+  };
+  static constexpr int Slots = 8192;  // a power of two, over 4 x MaxDistinctSpans
+  int64_t Index(float a, float b) const {
+    return static_cast<int64_t>(std::floor((static_cast<Real>(a) + b) / 2 / width_));
+  }
+  Cell CellOf(const SpanEnds& s) const {
+    return {Index(s.From.x, s.To.x), Index(s.From.y, s.To.y), Index(s.From.z, s.To.z)};
+  }
+  static int Slot(const Cell& c) {
+    const uint64_t h = static_cast<uint64_t>(c.x) * 0x9E3779B97F4A7C15ULL ^
+                       static_cast<uint64_t>(c.y) * 0xC2B2AE3D27D4EB4FULL ^
+                       static_cast<uint64_t>(c.z) * 0x165667B19E3779F9ULL;
+    return static_cast<int>((h ^ (h >> 29)) & (Slots - 1));
+  }
+  Real width_ = 0;
+  int32_t heads_[Slots];
+  int32_t next_[MaxDistinctSpans];
+  Cell cells_[MaxDistinctSpans];
+};
 
 }  // namespace
 
@@ -36,19 +113,26 @@ bool SameSpan(int i, int j, const SpanRef& listed) {
 
 void BuildSpanList() {
   static SpanEnds listed[MaxDistinctSpans];
+  static SpanCells cells;
+  const bool filed = cells.Start();
   DistinctSpanCount = 0;
-  auto append = [](int element, int span, const SpanEnds& ends) {
-    listed[DistinctSpanCount] = ends;
-    DistinctSpans[DistinctSpanCount++] = {static_cast<uint8_t>(element), static_cast<uint8_t>(span)};
-  };
   for (int i = 0; i < Model.ElementCount; ++i) {
     // Spans are compared with those of earlier elements only.
     const int earlier = DistinctSpanCount;
     for (int j = 0; j <= LastSpanIndex(Model.Elements[i].NodeCount); ++j) {
       const SpanEnds ends = EndsOf(i, j);
       bool found = false;
-      for (int k = 0; k < earlier && !found; ++k) found = SameEnds(ends, listed[k]);
-      if (!found) append(i, j, ends);
+      if (filed) {
+        found = cells.Holds(ends, listed);
+      } else {
+        for (int k = 0; k < earlier && !found; ++k) found = SameEnds(ends, listed[k]);
+      }
+      if (found) continue;
+      listed[DistinctSpanCount] = ends;
+      DistinctSpans[DistinctSpanCount++] = {static_cast<uint8_t>(i), static_cast<uint8_t>(j)};
+    }
+    if (filed) {
+      for (int k = earlier; k < DistinctSpanCount; ++k) cells.File(k, listed[k]);
     }
   }
 }

@@ -113,6 +113,7 @@ std::string UsageText() {
          "  --compute=DECK.nec   compute the deck with nec2c and print the results\n"
          "  --csv                with --compute: one CSV row per frequency and source\n"
          "  --reference=OHMS     with --compute: the reference impedance of the VSWR\n"
+         "  --sweep=F1,F2,N      with --compute: R, X, VSWR at N steps from F1 to F2 MHz\n"
          "  --check=MODEL        check MODEL.he against NEC's modelling rules and print\n"
          "                       the findings; exit 1 when one is an error\n"
          "  --frequency=MHZ      with --check: also check the segments against the\n"

@@ -174,10 +174,10 @@ std::string RescueDirectory() { return DirectoryOf(ConfigurationPath()); }
 
 void KeepRescueSnapshot() {
   const bool unsaved = !Model.ModelSaved && Model.ElementCount > 0;
-  // A signal handler cannot make the user's configuration folder; the
-  // folder an exit would make is made while there is something to keep.
+  // A signal handler cannot make the user's configuration folder, so the
+  // folder an exit would make is made now.
   static std::string made;
-  if (unsaved && made != RescueDirectory()) {
+  if (made != RescueDirectory()) {
     std::string error;
     if (MakeDirectories(RescueDirectory(), error)) made = RescueDirectory();
   }

@@ -160,6 +160,8 @@ void SetColour3D(ViewScene& scene, uint16_t colour) {
 
 int16_t LastEntry(const ViewScene& scene) { return scene.Display.LastEntry; }
 
+bool DisplayListFull(const ViewScene& scene) { return scene.Display.LastEntry + 1 >= scene.Display.ListCapacity; }
+
 void TurnAzimuth(ViewScene& scene, Real degrees) {
   Rotate(scene, 1, degrees * DegreesToRadians);
   RedrawView(scene);

@@ -130,14 +130,12 @@ TEST_F(WindowPresenterTest, TheChoiceOfPresenterFollowsTheSettingsAndTheDisplay)
   };
   const Case cases[] = {
       {PresenterChoice::Automatic, Running, true, 0, ""},
-      {PresenterChoice::Automatic, Nothing, true, 1, ""},
-      {PresenterChoice::Automatic, Unreachable, true, 1, ""},  // no window nobody sees
       {PresenterChoice::Window, Running, true, 0, ""},
-      {PresenterChoice::Window, Nothing, false, 0, "neither DISPLAY nor WAYLAND_DISPLAY"},
-      {PresenterChoice::Window, Unreachable, false, 0, "the display \":1999\" cannot be reached"},
       {PresenterChoice::Terminal, Running, true, 1, ""},
-      // Last: after a failed Wayland start the library may refuse X in the
-      // same process, which a real run (one environment) never meets.
+      {PresenterChoice::Automatic, Nothing, true, 1, ""},
+      {PresenterChoice::Window, Nothing, false, 0, "neither DISPLAY nor WAYLAND_DISPLAY"},
+      {PresenterChoice::Automatic, Unreachable, true, 1, ""},  // no window nobody sees
+      {PresenterChoice::Window, Unreachable, false, 0, "the display \":1999\" cannot be reached"},
       {PresenterChoice::Automatic, UnreachableWayland, true, 1, ""},
   };
   InstallGraphicsPresenters();

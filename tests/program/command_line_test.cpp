@@ -47,6 +47,11 @@ TEST(CommandLine, OptionsSetTheGraphicsOrRefuse) {
        PresenterChoice::Automatic, ""},
       {{"--compute=a.nec", "--reference=50x"}, CommandLineAction::Refuse,
        PresenterChoice::Automatic, ""},
+      {{"--compute=a.nec", "--sweep=14,14.35,36"}, CommandLineAction::Compute, PresenterChoice::Automatic, ""},
+      {{"--sweep=14,14.35,36"}, CommandLineAction::Refuse, PresenterChoice::Automatic, ""},
+      {{"--compute=a.nec", "--sweep=14,14.35,1"}, CommandLineAction::Refuse, PresenterChoice::Automatic, ""},
+      {{"--compute=a.nec", "--sweep=14,14.35"}, CommandLineAction::Refuse, PresenterChoice::Automatic, ""},
+      {{"--compute=a.nec", "--sweep=15,14,10"}, CommandLineAction::Refuse, PresenterChoice::Automatic, ""},
       {{"--check=ANT"}, CommandLineAction::Check, PresenterChoice::Automatic, ""},
       {{"--frequency=14.2", "--check=ANT.he", "--frequency=7"}, CommandLineAction::Check,
        PresenterChoice::Automatic, ""},
@@ -158,6 +163,11 @@ TEST(CommandLine, ComputePrintsTheResultsOrNecsError) {
        "frequency_mhz,tag,segment,r_ohms,x_ohms,vswr_50,input_power_w,efficiency_percent\n"
        "29,1,6,71.926,-0.73057,1.4388,0.0069509,100.00\n",
        ""},
+      {{"--compute=" + good, "--sweep=28,30,5"}, 0,
+       "      29.000000       71.9260       -0.7306      1.44\n", ""},
+      {{"--compute=" + good, "--sweep=28,30,5", "--csv"}, 0,
+       "29.000000,1,6,7.192600E+01,-7.305700E-01,1.44\n", ""},
+      {{"--compute=" + bad, "--sweep=28,30,5"}, 1, "", "SEGMENT 1 EXTENDS BELOW GROUND"},
       {{"--compute=" + bad}, 1, "", "SEGMENT 1 EXTENDS BELOW GROUND"},
       {{"--compute=" + dir.File("none.nec")}, 1, "", "cannot read the deck"},
   };
@@ -180,7 +190,8 @@ TEST(CommandLine, ComputePrintsTheResultsOrNecsError) {
 
 TEST(CommandLine, UsageNamesEveryOption) {
   for (const char* option : {"--help", "--version", "--graphics=window", "--graphics=terminal",
-                             "--snapshots=DIR", "--compute=DECK.nec", "--csv", "--reference=OHMS"}) {
+                             "--snapshots=DIR", "--compute=DECK.nec", "--csv", "--reference=OHMS",
+                             "--sweep=F1,F2,N"}) {
     EXPECT_NE(UsageText().find(option), std::string::npos) << option;
   }
 }
@@ -208,7 +219,10 @@ TEST(CommandLine, BatchPathsTakeTheirOptionsOrRefuse) {
       {{"--import=", "--output=a"}, "--import needs a file."},
       {{"--import=a.nec", "--count=a"}, "only one of --import, --deck, --count and --picture at a time."},
       {{"--count=a", "--output=x"}, "--count writes no file: no --output."},
-      {{"--length=1"}, "--length needs --import, --deck or --picture."},
+      {{"--length=1"}, "--length needs --import."},
+      {{"--frequency=14"}, "--frequency needs --check or --deck."},
+      {{"--view=x"}, "--view needs --picture."},
+      {{"--output=a"}, "--output needs --import, --deck or --picture."},
       {{"--import=a.nec", "--output=a", "--length=0"},
        "--length takes a nominal segment length above 0 and at most 90 m, not \"0\"."},
       {{"--import=a.nec", "--output=a", "--length=91"},

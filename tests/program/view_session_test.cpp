@@ -258,41 +258,6 @@ TEST(ViewSession, InsideTmuxImagesGoThroughToAnOuterTerminalThatHasThem) {
   (void)std::system((outer + "kill-server 2>/dev/null").c_str());
 }
 
-TEST(ViewSession, TheViewAppearsInAWindowAndTheTerminalKeepsItsText) {
-  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed: the program cannot be run";
-  if (!VirtualDisplay::Available()) GTEST_SKIP() << "Xvfb is not installed: the window cannot be tested";
-  VirtualDisplay display;
-  ASSERT_TRUE(display.Start());
-  TempDir dir;
-  std::string shots = dir.Path() + "/shots";
-  fs::create_directory(shots);
-  Pane pane(dir, "DISPLAY=" + display.Name(), "--graphics=window --snapshots=" + ShellQuote(shots));
-  ASSERT_TRUE(pane.WaitForMenu()) << pane.Text();
-  auto frame = std::make_unique<Framebuffer>();
-  ASSERT_TRUE(ReadSnapshot(shots + "/frame-000001.png", *frame));
-  EXPECT_GT(FindColour(*frame, 14, 0, 0, 639, 100).Count, 500) << "the title's name";
-
-  ASSERT_TRUE(pane.AddVerticalWire()) << pane.Text();
-  auto shotCount = [&] {
-    int count = 0;
-    for (const auto& entry : fs::directory_iterator(shots)) count += entry.is_regular_file();
-    return count;
-  };
-  int before = shotCount();
-  pane.Keys("Down Enter X");
-  ASSERT_TRUE(pane.WaitFor([&] { return shotCount() >= before + 2; }));
-  char name[32];
-  std::snprintf(name, sizeof name, "/frame-%06d.png", before + 2);
-  ASSERT_TRUE(pane.WaitFor([&] { return ReadSnapshot(shots + name, *frame); }));
-  PixelBox wire = FindColour(*frame, 14, 1, 1, 638, 442);
-  EXPECT_EQ(wire.Left, 320);
-  EXPECT_EQ(wire.Right, 320);
-  EXPECT_FALSE(ShowsLineArt(pane.Text())) << "no picture in the terminal";
-
-  pane.Keys("Escape");
-  ASSERT_TRUE(pane.WaitFor([&] { return MenuBackWithItsColours(pane); })) << pane.TextWithColours();
-}
-
 // Row `row` (from 1) of a pane's text.
 std::string Line(const std::string& text, int row) {
   std::istringstream lines(text);
@@ -308,31 +273,74 @@ int FileCount(const std::string& directory) {
   return count;
 }
 
+// The program on a display of its own, every picture it shows also
+// written into dir/shots.
+struct WindowedRun {
+  explicit WindowedRun(const std::string& options) : shots(dir.Path() + "/shots") {
+    started = display.Start();
+    fs::create_directory(shots);
+    if (started)
+      pane = std::make_unique<Pane>(dir, "DISPLAY=" + display.Name(), options + " --snapshots=" + ShellQuote(shots));
+  }
+  int Snapshots() const { return FileCount(shots); }
+
+  VirtualDisplay display;
+  TempDir dir;
+  std::string shots;
+  bool started = false;
+  std::unique_ptr<Pane> pane;
+};
+
+TEST(ViewSession, TheViewAppearsInAWindowAndTheTerminalKeepsItsText) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed: the program cannot be run";
+  if (!VirtualDisplay::Available()) GTEST_SKIP() << "Xvfb is not installed: the window cannot be tested";
+  WindowedRun run("--graphics=window");
+  ASSERT_TRUE(run.started);
+  Pane& pane = *run.pane;
+  const std::string& shots = run.shots;
+  ASSERT_TRUE(pane.WaitForMenu()) << pane.Text();
+  auto frame = std::make_unique<Framebuffer>();
+  ASSERT_TRUE(ReadSnapshot(shots + "/frame-000001.png", *frame));
+  EXPECT_GT(FindColour(*frame, 14, 0, 0, 639, 100).Count, 500) << "the title's name";
+
+  ASSERT_TRUE(pane.AddVerticalWire()) << pane.Text();
+  int before = run.Snapshots();
+  pane.Keys("Down Enter X");
+  ASSERT_TRUE(pane.WaitFor([&] { return run.Snapshots() >= before + 2; }));
+  char name[32];
+  std::snprintf(name, sizeof name, "/frame-%06d.png", before + 2);
+  ASSERT_TRUE(pane.WaitFor([&] { return ReadSnapshot(shots + name, *frame); }));
+  PixelBox wire = FindColour(*frame, 14, 1, 1, 638, 442);
+  EXPECT_EQ(wire.Left, 320);
+  EXPECT_EQ(wire.Right, 320);
+  EXPECT_FALSE(ShowsLineArt(pane.Text())) << "no picture in the terminal";
+
+  pane.Keys("Escape");
+  ASSERT_TRUE(pane.WaitFor([&] { return MenuBackWithItsColours(pane); })) << pane.TextWithColours();
+}
+
 // The X server ends while the model is shown in its window: the program
 // notices, says so on row 24 and goes back to the menu with the model; the
 // next view is drawn in the terminal.
 TEST(ViewSession, ALostDisplayEndsTheWindowViewAndTheNextViewIsInTheTerminal) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed: the program cannot be run";
   if (!VirtualDisplay::Available()) GTEST_SKIP() << "Xvfb is not installed: the window cannot be tested";
-  VirtualDisplay display;
-  ASSERT_TRUE(display.Start());
-  TempDir dir;
-  std::string shots = dir.Path() + "/shots";
-  fs::create_directory(shots);
-  Pane pane(dir, "DISPLAY=" + display.Name(), "--snapshots=" + ShellQuote(shots));
+  WindowedRun run("");
+  ASSERT_TRUE(run.started);
+  Pane& pane = *run.pane;
   ASSERT_TRUE(pane.WaitForMenu()) << pane.Text();
   ASSERT_TRUE(pane.AddVerticalWire()) << pane.Text();
-  int before = FileCount(shots);
+  int before = run.Snapshots();
   pane.Keys("Down Enter");  // "View model."
-  ASSERT_TRUE(pane.WaitFor([&] { return FileCount(shots) > before; }));
+  ASSERT_TRUE(pane.WaitFor([&] { return run.Snapshots() > before; }));
 
-  display.Stop();
+  run.display.Stop();
   ASSERT_TRUE(pane.WaitForText("# The window's display was lost")) << pane.Text();
   EXPECT_EQ(Line(pane.Text(), 24).rfind("# The window's display was lost", 0), 0u) << pane.Text();
   pane.Keys("Space");
   ASSERT_TRUE(pane.WaitFor([&] { return MenuBackWithItsColours(pane); })) << pane.TextWithColours();
   EXPECT_TRUE(pane.Shows("View model.")) << "the model is kept";
-  EXPECT_FALSE(fs::exists(dir.File("status"))) << "the program still runs";
+  EXPECT_FALSE(fs::exists(run.dir.File("status"))) << "the program still runs";
 
   // From "Add a major element." down to "View model.".
   pane.Keys("Down Down Down Down Down Down Down Down Down Enter");
@@ -340,7 +348,7 @@ TEST(ViewSession, ALostDisplayEndsTheWindowViewAndTheNextViewIsInTheTerminal) {
   ASSERT_TRUE(pane.WaitFor([&] { return pane.Text().find_first_not_of(" \n") != std::string::npos; }));
   pane.Keys("Escape");
   ASSERT_TRUE(pane.WaitFor([&] { return MenuBackWithItsColours(pane); })) << pane.TextWithColours();
-  EXPECT_FALSE(fs::exists(dir.File("status")));
+  EXPECT_FALSE(fs::exists(run.dir.File("status")));
 }
 
 // DISPLAY names a display nobody answers on: the title is drawn in the

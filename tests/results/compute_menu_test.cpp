@@ -4,9 +4,12 @@
 
 #include <cstring>
 #include <memory>
+#include <set>
+#include <vector>
 
 #include "commands/menu_item.h"
 #include "compute/nec_run.h"
+#include "compute/sweep_run.h"
 #include "console/screen.h"
 #include "platform/graphics.h"
 #include "platform/graphics_settings.h"
@@ -113,7 +116,7 @@ TEST_F(ComputeMenuTest, ResultsOfTheChosenDeck) {
       {11, "Pattern cut             Max gain   Theta       Phi         F/B       -3 dB"},
       {12, " phi = 0.00 deg         2.13 dBi  90.00 deg   0.00 deg    -         78.0 deg"},
       {13, " theta = 90.00 deg      2.13 dBi  90.00 deg   0.00 deg    0.00 dB   -"},
-      {25, "KEYS: <R> reference impedance; <P>attern; <Esc> Quit"},
+      {25, "KEYS: <R> reference impedance; <P>attern; <C>urrents; s<W>eep; <Esc> Quit"},
   };
   for (const auto& r : rows) {
     // The heading is centred; the other rows start at column 1.
@@ -152,6 +155,88 @@ TEST_F(ComputeMenuTest, PatternKeyShowsThePolarPlotOrSaysGraphicsCannotStart) {
   ComputeOnlyDeck("P");
   EXPECT_EQ(Row(24).rfind("# Graphics cannot start", 0), 0u) << Screen();
   EXPECT_NE(Row(3).find("Frequency 29.000 MHz"), std::string::npos) << "the table stays" << Screen();
+}
+
+// The Linux backend; each time no child is left running, the next script
+// of keys is typed (the pieces of a sweep all start at once).
+class KeysAfterEachRound : public ProcessService {
+ public:
+  explicit KeysAfterEachRound(MemoryConsole& console) : console_(console) {}
+  std::vector<std::string> Scripts;
+  size_t MostAtOnce = 0;
+  bool Start(const ChildRequest& r, int& id, StartFault& f, std::string& e) override {
+    bool ok = LinuxProcesses().Start(r, id, f, e);
+    if (ok) running_.insert(id);
+    MostAtOnce = std::max(MostAtOnce, running_.size());
+    return ok;
+  }
+  ChildStatus Poll(int id) override {
+    ChildStatus status = LinuxProcesses().Poll(id);
+    if (status.State != ChildState::Running && running_.erase(id) && running_.empty() && !Scripts.empty()) {
+      console_.Type(Scripts.front());
+      Scripts.erase(Scripts.begin());
+    }
+    return status;
+  }
+  void Cancel(int id) override {
+    LinuxProcesses().Cancel(id);
+    running_.erase(id);
+  }
+
+ private:
+  MemoryConsole& console_;
+  std::set<int> running_;
+};
+
+TEST_F(ComputeMenuTest, SweepFromTheResultsScreenShowsItsPlotAndPagedTable) {
+  WriteDeck("dipole.nec", Dipole);
+  KeysAfterEachRound rounds{con};
+  // W, then 27 to 31 MHz in 41 steps; the plot, its table (3 pages), back.
+  rounds.Scripts = {"W{BS}{BS}{BS}{BS}{BS}{BS}{BS}27{Enter}"
+                    "{BS}{BS}{BS}{BS}{BS}{BS}{BS}31{Enter}"
+                    "{BS}{BS}41{Enter}",
+                    "T{PgDn}{PgDn}"};
+  ProcessInstall(&rounds);
+  con.Type("{Enter}{Enter}{Enter}");
+  EXPECT_THROW(RunMenuLoop(), KeyScriptExhausted);
+  EXPECT_EQ(rounds.MostAtOnce, static_cast<size_t>(std::min(41, UsableCores())));
+  EXPECT_NE(Row(1).find("NEC sweep: dipole.nec   page 3 of 3"), std::string::npos) << Screen();
+  EXPECT_EQ(Row(6).rfind("      30.200000", 0), 0u) << Screen();
+  EXPECT_EQ(Row(14).rfind("      31.000000", 0), 0u) << Screen();
+  EXPECT_EQ(Row(22).rfind("Lowest VSWR 1.439 at 29.000 MHz", 0), 0u) << Screen();
+  EXPECT_EQ(Row(23).rfind("VSWR <= 2 from 28.2", 0), 0u) << Screen();
+  ASSERT_GT(graphics.FrameCount(), 0u);
+  EXPECT_GT(FindColour(graphics.LastFrame(), Yellow, 60, 40, 620, 220).Count, 200) << "the VSWR curve";
+
+  // Without graphics, the table comes at once, with the message.
+  ConInstall(&con);
+  con.ClearKeys();
+  graphics.SetUnavailable(true);
+  rounds.Scripts = {"W{Enter}{Enter}{Enter}", ""};
+  con.Type("{Enter}{Enter}{Enter}");
+  EXPECT_THROW(RunMenuLoop(), KeyScriptExhausted);
+  EXPECT_EQ(Row(24).rfind("# Graphics cannot start", 0), 0u) << Screen();
+  EXPECT_NE(Row(1).find("NEC sweep: dipole.nec   page 1 of 2"), std::string::npos) << Screen();
+}
+
+TEST_F(ComputeMenuTest, CurrentsKeyShowsTheWireFrameInTheScaleColours) {
+  WriteDeck("dipole.nec", Dipole);
+  TempDir shots;
+  GraphicsConfig().SnapshotDirectory = shots.Path();
+  ComputeOnlyDeck("CX{Esc}");
+  GraphicsConfig().SnapshotDirectory.clear();
+  ASSERT_GE(graphics.FrameCount(), 2u);
+  // Seen along x the dipole (along z) is a vertical line through the middle.
+  PixelBox feedColour = FindColour(graphics.LastFrame(), LightRed, 1, 1, 500, 442);
+  EXPECT_EQ(feedColour.Left, 320);
+  EXPECT_EQ(feedColour.Right, 320);
+  EXPECT_FALSE(GraphIsOpen());
+  EXPECT_NE(Row(1).find("NEC results: dipole.nec"), std::string::npos) << Screen();
+  std::string png;
+  ASSERT_TRUE(ReadWholeFile(shots.File("frame-000002.png"), png)) << "the view's snapshots";
+  auto snapshot = std::make_unique<Framebuffer>();
+  ASSERT_TRUE(DecodeSnapshot(png, *snapshot));
+  EXPECT_EQ(std::memcmp(snapshot->Pixels, graphics.LastFrame().Pixels, sizeof snapshot->Pixels), 0);
 }
 
 TEST_F(ComputeMenuTest, PagesThroughFrequenciesAndChangesTheReference) {

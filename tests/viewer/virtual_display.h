@@ -21,8 +21,11 @@ class VirtualDisplay {
     if (pid_ == 0) {
       close(fds[0]);
       std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1400x1100x24", "-noreset", "-nolisten",
-             "tcp", static_cast<char*>(nullptr));
+      // -noreset: without it the server starts afresh whenever its last
+      // client leaves and refuses the next one meanwhile; a desktop's server,
+      // with its other clients, never does that between two windows.
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1400x1100x24", "-nolisten",
+             "tcp", "-noreset", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);

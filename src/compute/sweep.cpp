@@ -1,0 +1,181 @@
+#include "compute/sweep.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "compute/reflection.h"
+#include "compute/results_text.h"
+
+namespace {
+
+constexpr double BandVswr = 2.0;
+constexpr long double LowestMHz = 1e-6L;  // the range NEC accepts is far wider than used
+constexpr long double HighestMHz = 1e6L;
+
+template <typename... Values>
+std::string Printed(const char* format, Values... values) {
+  char text[200];
+  std::snprintf(text, sizeof text, format, values...);
+  return text;
+}
+
+std::string Mnemonic(const std::string& line) {
+  size_t at = line.find_first_not_of(" \t");
+  if (at == std::string::npos) return "";
+  std::string card = line.substr(at, 2);
+  for (char& c : card) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return card;
+}
+
+bool EndsTheFirstComputation(const std::string& card) {
+  return card == "XQ" || card == "RP" || card == "NE" || card == "NH" || card == "EN";
+}
+
+bool LeftOut(const std::string& card) { return card == "FR" || card == "PL"; }
+
+// The VSWR of a step's first source; 1E9 for a total reflection.
+double StepVswr(const Computation& step, long double reference) {
+  Match m = MatchAgainst(step.Sources[0].Impedance, reference);
+  return m.VswrFinite ? static_cast<double>(m.Vswr) : 1e9;
+}
+
+// The frequency between steps a and b where the VSWR crosses the band's edge.
+double Crossing(const NecResults& sweep, size_t a, size_t b, long double reference) {
+  double va = StepVswr(sweep.Computations[a], reference), vb = StepVswr(sweep.Computations[b], reference);
+  double fa = sweep.Computations[a].FrequencyMHz, fb = sweep.Computations[b].FrequencyMHz;
+  if (va == vb) return fa;
+  return fa + (fb - fa) * (BandVswr - va) / (vb - va);
+}
+
+}  // namespace
+
+std::string SweepRequestProblem(const SweepRequest& r) {
+  if (r.Steps < FewestSweepSteps || r.Steps > MostSweepSteps) {
+    return "A sweep has " + std::to_string(FewestSweepSteps) + " to " + std::to_string(MostSweepSteps) +
+           " steps.";
+  }
+  if (!(r.StartMHz >= LowestMHz && r.StartMHz <= HighestMHz && r.StopMHz >= LowestMHz &&
+        r.StopMHz <= HighestMHz)) {
+    return "The frequencies of a sweep lie between 0.000001 and 1000000 MHz.";
+  }
+  if (!(r.StopMHz > r.StartMHz)) return "The stop frequency lies above the start frequency.";
+  return "";
+}
+
+long double SweepFrequency(const SweepRequest& r, int step) {
+  return r.StartMHz + (r.StopMHz - r.StartMHz) * step / (r.Steps - 1);
+}
+
+std::string SweepPieceDeck(const std::string& deckText, const SweepRequest& request, int first,
+                           int count) {
+  std::string deck;
+  size_t at = 0;
+  while (at < deckText.size()) {
+    size_t end = deckText.find('\n', at);
+    if (end == std::string::npos) end = deckText.size();
+    std::string line = deckText.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string card = Mnemonic(line);
+    if (EndsTheFirstComputation(card)) break;
+    if (LeftOut(card)) continue;
+    deck += line + "\n";
+  }
+  const long double step = (request.StopMHz - request.StartMHz) / (request.Steps - 1);
+  deck += Printed("FR 0 %d 0 0 %.12Lg %.12Lg\n", count, SweepFrequency(request, first), step);
+  deck += "XQ 0\nEN\n";
+  return deck;
+}
+
+std::vector<SweepPiece> SplitSweep(const std::string& deckText, const SweepRequest& request,
+                                   int pieces) {
+  pieces = std::clamp(pieces, 1, std::max(1, request.Steps));
+  std::vector<SweepPiece> split;
+  int first = 0;
+  for (int i = 0; i < pieces; ++i) {
+    int count = request.Steps / pieces + (i < request.Steps % pieces ? 1 : 0);
+    split.push_back({first, count, SweepPieceDeck(deckText, request, first, count)});
+    first += count;
+  }
+  return split;
+}
+
+NecResults MergeSweepResults(const std::vector<NecResults>& pieces) {
+  NecResults merged;
+  if (pieces.empty()) return merged;
+  merged = pieces.front();
+  merged.Computations.clear();
+  for (const NecResults& piece : pieces) {
+    if (!piece.Complete) {
+      merged.Complete = false;
+      if (merged.Error.empty()) merged.Error = piece.Error;
+    }
+    merged.Computations.insert(merged.Computations.end(), piece.Computations.begin(),
+                               piece.Computations.end());
+  }
+  return merged;
+}
+
+SweepFigures FigureSweep(const NecResults& sweep, long double reference) {
+  SweepFigures f;
+  const auto& steps = sweep.Computations;
+  if (steps.empty()) return f;
+  for (const Computation& c : steps)
+    if (c.Sources.empty()) return f;
+  f.Given = true;
+  for (size_t i = 1; i < steps.size(); ++i)
+    if (StepVswr(steps[i], reference) < StepVswr(steps[f.Lowest], reference)) f.Lowest = i;
+  f.LowestVswr = StepVswr(steps[f.Lowest], reference);
+  if (f.LowestVswr > BandVswr) return f;
+  f.BandGiven = true;
+  size_t low = f.Lowest, high = f.Lowest;
+  while (low > 0 && StepVswr(steps[low - 1], reference) <= BandVswr) --low;
+  while (high + 1 < steps.size() && StepVswr(steps[high + 1], reference) <= BandVswr) ++high;
+  f.BandOpenLow = low == 0;
+  f.BandOpenHigh = high + 1 == steps.size();
+  f.BandLowMHz = f.BandOpenLow ? steps[0].FrequencyMHz : Crossing(sweep, low - 1, low, reference);
+  f.BandHighMHz = f.BandOpenHigh ? steps[high].FrequencyMHz : Crossing(sweep, high, high + 1, reference);
+  return f;
+}
+
+std::string SweepTableHeading() { return "  Frequency MHz        R ohms        X ohms      VSWR"; }
+
+std::string SweepTableRow(const Computation& step, long double reference) {
+  if (step.Sources.empty()) return Printed("%15.6f   no source", step.FrequencyMHz);
+  const ComplexValue z = step.Sources[0].Impedance;
+  return Printed("%15.6f %13.4f %13.4f %9s", step.FrequencyMHz, z.Re, z.Im,
+                 FormatVswr(z, reference).c_str());
+}
+
+std::string SweepReport(const NecResults& sweep, long double reference) {
+  std::string text;
+  if (!sweep.Comment.empty()) text += sweep.Comment[0] + "\n";
+  text += Printed("Sweep of %zu frequencies, reference %.2Lf ohms\n", sweep.Computations.size(), reference);
+  text += SweepTableHeading() + "\n";
+  for (const Computation& step : sweep.Computations) text += SweepTableRow(step, reference) + "\n";
+  SweepFigures f = FigureSweep(sweep, reference);
+  if (f.Given) {
+    text += Printed("Lowest VSWR %.3f at %s\n", f.LowestVswr,
+                    FormatFrequency(sweep.Computations[f.Lowest].FrequencyMHz).c_str());
+    if (f.BandGiven) {
+      text += Printed("VSWR <= 2 from %.4f to %.4f MHz, %.4f MHz wide%s\n", f.BandLowMHz, f.BandHighMHz,
+                      f.BandHighMHz - f.BandLowMHz,
+                      f.BandOpenLow || f.BandOpenHigh ? " (beyond the sweep's end)" : "");
+    } else {
+      text += "VSWR <= 2 nowhere in the sweep\n";
+    }
+  }
+  return text;
+}
+
+std::string SweepCsv(const NecResults& sweep, long double reference) {
+  std::string text = "frequency_mhz,tag,segment,r_ohms,x_ohms,vswr\n";
+  for (const Computation& step : sweep.Computations) {
+    for (const SourceParameters& s : step.Sources) {
+      text += Printed("%.6f,%d,%d,%.6E,%.6E,%s\n", step.FrequencyMHz, s.Tag, s.Segment, s.Impedance.Re,
+                      s.Impedance.Im, FormatVswr(s.Impedance, reference).c_str());
+    }
+  }
+  return text;
+}

@@ -1,0 +1,60 @@
+// A frequency sweep of a deck: its steps computed without pattern cards,
+// split into independent decks whose results merge into those of one run.
+// The split and the merge are pure (deck text in, results record out), so
+// the pieces can be run anywhere.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "compute/nec_results.h"
+
+constexpr int FewestSweepSteps = 2;
+constexpr int MostSweepSteps = 201;
+
+struct SweepRequest {
+  long double StartMHz = 0;
+  long double StopMHz = 0;
+  int Steps = 0;  // FewestSweepSteps .. MostSweepSteps, both ends included
+};
+
+// Why the request cannot be swept ("" when it can).
+std::string SweepRequestProblem(const SweepRequest& request);
+// The frequency of step `step` (0 .. Steps - 1).
+long double SweepFrequency(const SweepRequest& request, int step);
+
+// The deck computing steps first .. first + count - 1: its comment and
+// geometry and the program cards of its first computation, without its
+// frequency, pattern, near-field and plot cards, then one FR card, XQ, EN.
+std::string SweepPieceDeck(const std::string& deckText, const SweepRequest& request, int first,
+                           int count);
+// One piece per worker (at most one per step), in frequency order, of
+// nearly equal steps.
+struct SweepPiece {
+  int First = 0;
+  int Count = 0;
+  std::string Deck;
+};
+std::vector<SweepPiece> SplitSweep(const std::string& deckText, const SweepRequest& request,
+                                   int pieces);
+// The pieces' results, in the order given, as one run's: the structure of
+// the first, the computations of all; incomplete when any piece is.
+NecResults MergeSweepResults(const std::vector<NecResults>& pieces);
+
+// The numbers of a sweep at a glance, for its first source.
+struct SweepFigures {
+  bool Given = false;    // every step has a source
+  size_t Lowest = 0;     // the step of the lowest VSWR
+  double LowestVswr = 0;
+  bool BandGiven = false;  // VSWR <= 2 around the lowest
+  double BandLowMHz = 0, BandHighMHz = 0;  // edges, interpolated between steps
+  bool BandOpenLow = false, BandOpenHigh = false;  // the band runs past the sweep's end
+};
+SweepFigures FigureSweep(const NecResults& sweep, long double referenceOhms);
+
+// The sweep as aligned text and as CSV rows (for --sweep).
+std::string SweepReport(const NecResults& sweep, long double referenceOhms);
+std::string SweepCsv(const NecResults& sweep, long double referenceOhms);
+// One row of the table: "  14.000   73.12   -2.31   1.47"
+std::string SweepTableRow(const Computation& step, long double referenceOhms);
+std::string SweepTableHeading();

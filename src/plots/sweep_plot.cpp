@@ -1,0 +1,193 @@
+#include "plots/sweep_plot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "compute/reflection.h"
+#include "compute/results_text.h"
+#include "compute/sweep.h"
+#include "console/screen.h"
+#include "platform/graphics.h"
+#include "plots/filled_box.h"
+
+namespace {
+
+constexpr double HighestTopVswr = 10;
+constexpr int FrequencyTicks = 5;
+
+template <typename... Values>
+std::string Printed(const char* format, Values... values) {
+  char text[160];
+  std::snprintf(text, sizeof text, format, values...);
+  return text;
+}
+
+double VswrOf(const Computation& c, long double reference) {
+  Match m = MatchAgainst(c.Sources[0].Impedance, reference);
+  return m.VswrFinite ? static_cast<double>(m.Vswr) : 1e9;
+}
+
+// A step of the ohms scale: 1, 2 or 5 times a power of ten, about a
+// quarter of the span.
+double OhmsStep(double span) {
+  double rough = span / 4, power = std::pow(10.0, std::floor(std::log10(rough)));
+  for (double m : {1.0, 2.0, 5.0})
+    if (m * power >= rough) return m * power;
+  return 10 * power;
+}
+
+void Frame(int top, int bottom) {
+  GraphColour(LightGrey);
+  GraphRectangle(SweepLeft, top, SweepRight, bottom);
+}
+
+void FrequencyAxis(const SweepScales& s, int top, int bottom) {
+  GraphJustify(HorizontalJustify::Centre);
+  for (int i = 0; i < FrequencyTicks; ++i) {
+    double f = s.LowMHz + (s.HighMHz - s.LowMHz) * i / (FrequencyTicks - 1);
+    int x = FrequencyX(s, f);
+    GraphColour(DarkGrey);
+    GraphMoveTo(x, top + 1);
+    GraphLineTo(x, bottom - 1);
+    GraphColour(LightGrey);
+    GraphText(x, bottom + 3, Printed("%.3f", f));
+  }
+  GraphJustify(HorizontalJustify::Left);
+}
+
+void VswrPanel(const NecResults& sweep, const SweepScales& s, long double reference) {
+  Frame(VswrTop, VswrBottom);
+  for (int v = 1; v <= static_cast<int>(s.TopVswr); ++v) {
+    int y = VswrY(s, v);
+    GraphColour(v == 2 ? BandColour : DarkGrey);
+    if (v > 1) {
+      GraphMoveTo(SweepLeft + 1, y);
+      GraphLineTo(SweepRight - 1, y);
+    }
+    GraphColour(LightGrey);
+    GraphText(SweepLeft - 28, y - 4, Printed("%2d", v));
+  }
+  GraphText(4, VswrTop - 12, "VSWR");
+  FrequencyAxis(s, VswrTop, VswrBottom);
+  SweepFigures f = FigureSweep(sweep, reference);
+  if (f.BandGiven) {
+    GraphColour(BandColour);
+    for (double edge : {f.BandLowMHz, f.BandHighMHz}) {
+      GraphMoveTo(FrequencyX(s, edge), VswrTop + 1);
+      GraphLineTo(FrequencyX(s, edge), VswrBottom - 1);
+    }
+    int y = VswrY(s, 2);
+    FilledBox(FrequencyX(s, f.BandLowMHz), y - 1, FrequencyX(s, f.BandHighMHz), y + 1);
+  }
+  GraphColour(VswrColour);
+  for (size_t i = 0; i < sweep.Computations.size(); ++i) {
+    const Computation& c = sweep.Computations[i];
+    int x = FrequencyX(s, c.FrequencyMHz), y = VswrY(s, VswrOf(c, reference));
+    if (i == 0) GraphMoveTo(x, y); else GraphLineTo(x, y);
+  }
+  if (!f.Given) return;
+  const Computation& low = sweep.Computations[f.Lowest];
+  int x = FrequencyX(s, low.FrequencyMHz), y = VswrY(s, f.LowestVswr);
+  GraphColour(LowestMarkColour);
+  GraphRectangle(x - 3, y - 3, x + 3, y + 3);
+  GraphColour(VswrColour);
+  GraphText(SweepLeft, VswrBottom + 14,
+            Printed("lowest VSWR %.3f at %.4f MHz", f.LowestVswr, low.FrequencyMHz));
+  GraphColour(BandColour);
+  GraphText(SweepLeft, VswrBottom + 24,
+            f.BandGiven ? Printed("VSWR <= 2: %.4f to %.4f MHz, %.4f MHz wide", f.BandLowMHz,
+                                  f.BandHighMHz, f.BandHighMHz - f.BandLowMHz)
+                        : std::string("VSWR <= 2 nowhere in the sweep"));
+}
+
+void ImpedancePanel(const NecResults& sweep, const SweepScales& s) {
+  Frame(ImpedanceTop, ImpedanceBottom);
+  double step = OhmsStep(s.HighOhms - s.LowOhms);
+  for (double v = std::ceil(s.LowOhms / step) * step; v <= s.HighOhms; v += step) {
+    int y = OhmsY(s, v);
+    GraphColour(std::fabs(v) < step / 2 ? LightGrey : DarkGrey);
+    GraphMoveTo(SweepLeft + 1, y);
+    GraphLineTo(SweepRight - 1, y);
+    GraphColour(LightGrey);
+    GraphText(0, y - 4, Printed("%7.6g", v));
+  }
+  GraphColour(ResistanceColour);
+  GraphText(4, ImpedanceTop - 12, "R ohms");
+  GraphColour(ReactanceColour);
+  GraphText(64, ImpedanceTop - 12, "X ohms");
+  FrequencyAxis(s, ImpedanceTop, ImpedanceBottom);
+  for (int part = 0; part < 2; ++part) {
+    GraphColour(part == 0 ? ResistanceColour : ReactanceColour);
+    for (size_t i = 0; i < sweep.Computations.size(); ++i) {
+      const ComplexValue z = sweep.Computations[i].Sources[0].Impedance;
+      int x = FrequencyX(s, sweep.Computations[i].FrequencyMHz), y = OhmsY(s, part == 0 ? z.Re : z.Im);
+      if (i == 0) GraphMoveTo(x, y); else GraphLineTo(x, y);
+    }
+  }
+}
+
+}  // namespace
+
+SweepScales ScalesOf(const NecResults& sweep, long double reference) {
+  SweepScales s;
+  const auto& steps = sweep.Computations;
+  if (steps.empty()) return s;
+  s.LowMHz = steps.front().FrequencyMHz;
+  s.HighMHz = steps.back().FrequencyMHz;
+  if (s.HighMHz <= s.LowMHz) s.HighMHz = s.LowMHz + 1;
+  double highest = 1, low = 0, high = 0;
+  for (const Computation& c : steps) {
+    if (c.Sources.empty()) continue;
+    highest = std::max(highest, VswrOf(c, reference));
+    low = std::min({low, c.Sources[0].Impedance.Re, c.Sources[0].Impedance.Im});
+    high = std::max({high, c.Sources[0].Impedance.Re, c.Sources[0].Impedance.Im});
+  }
+  s.TopVswr = std::clamp(std::ceil(highest), 3.0, HighestTopVswr);
+  double margin = std::max(1.0, (high - low) * 0.05);
+  s.LowOhms = low - margin;
+  s.HighOhms = high + margin;
+  return s;
+}
+
+int FrequencyX(const SweepScales& s, double megahertz) {
+  return SweepLeft + 2 +
+         static_cast<int>(std::lround((SweepRight - SweepLeft - 4) * (megahertz - s.LowMHz) / (s.HighMHz - s.LowMHz)));
+}
+
+int VswrY(const SweepScales& s, double vswr) {
+  double v = std::clamp(vswr, 1.0, s.TopVswr);
+  return VswrBottom - 1 - static_cast<int>(std::lround((VswrBottom - VswrTop - 2) * (v - 1) / (s.TopVswr - 1)));
+}
+
+int OhmsY(const SweepScales& s, double ohms) {
+  double v = std::clamp(ohms, s.LowOhms, s.HighOhms);
+  return ImpedanceBottom - 1 -
+         static_cast<int>(std::lround((ImpedanceBottom - ImpedanceTop - 2) * (v - s.LowOhms) / (s.HighOhms - s.LowOhms)));
+}
+
+void DrawSweepPlot(const NecResults& sweep, const std::string& deckName, long double reference) {
+  GraphViewport(0, 0, GraphMaxX(), GraphMaxY());
+  GraphEmptyFill();
+  GraphBar(0, 0, GraphMaxX(), GraphMaxY());
+  GraphTextFont(TextFont::Bitmap8x8);
+  GraphJustify(HorizontalJustify::Left);
+  GraphColour(White);
+  const SweepScales s = ScalesOf(sweep, reference);
+  GraphText(4, 2, Printed("Sweep of %s: %zu frequencies, reference %.2Lf ohms", deckName.c_str(),
+                          sweep.Computations.size(), reference));
+  GraphColour(LightGreen);
+  if (!sweep.Comment.empty()) GraphText(4, 14, sweep.Comment[0].substr(0, 79));
+  bool sources = !sweep.Computations.empty();
+  for (const Computation& c : sweep.Computations) sources = sources && !c.Sources.empty();
+  if (sources) {
+    VswrPanel(sweep, s, reference);
+    ImpedancePanel(sweep, s);
+  }
+  const int top = GraphMaxY() - (SweepKeyRows - 1);
+  GraphColour(White);
+  GraphText(0, top + 3, "KEYS:");
+  GraphColour(LightCyan);
+  GraphText(56, top + 2, "<T>able of the numbers; <Esc> Finish");
+  GraphText(56, top + 14, "MHz across; the band of VSWR <= 2 in green");
+}

@@ -1,0 +1,33 @@
+// The plot of a frequency sweep on the open graphics screen: VSWR against
+// the reference impedance above, R and X in ohms below, against frequency;
+// the lowest VSWR marked with its frequency and value, the band where VSWR
+// is at most 2 marked with its edges and width.
+#pragma once
+
+#include <string>
+
+#include "compute/nec_results.h"
+
+constexpr int SweepLeft = 64, SweepRight = 616;          // both panels
+constexpr int VswrTop = 40, VswrBottom = 220;
+constexpr int ImpedanceTop = 280, ImpedanceBottom = 418;
+constexpr int SweepKeyRows = 36;
+constexpr int VswrColour = 14;        // yellow
+constexpr int ResistanceColour = 12;  // light red
+constexpr int ReactanceColour = 11;   // light cyan
+constexpr int BandColour = 10;        // light green
+constexpr int LowestMarkColour = 15;  // white
+
+// The scales of one sweep's plot.
+struct SweepScales {
+  double LowMHz = 0, HighMHz = 1;
+  double TopVswr = 3;             // VSWR 1 at the panel's foot, TopVswr at its head
+  double LowOhms = -1, HighOhms = 1;
+};
+SweepScales ScalesOf(const NecResults& sweep, long double referenceOhms);
+int FrequencyX(const SweepScales& s, double megahertz);
+int VswrY(const SweepScales& s, double vswr);   // clipped to the panel
+int OhmsY(const SweepScales& s, double ohms);
+
+// Clears the screen and draws the plot.
+void DrawSweepPlot(const NecResults& sweep, const std::string& deckName, long double referenceOhms);

@@ -1,0 +1,176 @@
+// The sweep: the split into piece decks, the pool of nec2c runs, and the
+// merged results against one nec2c run of the whole sweep.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "compute/nec_run.h"
+#include "compute/sweep.h"
+#include "compute/sweep_run.h"
+#include "platform/processes.h"
+
+namespace {
+
+const char* const Dipole =
+    "CM dipole for the sweep\r\nCE\r\nGW 1 21 0 0 -2.5 0 0 2.5 0.001\r\nGE 0\r\n"
+    "LD 5 1 1 21 5.8E7\r\nFR 0 1 0 0 29 0\r\nEX 0 1 11 0 1 0\r\nRP 0 19 1 1000 0 0 10 0\r\n"
+    "NE 0 1 1 1 0 0 1 0 0 0\r\nXQ\r\nEX 0 1 3 0 1 0\r\nRP 0 1 37 1000 90 0 0 10\r\nEN\r\n";
+
+TEST(SweepSplit, PiecesCoverTheStepsInOrderWithoutPatternCards) {
+  const SweepRequest request{26, 32, 13};  // 0.5 MHz steps
+  const struct {
+    int Pieces;
+    std::vector<int> Counts;
+  } cases[] = {{1, {13}}, {4, {4, 3, 3, 3}}, {13, std::vector<int>(13, 1)}, {40, std::vector<int>(13, 1)}};
+  for (const auto& c : cases) {
+    std::vector<SweepPiece> pieces = SplitSweep(Dipole, request, c.Pieces);
+    ASSERT_EQ(pieces.size(), c.Counts.size()) << c.Pieces;
+    int first = 0;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      EXPECT_EQ(pieces[i].First, first);
+      EXPECT_EQ(pieces[i].Count, c.Counts[i]);
+      char fr[80];
+      std::snprintf(fr, sizeof fr, "FR 0 %d 0 0 %g 0.5\nXQ 0\nEN\n", c.Counts[i], 26 + 0.5 * first);
+      EXPECT_EQ(pieces[i].Deck,
+                "CM dipole for the sweep\nCE\nGW 1 21 0 0 -2.5 0 0 2.5 0.001\nGE 0\nLD 5 1 1 21 5.8E7\n"
+                "EX 0 1 11 0 1 0\n" + std::string(fr));
+      first += c.Counts[i];
+    }
+  }
+  EXPECT_DOUBLE_EQ(static_cast<double>(SweepFrequency(request, 12)), 32);
+}
+
+TEST(SweepSplit, RequestsOutsideTheLimitsAreRefused) {
+  const struct {
+    SweepRequest Request;
+    bool Fine;
+  } cases[] = {{{14, 15, 2}, true},   {{14, 15, 201}, true}, {{14, 15, 1}, false},
+               {{14, 15, 202}, false}, {{15, 14, 10}, false}, {{14, 14, 10}, false},
+               {{0, 14, 10}, false}};
+  for (const auto& c : cases) EXPECT_EQ(SweepRequestProblem(c.Request).empty(), c.Fine) << c.Request.Steps;
+}
+
+// Every value read from the output, compared exactly.
+void ExpectSameComputations(const NecResults& a, const NecResults& b) {
+  ASSERT_EQ(a.Computations.size(), b.Computations.size());
+  EXPECT_EQ(a.Segments.size(), b.Segments.size());
+  for (size_t i = 0; i < a.Computations.size(); ++i) {
+    const Computation &x = a.Computations[i], &y = b.Computations[i];
+    EXPECT_EQ(x.FrequencyMHz, y.FrequencyMHz) << i;
+    ASSERT_EQ(x.Sources.size(), y.Sources.size());
+    for (size_t s = 0; s < x.Sources.size(); ++s) {
+      EXPECT_EQ(x.Sources[s].Impedance.Re, y.Sources[s].Impedance.Re) << i;
+      EXPECT_EQ(x.Sources[s].Impedance.Im, y.Sources[s].Impedance.Im) << i;
+      EXPECT_EQ(x.Sources[s].Current.Re, y.Sources[s].Current.Re) << i;
+      EXPECT_EQ(x.Sources[s].Power, y.Sources[s].Power) << i;
+    }
+    ASSERT_EQ(x.Currents.size(), y.Currents.size());
+    for (size_t s = 0; s < x.Currents.size(); ++s) {
+      EXPECT_EQ(x.Currents[s].Magnitude, y.Currents[s].Magnitude) << i << " " << s;
+      EXPECT_EQ(x.Currents[s].Phase, y.Currents[s].Phase) << i << " " << s;
+    }
+    EXPECT_EQ(x.Power.Radiated, y.Power.Radiated) << i;
+    EXPECT_EQ(x.Power.Efficiency, y.Power.Efficiency) << i;
+    EXPECT_TRUE(x.Cuts.empty());
+  }
+}
+
+TEST(SweepRun, MergedResultsEqualOneRunOfTheWholeSweep) {
+  const SweepRequest request{25, 33, 17};
+  DeckComputation single = ComputeDeckText(SweepPieceDeck(Dipole, request, 0, request.Steps));
+  ASSERT_EQ(single.Fault, RunFault::None) << single.Message;
+  ASSERT_EQ(single.Results.Computations.size(), 17u);
+  for (int workers : {1, 3, 17}) {
+    DeckComputation swept = ComputeSweep(Dipole, request, workers);
+    ASSERT_EQ(swept.Fault, RunFault::None) << swept.Message;
+    ExpectSameComputations(swept.Results, single.Results);
+    EXPECT_EQ(SweepReport(swept.Results, 50), SweepReport(single.Results, 50)) << workers;
+  }
+}
+
+// The Linux backend, counting the children running at once.
+class CountedProcesses : public ProcessService {
+ public:
+  std::set<int> Running;
+  std::set<std::string> Directories;
+  size_t MostAtOnce = 0;
+  bool Start(const ChildRequest& request, int& id, StartFault& fault, std::string& error) override {
+    bool ok = LinuxProcesses().Start(request, id, fault, error);
+    if (ok) Running.insert(id);
+    Directories.insert(request.WorkingDirectory);
+    MostAtOnce = std::max(MostAtOnce, Running.size());
+    return ok;
+  }
+  ChildStatus Poll(int id) override {
+    ChildStatus status = LinuxProcesses().Poll(id);
+    if (status.State != ChildState::Running) Running.erase(id);
+    return status;
+  }
+  void Cancel(int id) override {
+    LinuxProcesses().Cancel(id);
+    Running.erase(id);
+  }
+};
+
+TEST(SweepRun, PiecesRunAtOnceEachInItsOwnDirectoryAndCancelLeavesNone) {
+  CountedProcesses processes;
+  ProcessInstall(&processes);
+  DeckComputation done = ComputeSweep(Dipole, {20, 30, 9}, 4);
+  EXPECT_EQ(done.Fault, RunFault::None) << done.Message;
+  EXPECT_EQ(processes.Directories.size(), 4u);
+  EXPECT_EQ(processes.MostAtOnce, 4u);
+
+  SweepRun run;
+  DeckComputation failure;
+  ASSERT_TRUE(run.Start(Dipole, {20, 30, 9}, 3, -1, failure));
+  EXPECT_EQ(run.Pieces(), 3);
+  run.Cancel();
+  EXPECT_TRUE(processes.Running.empty());
+  EXPECT_EQ(run.Finish().Fault, RunFault::Cancelled);
+  ProcessInstall(nullptr);
+
+  NecEngine = "/nonexistent/nec2c";
+  EXPECT_EQ(ComputeSweep(Dipole, {20, 30, 9}, 3).Fault, RunFault::EngineMissing);
+  NecEngine = "nec2c";
+}
+
+Computation StepAt(double megahertz, double r, double x) {
+  Computation c;
+  c.FrequencyMHz = megahertz;
+  SourceParameters s;
+  s.Impedance = {r, x};
+  c.Sources.push_back(s);
+  return c;
+}
+
+TEST(SweepFigures, LowestVswrAndTheBandAroundIt) {
+  // VSWR against 50 ohms of a resistance r alone: r/50 above 50 ohms.
+  const struct {
+    std::vector<double> Resistances;  // at 10, 11, 12, ... MHz
+    size_t Lowest;
+    bool Band;
+    double Low, High;
+    bool OpenLow, OpenHigh;
+  } cases[] = {
+      {{200, 150, 50, 150, 200}, 2, true, 11.5, 12.5, false, false},
+      {{50, 75, 150}, 0, true, 10, 11 + 1.0 / 3, true, false},
+      {{150, 120, 110}, 2, false, 0, 0, false, false},
+      {{200, 100, 60, 100, 50, 300}, 4, true, 11, 14.2, false, false},  // 100 ohms is VSWR 2, inside
+  };
+  for (const auto& c : cases) {
+    NecResults sweep;
+    for (size_t i = 0; i < c.Resistances.size(); ++i) sweep.Computations.push_back(StepAt(10.0 + i, c.Resistances[i], 0));
+    SweepFigures f = FigureSweep(sweep, 50);
+    ASSERT_TRUE(f.Given);
+    EXPECT_EQ(f.Lowest, c.Lowest);
+    EXPECT_EQ(f.BandGiven, c.Band);
+    if (!c.Band) continue;
+    EXPECT_NEAR(f.BandLowMHz, c.Low, 1e-9);
+    EXPECT_NEAR(f.BandHighMHz, c.High, 1e-9);
+    EXPECT_EQ(f.BandOpenLow, c.OpenLow);
+    EXPECT_EQ(f.BandOpenHigh, c.OpenHigh);
+  }
+}
+
+}  // namespace

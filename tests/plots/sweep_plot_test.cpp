@@ -1,0 +1,75 @@
+// The sweep plot on the framebuffer: the VSWR curve's lowest point, its
+// mark and the band's edges stand at the frequencies the table gives.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "compute/sweep.h"
+#include "compute/sweep_run.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/graphics_settings.h"
+#include "plots/sweep_plot.h"
+#include "tests/support/console_fixture.h"
+#include "tests/viewer/framebuffer_probe.h"
+#include "tests/viewer/png_probe.h"
+#include "viewer/graphics_start.h"
+
+namespace {
+
+const char* const Dipole =
+    "CM dipole\nCE\nGW 1 21 0 0 -2.5 0 0 2.5 0.001\nGE 0\nFR 0 1 0 0 29 0\nEX 0 1 11 0 1 0\nXQ\nEN\n";
+
+class SweepPlotTest : public ConsoleTest {};
+
+TEST_F(SweepPlotTest, TheVswrCurveHasItsMinimumAtTheFrequencyTheTableGives) {
+  DeckComputation swept = ComputeSweep(Dipole, {26, 32.4, 33});
+  ASSERT_EQ(swept.Fault, RunFault::None) << swept.Message;
+  const NecResults& sweep = swept.Results;
+  SweepFigures f = FigureSweep(sweep, 50);
+  ASSERT_TRUE(f.BandGiven);
+  ASSERT_GT(f.Lowest, 0u);
+  ASSERT_LT(f.Lowest + 1, sweep.Computations.size()) << "the minimum lies inside the sweep";
+  const double lowest = sweep.Computations[f.Lowest].FrequencyMHz;
+  EXPECT_NE(SweepReport(sweep, 50).find("Lowest VSWR " + std::to_string(f.LowestVswr).substr(0, 5)),
+            std::string::npos);
+
+  TempDir shots;
+  GraphicsConfig().SnapshotDirectory = shots.Path();
+  ASSERT_TRUE(OpenGraphics());
+  DrawSweepPlot(sweep, "dipole.nec", 50);
+  GraphPresent();
+  GraphicsConfig().SnapshotDirectory.clear();
+  const Framebuffer& frame = graphics.LastFrame();
+  std::string png;
+  ASSERT_TRUE(ReadWholeFile(shots.File("frame-000001.png"), png)) << "the plot's snapshot";
+  auto snapshot = std::make_unique<Framebuffer>();
+  ASSERT_TRUE(DecodeSnapshot(png, *snapshot));
+  EXPECT_EQ(std::memcmp(snapshot->Pixels, frame.Pixels, sizeof frame.Pixels), 0);
+  const SweepScales s = ScalesOf(sweep, 50);
+  // The curve's lowest pixels (largest y) lie at the lowest step's column.
+  PixelBox curve = FindColour(frame, VswrColour, SweepLeft + 1, VswrTop + 1, SweepRight - 1, VswrBottom - 1);
+  ASSERT_FALSE(curve.Empty());
+  PixelBox bottom = FindColour(frame, VswrColour, SweepLeft + 1, curve.Bottom, SweepRight - 1, curve.Bottom);
+  EXPECT_LE(bottom.Left, FrequencyX(s, lowest));
+  EXPECT_GE(bottom.Right, FrequencyX(s, lowest));
+  const int stepPixels = FrequencyX(s, sweep.Computations[1].FrequencyMHz) - FrequencyX(s, sweep.Computations[0].FrequencyMHz);
+  EXPECT_NEAR((bottom.Left + bottom.Right) / 2, FrequencyX(s, lowest), stepPixels);
+  EXPECT_EQ(curve.Bottom, VswrY(s, f.LowestVswr));
+  // The white mark is centred on it.
+  PixelBox mark = FindColour(frame, LowestMarkColour, SweepLeft + 1, VswrTop + 1, SweepRight - 1, VswrBottom - 1);
+  EXPECT_EQ(mark.Left + 3, FrequencyX(s, lowest));
+  EXPECT_EQ(mark.Top + 3, VswrY(s, f.LowestVswr));
+  // The band's edges: green from the head of the panel down to its foot.
+  for (double edge : {f.BandLowMHz, f.BandHighMHz}) {
+    int x = FrequencyX(s, edge);
+    EXPECT_EQ(FindColour(frame, BandColour, x, VswrTop + 1, x, VswrTop + 20).Count, 20) << edge;
+  }
+  // R rises through the sweep; X crosses zero near the lowest VSWR.
+  int zero = OhmsY(s, 0);
+  PixelBox reactance = FindColour(frame, ReactanceColour, SweepLeft + 1, zero, SweepRight - 1, zero);
+  EXPECT_NEAR(reactance.Left, FrequencyX(s, lowest), 20);
+}
+
+}  // namespace
