@@ -43,6 +43,9 @@ constexpr PathName OwnedOptions[] = {
     {"--view=", BatchPath::Picture},
 };
 
+// "--view=" as "--view".
+std::string OptionName(const std::string& option) { return option.substr(0, option.find('=')); }
+
 bool StartsWith(const std::string& text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
 }
@@ -189,7 +192,7 @@ int RunImport(const BatchOptions& o, std::ostream& out, std::ostream& err) {
     err << "korvanex: " << problem << ".\n";
     return 1;
   }
-  out << o.Subject << ": " << summary.Wires << " wires written as " << ModelPathText(model)
+  out << o.Subject << ": " << WiresText(summary.Wires) << " written as " << ModelPathText(model)
       << ".he and " << ModelPathText(model) << ".seg.\n"
       << "Nominal segment length " << Model.NominalSegmentLength << " m: the deck has "
       << summary.DeckSegments << " segments, the model " << SegmentTotal() << ".\n"
@@ -254,7 +257,7 @@ int RunPicture(const BatchOptions& o, std::ostream& out, std::ostream& err) {
 bool ParseBatchOption(const std::string& argument, BatchOptions& options, std::string& problem) {
   for (const PathName& path : PathOptions) {
     if (!StartsWith(argument, path.Option)) continue;
-    const std::string name(path.Option, std::char_traits<char>::length(path.Option) - 1);
+    const std::string name = OptionName(path.Option);
     if (options.Path != BatchPath::None) {
       problem = "only one of --import, --deck, --count and --picture at a time.";
     } else if (argument.size() == name.size() + 1) {
@@ -273,14 +276,25 @@ bool ParseBatchOption(const std::string& argument, BatchOptions& options, std::s
   return true;
 }
 
+// The paths an option given without one goes with, as the refusal names them.
+std::string PathsTaking(const std::string& name) {
+  if (name == "--frequency") return "--check or --deck";
+  for (const PathName& option : OwnedOptions) {
+    if (OptionName(option.Option) != name) continue;
+    for (const PathName& path : PathOptions) {
+      if (path.Path == option.Path) return OptionName(path.Option);
+    }
+  }
+  return "--import, --deck or --picture";
+}
+
 std::string BatchOptionsProblem(const BatchOptions& o) {
   if (o.Path == BatchPath::None) {
-    return o.Given.empty() ? "" : o.Given.front() + " needs --import, --deck or --picture.";
+    return o.Given.empty() ? "" : o.Given.front() + " needs " + PathsTaking(o.Given.front()) + ".";
   }
   for (const std::string& name : o.Given) {
     for (const PathName& option : OwnedOptions) {
-      const std::string owned(option.Option);
-      if (owned.substr(0, owned.find('=')) == name && option.Path != o.Path) {
+      if (OptionName(option.Option) == name && option.Path != o.Path) {
         return name + " does not go with this path.";
       }
     }

@@ -27,6 +27,8 @@ std::string MetresText(float length) {
 
 }  // namespace
 
+std::string WiresText(int count) { return std::to_string(count) + (count == 1 ? " wire" : " wires"); }
+
 bool ReadDeckFile(const std::string& path, ImportedDeck& deck, std::string& problem) {
   std::string text;
   if (!ReadWholeFile(path, text)) {

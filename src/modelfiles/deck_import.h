@@ -12,6 +12,9 @@ struct DeckImportSummary {
   DeckGround Ground = DeckGround::NotStated;
 };
 
+// "1 wire", "2 wires".
+std::string WiresText(int count);
+
 // Reads the deck at `path`; false with the reason ("path, line 7, SP: ...").
 bool ReadDeckFile(const std::string& path, ImportedDeck& deck, std::string& problem);
 // The model's wire elements from the deck, segmented at `length`; false

@@ -199,8 +199,7 @@ LoadOutcome ImportDeck(LoadPlan& plan, DeckImportSummary* summary) {
   Model.SegmentLengthGiven = true;
   Model.CurrentElement = static_cast<int16_t>(Model.ElementCount - 1);
   if (summary) *summary = {plan.Imported.WireCount, plan.Imported.SegmentTotal, plan.Imported.Ground};
-  ConWrite(plan.FileName + ": " + std::to_string(plan.Count) +
-           " wires; proposed: the median length of its segments.");
+  ConWrite(plan.FileName + ": " + WiresText(plan.Count) + "; proposed: the median length of its segments.");
   ConNewLine();
   return needsLonger ? LoadOutcome::ImportedNeedsLonger : LoadOutcome::Imported;
 }

@@ -65,17 +65,22 @@ void PointAlong(const Vector3& base, const Vector3& dir, double t, Vector3& out)
   PointAlong(base, dir, static_cast<long double>(t), out);
 }
 
-// A zero arm (coincident points) gives a right angle.
-Real AngleAt(const Vector3& a, const Vector3& b, const Vector3& c) {
+// A zero arm (coincident points) gives a cosine of 0, a right angle.
+Real AngleCosine(const Vector3& a, const Vector3& b, const Vector3& c) {
   Vector3 u, w;
   Subtract(a, b, u);
   Normalise(u);
   Subtract(c, b, w);
   Normalise(w);
-  const Real k = CosineShrink * Dot(w, u);
+  return CosineShrink * Dot(w, u);
+}
+
+Real AngleOfCosine(Real k) {
   const Real sine = std::sqrt(std::fabs(1 - k * k));
   return std::atan2(sine, k);
 }
+
+Real AngleAt(const Vector3& a, const Vector3& b, const Vector3& c) { return AngleOfCosine(AngleCosine(a, b, c)); }
 
 // With a = b there is no line; the distance from a is returned.
 Real DistanceToLine(const Vector3& p, const Vector3& a, const Vector3& b) {
@@ -92,6 +97,11 @@ CrossingLine MakeCrossingLine(const Vector3& from, const Vector3& to) {
   line.From = from;
   Subtract(to, from, line.Direction);
   line.LengthSquared = Dot(line.Direction, line.Direction);
+  line.U[0] = line.Direction.x;
+  line.U[1] = line.Direction.y;
+  line.U[2] = line.Direction.z;
+  line.UU = static_cast<double>(line.LengthSquared);
+  line.LU = std::sqrt(line.UU);
   return line;
 }
 
@@ -114,14 +124,6 @@ bool LinesCrossExtended(const CrossingLine& p, const CrossingLine& q) {
   return std::fabs(t - 0.5L) < CrossingMargin;
 }
 
-namespace {
-
-double DotDouble(const Vector3& a, const Vector3& b) {
-  return static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y + static_cast<double>(a.z) * b.z;
-}
-
-}  // namespace
-
 // The same test estimated in double precision together with a bound on the
 // estimate's error (products of 32-bit values are exact in double; every
 // further operation adds at most one unit of 2^-53 of its magnitude, and the
@@ -130,14 +132,15 @@ double DotDouble(const Vector3& a, const Vector3& b) {
 // computation would give; the few closer pairs are settled by it.
 bool LinesCross(const CrossingLine& p, const CrossingLine& q) {
   constexpr double E = 1.2e-16;
-  const Vector3& u = p.Direction;
-  const Vector3& v = q.Direction;
-  const double uu = static_cast<double>(p.LengthSquared);
-  const double vv = static_cast<double>(q.LengthSquared);
+  const double* u = p.U;
+  const double* v = q.U;
+  const double uu = p.UU;
+  const double vv = q.UU;
   if (uu == 0 || vv == 0) return false;
-  Vector3 w;
-  Subtract(p.From, q.From, w);
-  const double uv = DotDouble(u, v);
+  Vector3 wf;
+  Subtract(p.From, q.From, wf);
+  const double w[3] = {wf.x, wf.y, wf.z};
+  const double uv = u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
   const double denominator = uu * vv - uv * uv;
   const double denominatorError = 16 * E * uu * vv;
   const double parallel = static_cast<double>(ParallelSineSquared) * uu * vv;
@@ -145,8 +148,10 @@ bool LinesCross(const CrossingLine& p, const CrossingLine& q) {
     if (denominator + denominatorError < parallel) return false;
     return LinesCrossExtended(p, q);
   }
-  const double lu = std::sqrt(uu), lv = std::sqrt(vv), lw = std::sqrt(DotDouble(w, w));
-  const double numerator = uv * DotDouble(v, w) - vv * DotDouble(w, u);
+  const double lu = p.LU, lv = q.LU, lw = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+  const double vw = v[0] * w[0] + v[1] * w[1] + v[2] * w[2];
+  const double wu = w[0] * u[0] + w[1] * u[1] + w[2] * u[2];
+  const double numerator = uv * vw - vv * wu;
   const double numeratorError = 16 * E * lu * lv * lv * lw;
   const double s = numerator / denominator;
   // Besides the error of s, its distance from the margin suffers the
@@ -160,9 +165,9 @@ bool LinesCross(const CrossingLine& p, const CrossingLine& q) {
   if (sEdge > -sError) return LinesCrossExtended(p, q);
   // The extended computation rounds its nearest point to 32 bits before
   // projecting it; 1.2e-7 of its length covers that rounding.
-  const double x[3] = {w.x + s * u.x, w.y + s * u.y, w.z + s * u.z};
+  const double x[3] = {w[0] + s * u[0], w[1] + s * u[1], w[2] + s * u[2]};
   const double lx = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);
-  const double t = (x[0] * v.x + x[1] * v.y + x[2] * v.z) / vv;
+  const double t = (x[0] * v[0] + x[1] * v[1] + x[2] * v[2]) / vv;
   const double tError =
       2 * (1.2e-7 * lx * lv + 2 * sError * lu * lv + 8 * E * lx * lv + 1e-44 * lv) / vv + EdgeRounding;
   const double tEdge = std::fabs(t - 0.5) - static_cast<double>(CrossingMargin);

@@ -21,6 +21,10 @@ void PointAlong(const Vector3& base, const Vector3& dir, long double t, Vector3&
 void PointAlong(const Vector3& base, const Vector3& dir, double t, Vector3& out);
 
 Real AngleAt(const Vector3& a, const Vector3& b, const Vector3& c);
+// AngleAt in two steps: the cosine of the angle (shrunk by 0.99999 to stay
+// inside -1 .. 1), which falls as the angle grows, and the angle from it.
+Real AngleCosine(const Vector3& a, const Vector3& b, const Vector3& c);
+Real AngleOfCosine(Real cosine);
 Real DistanceToLine(const Vector3& p, const Vector3& a, const Vector3& b);
 bool SegmentsCross(const Vector3& p1, const Vector3& p2, const Vector3& q1, const Vector3& q2);
 // SegmentsCross in two steps, for tests of many pairs: the segment from
@@ -29,6 +33,10 @@ struct CrossingLine {
   Vector3 From;
   Vector3 Direction;
   Real LengthSquared = 0;
+  // The direction, its squared length and its length in double, for the
+  // estimate LinesCross makes first.
+  double U[3] = {0, 0, 0};
+  double UU = 0, LU = 0;
 };
 CrossingLine MakeCrossingLine(const Vector3& from, const Vector3& to);
 bool LinesCross(const CrossingLine& p, const CrossingLine& q);

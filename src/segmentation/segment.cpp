@@ -11,6 +11,37 @@ namespace {
 // Angles below this (radians) mean a chord grazes the boundary.
 constexpr Real GrazingAngle = 0.3L;
 
+// An angle at a boundary point known by its cosine, its value computed only
+// when needed. Whether it grazes is read from the cosine: AngleOfCosine is
+// within about 1e-18 of the exact arc cosine, whose slope near the grazing
+// angle is about -3.4, so a cosine farther than 1e-12 from that of the
+// grazing angle gives the comparison the computed angle would; closer ones
+// are settled by the angle itself.
+class BoundaryAngle {
+ public:
+  explicit BoundaryAngle(Real cosine) : cosine_(cosine) {}
+  bool Grazes(SegmentArithmetic arithmetic) const {
+    static const Real grazingCosine = std::cos(GrazingAngle);
+    constexpr Real Margin = 1e-12L;
+    if (arithmetic == SegmentArithmetic::Extended) return Value() < GrazingAngle;
+    if (cosine_ > grazingCosine + Margin) return true;
+    if (cosine_ < grazingCosine - Margin) return false;
+    return Value() < GrazingAngle;
+  }
+  Real Value() const {
+    if (!known_) {
+      value_ = AngleOfCosine(cosine_);
+      known_ = true;
+    }
+    return value_;
+  }
+
+ private:
+  Real cosine_;
+  mutable Real value_ = 0;
+  mutable bool known_ = false;
+};
+
 // Two points closer than this would make a span, or a chord, without a
 // single subdivision.
 bool TooClose(const Vector3& a, const Vector3& b) {
@@ -50,12 +81,14 @@ struct FamilyWalk {
 void AdjustChordEnd(FamilyWalk& w, Real d, int fixed, int& m, int limit, int step) {
   const Real L = w.nominal;
   const Vector3& f = w.At(fixed);
-  auto angle = [&](int at, int towards) { return AngleAt(f, w.At(at), w.At(towards)); };
+  auto boundaryAngle = [&](int at, int towards) { return BoundaryAngle(AngleCosine(f, w.At(at), w.At(towards))); };
+  auto angle = [&](int at, int towards) { return boundaryAngle(at, towards).Value(); };
   auto endsOnOneSpan = [&]() { return step > 0 ? w.EndsOnOneSpan(m, fixed) : w.EndsOnOneSpan(fixed, m); };
 
   if (!w.InList(m + step)) return;
-  Real a1 = angle(m, m + step);
-  if (a1 < GrazingAngle) {
+  const BoundaryAngle ahead = boundaryAngle(m, m + step);
+  if (ahead.Grazes(w.boundary->Arithmetic)) {
+    Real a1 = ahead.Value();
     const Real dm = DistanceToLine(w.At((m + fixed) / 2), w.At(m), f);
     w.done = dm < 0.3L * L;
     if (!w.InList(m + 2 * step)) return;
@@ -72,8 +105,9 @@ void AdjustChordEnd(FamilyWalk& w, Real d, int fixed, int& m, int limit, int ste
   }
   if (m == limit) return;
   if (!w.InList(m - 2 * step)) return;
-  a1 = angle(m, m - step);
-  if (a1 >= GrazingAngle) return;
+  const BoundaryAngle behind = boundaryAngle(m, m - step);
+  if (!behind.Grazes(w.boundary->Arithmetic)) return;
+  Real a1 = behind.Value();
   Real a2 = angle(m - step, m - 2 * step);
   while (m != limit && a1 < GrazingAngle && a2 > a1 && d > (a1 + 0.5L) * L) {
     m -= step;
@@ -145,11 +179,12 @@ void CountCrossings(ChordTable& a, ChordTable& b, const BoundaryPoints& boundary
     b.ChordSegments[j] = 1;
     lines[j] = MakeCrossingLine(boundary.Position(b.ChordStart[j]), boundary.Position(b.ChordEnd[j]));
   }
+  const bool extended = boundary.Arithmetic == SegmentArithmetic::Extended;
   for (int i = 1; i <= a.ChordCount; ++i) {
     a.ChordSegments[i] = 1;
     const CrossingLine chord = MakeCrossingLine(boundary.Position(a.ChordStart[i]), boundary.Position(a.ChordEnd[i]));
     for (int j = 1; j <= b.ChordCount; ++j) {
-      if (LinesCross(chord, lines[j])) {
+      if (extended ? LinesCrossExtended(chord, lines[j]) : LinesCross(chord, lines[j])) {
         ++a.ChordSegments[i];
         ++b.ChordSegments[j];
       }

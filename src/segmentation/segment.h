@@ -21,7 +21,14 @@ struct BoundaryPoint {
 // node on, entry Total repeating entry 0. A value its caller owns (the
 // segmentation workspace of one plate; the deck writer and the viewer fill
 // their own to place the chords).
+// How the chord walk decides grazing angles and chord crossings: by the
+// fast tests (an angle's cosine, crossings estimated in double with an
+// error bound), or by the plain extended-precision computations they give
+// the answers of, which the tests and the benchmark hold them to.
+enum class SegmentArithmetic { Fast, Extended };
+
 struct BoundaryPoints {
+  SegmentArithmetic Arithmetic = SegmentArithmetic::Fast;
   BoundaryPoint Points[MaxBoundaryPoints + 1];
   int16_t SpanFirstPoint[MaxNodes] = {};
   int Total = 0;

@@ -58,6 +58,9 @@ void MoveTo3D(ViewScene& scene, Real x, Real y, Real z);
 void LineTo3D(ViewScene& scene, Real x, Real y, Real z);
 void SetColour3D(ViewScene& scene, uint16_t colour);
 int16_t LastEntry(const ViewScene& scene);
+// Once the list is full every further move, line and colour is dropped
+// without a trace: drawing can stop there.
+bool DisplayListFull(const ViewScene& scene);
 
 void TurnAzimuth(ViewScene& scene, Real degrees);
 void TurnElevation(ViewScene& scene, Real degrees);

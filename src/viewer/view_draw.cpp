@@ -60,21 +60,28 @@ void DrawShownElement(ViewerState& viewer, int e) {
   viewer.ElementLastEntry[e] = LastEntry(viewer.Scene);
 }
 
+// Drawing stops where the display list is full: nothing after that point
+// would reach the list or the screen.
 void DrawElement(ViewerState& viewer, const MajorElement& element, ChordTable a, ChordTable b) {
+  const ViewScene& scene = viewer.Scene;
+  if (DisplayListFull(scene)) return;
   if (element.NodeCount > 2) {
     BoundaryPoints boundary;
     BuildBoundaryPoints(element, boundary);
     Vector3 direction[MaxChords + 1];
+    CrossingLine chords[MaxChords + 1];
     int crossed[MaxChords + 1] = {};
-    for (int j = 1; j <= a.ChordCount; ++j)
+    for (int j = 1; j <= a.ChordCount; ++j) {
       Subtract(boundary.Position(a.ChordEnd[j]), boundary.Position(a.ChordStart[j]), direction[j]);
+      chords[j] = MakeCrossingLine(boundary.Position(a.ChordStart[j]), boundary.Position(a.ChordEnd[j]));
+    }
     SetColour3D(viewer.Scene, LightBlue);
     for (int i = 1; i <= b.ChordCount; ++i) {
+      if (DisplayListFull(scene)) return;
       MoveTo(viewer, boundary.Position(b.ChordEnd[i]));
+      const CrossingLine chord = MakeCrossingLine(boundary.Position(b.ChordStart[i]), boundary.Position(b.ChordEnd[i]));
       for (int j = 1; j <= a.ChordCount; ++j) {
-        if (!SegmentsCross(boundary.Position(a.ChordStart[j]), boundary.Position(a.ChordEnd[j]),
-                           boundary.Position(b.ChordStart[i]), boundary.Position(b.ChordEnd[i])))
-          continue;
+        if (!LinesCross(chords[j], chord)) continue;
         ++crossed[j];
         Vector3 point;
         PointAlong(boundary.Position(a.ChordStart[j]), direction[j],

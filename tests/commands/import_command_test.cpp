@@ -85,9 +85,16 @@ TEST_F(ImportCommandTest, ADeckReplacesAnEmptyModelAtItsMedianSegmentLength) {
   EXPECT_FALSE(Model.ModelSaved);
   EXPECT_EQ(Shell.ModelName, "DIPOLE");
   EXPECT_EQ(Model.CurrentElement, 1);
+  EXPECT_TRUE(ShownText("DIPOLE.NEC: 2 wires; proposed: the median length of its segments.")) << Screen();
   EXPECT_TRUE(ShownText("New nominal segment length:  0.3570  m")) << Screen();
   EXPECT_TRUE(ShownText("The deck has 16 segments; the model now has 17.")) << Screen();
   EXPECT_TRUE(ShownText("GE: a ground plane connected to the wires.")) << Screen();
+}
+
+TEST_F(ImportCommandTest, ADeckOfOneWireSaysSo) {
+  Write("ONE.nec", "GW 1 5 0 0 0 0 0 1 .001\r\nGE 0\r\n");
+  Drive("{Enter}{Right}{Enter}{Enter} ", [&] { LoadModelCommand(); });
+  EXPECT_TRUE(ShownText("ONE.nec: 1 wire; proposed")) << Screen();
 }
 
 TEST_F(ImportCommandTest, AMergedDeckCutsTheWholeModelAtTheLengthChosen) {

@@ -192,6 +192,10 @@ TEST_F(BatchPathsTest, AnImportedDeckIsAModelTheProgramCounts) {
             0);
   EXPECT_EQ(CommandLine({"--count=" + dir.File("coarse")}), 0);
   EXPECT_EQ(out.str(), "The total number of segments is 6\n");
+  // One wire is said as one.
+  ASSERT_TRUE(WriteFileReplacing(dir.File("one.nec"), "GW 1 5 0 0 0 0 0 1 .001\r\nGE 0\r\n", error));
+  EXPECT_EQ(CommandLine({"--import=" + dir.File("one.nec"), "--output=" + dir.File("one")}), 0);
+  EXPECT_EQ(out.str().substr(0, out.str().find(" as ")), dir.File("one.nec") + ": 1 wire written");
 }
 
 TEST_F(BatchPathsTest, FailuresWriteNothingAndSayWhy) {
