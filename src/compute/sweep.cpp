@@ -13,13 +13,6 @@ constexpr double BandVswr = 2.0;
 constexpr long double LowestMHz = 1e-6L;  // the range NEC accepts is far wider than used
 constexpr long double HighestMHz = 1e6L;
 
-template <typename... Values>
-std::string Printed(const char* format, Values... values) {
-  char text[200];
-  std::snprintf(text, sizeof text, format, values...);
-  return text;
-}
-
 std::string Mnemonic(const std::string& line) {
   size_t at = line.find_first_not_of(" \t");
   if (at == std::string::npos) return "";

@@ -11,7 +11,7 @@
 #include "platform/codepage.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "plots/filled_box.h"
+#include "plots/picture_drawing.h"
 #include "plots/picture_start.h"
 #include "viewer/graphics_start.h"
 #include "viewer/projection.h"
@@ -101,13 +101,6 @@ void DrawSegments(ViewScene& scene, const CurrentFrame& frame) {
       LineTo3D(scene, b.X, b.Y, b.Z);
     }
   }
-}
-
-template <typename... Values>
-std::string Printed(const char* format, Values... values) {
-  char text[120];
-  std::snprintf(text, sizeof text, format, values...);
-  return text;
 }
 
 void DrawLegend(const CurrentFrame& frame, const Computation& c) {

@@ -7,6 +7,7 @@
 #include "compute/results_text.h"
 #include "console/screen.h"
 #include "platform/graphics.h"
+#include "plots/picture_drawing.h"
 
 namespace {
 
@@ -15,13 +16,6 @@ constexpr double NoGain = -999.0;
 constexpr long double LinearRangeDb = 40.0L;
 constexpr int PanelX = 420;
 constexpr int AngleStep = 30;
-
-template <typename... Values>
-std::string Printed(const char* format, Values... values) {
-  char text[160];
-  std::snprintf(text, sizeof text, format, values...);
-  return text;
-}
 
 int Rounded(long double value) { return static_cast<int>(std::lround(value)); }
 
@@ -108,15 +102,6 @@ int DrawFigures(const PatternCut& cut, int colour, int y) {
   return y + 20;
 }
 
-void DrawKeys() {
-  const int top = GraphMaxY() - (PolarKeyRows - 1);
-  GraphColour(White);
-  GraphText(0, top + 3, "KEYS:");
-  GraphColour(LightCyan);
-  GraphText(56, top + 2, "<PgUp/PgDn> previous/next cut; <T>wo cuts together or one");
-  GraphText(56, top + 14, "<L>ogarithmic or linear dB scale; <Esc> Finish");
-}
-
 }  // namespace
 
 long double RadiusFraction(double gainDbi, double outerDbi, RadialScale scale) {
@@ -149,15 +134,7 @@ double OuterRingDbi(const PolarPlot& plot) {
 }
 
 void DrawPolarPlot(const PolarPlot& plot) {
-  GraphViewport(0, 0, GraphMaxX(), GraphMaxY());
-  GraphEmptyFill();
-  GraphBar(0, 0, GraphMaxX(), GraphMaxY());
-  GraphTextFont(TextFont::Bitmap8x8);
-  GraphJustify(HorizontalJustify::Left);
-  GraphColour(White);
-  GraphText(4, 2, plot.Heading);
-  GraphColour(LightGreen);
-  GraphText(4, 14, plot.Comment.substr(0, 79));
+  ClearPicture(plot.Heading, plot.Comment);
   if (plot.Cuts.empty()) return;
   const double outer = OuterRingDbi(plot);
   DrawGrid(plot, outer);
@@ -170,5 +147,6 @@ void DrawPolarPlot(const PolarPlot& plot) {
   if (outer > NoGain) GraphText(PanelX, y, "0 dB = " + FormatGain(outer));
   GraphText(PanelX, y + 10, plot.Scale == RadialScale::Logarithmic ? "log scale (ARRL)" : "linear dB scale");
   GraphText(PanelX, y + 20, "rings in dB");
-  DrawKeys();
+  DrawPictureKeys("<PgUp/PgDn> previous/next cut; <T>wo cuts together or one",
+                  "<L>ogarithmic or linear dB scale; <Esc> Finish");
 }

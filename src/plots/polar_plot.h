@@ -12,7 +12,6 @@
 enum class RadialScale { Logarithmic, LinearDb };
 
 constexpr int PolarCentreX = 214, PolarCentreY = 236, PolarRadius = 180;
-constexpr int PolarKeyRows = 36;  // the key help's strip at the foot
 // The colours of the first and the second cut.
 constexpr int PolarCutColours[2] = {14, 11};  // yellow, light cyan
 constexpr int PolarMarkerColour = 15;         // white

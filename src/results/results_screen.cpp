@@ -26,13 +26,6 @@ struct Line {
   std::string Text;
 };
 
-template <typename... Values>
-std::string Printed(const char* format, Values... values) {
-  char text[200];
-  std::snprintf(text, sizeof text, format, values...);
-  return text;
-}
-
 std::string Padded(const std::string& text, size_t width) {
   return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
 }
@@ -173,14 +166,6 @@ void ShowResultsScreen(const NecResults& results, const std::string& deckName,
       Beep();
       continue;
     }
-    int code = ConReadKey();
-    size_t last = results.Computations.size() - 1;
-    if ((code == ExtPgDn || code == ExtDown) && page < last) {
-      ++page;
-    } else if ((code == ExtPgUp || code == ExtUp) && page > 0) {
-      --page;
-    } else {
-      Beep();
-    }
+    TurnPage(ConReadKey(), page, results.Computations.size());
   }
 }

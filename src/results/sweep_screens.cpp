@@ -20,13 +20,6 @@ constexpr int PromptRow = 23;
 constexpr int MessageRowNumber = 24;
 constexpr long double LowestMHz = 0.000001L, HighestMHz = 1e6L;
 
-template <typename... Values>
-std::string Printed(const char* format, Values... values) {
-  char text[200];
-  std::snprintf(text, sizeof text, format, values...);
-  return text;
-}
-
 // The lowest VSWR and the band, in words.
 std::string LowestLine(const NecResults& sweep, const SweepFigures& f) {
   return Printed("Lowest VSWR %.3f at ", f.LowestVswr) +
@@ -79,14 +72,7 @@ void ShowSweepTable(const NecResults& sweep, const std::string& deckName, const 
       Beep();
       continue;
     }
-    int code = ConReadKey();
-    if ((code == ExtPgDn || code == ExtDown) && page + 1 < pages) {
-      ++page;
-    } else if ((code == ExtPgUp || code == ExtUp) && page > 0) {
-      --page;
-    } else {
-      Beep();
-    }
+    TurnPage(ConReadKey(), page, pages);
   }
 }
 

@@ -143,7 +143,7 @@ class Pane {
   Pane(const std::string& socket, const std::string& command) : socket_(socket) {
     Tmux("-f /dev/null new-session -d -x 80 -y 25 " + ShellQuote(command));
   }
-  ~Pane() { Tmux("kill-server"); }
+  ~Pane() { StopTmuxServer(socket_); }
   std::string Screen() { return CommandOutput(Command("capture-pane -p")); }
   bool Shows(const std::string& text, int seconds = 10) {
     return PollUntil([&] { return Screen().find(text) != std::string::npos; },

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/support/console_fixture.h"
@@ -41,7 +42,7 @@ class TerminalSession {
  public:
   // `environment`: more NAME=value words for the program's environment.
   TerminalSession(const TempDir& dir, int columns, int rows, const std::string& environment = "")
-      : dir_(dir.Path()) {
+      : dir_(dir.Path()), socket_(dir_ + "/tmux-" + std::to_string(++sessions) + ".socket") {
     fs::create_directory(dir_ + "/bin");
     fs::copy_file(KORVANEX_EXECUTABLE, dir_ + "/bin/korvanex", fs::copy_options::overwrite_existing);
     std::ofstream(dir_ + "/tmux.conf") << "set -g status off\n"
@@ -54,7 +55,7 @@ class TerminalSession {
     Tmux("-f " + ShellQuote(dir_ + "/tmux.conf") + " new-session -d -x " + std::to_string(columns) +
          " -y " + std::to_string(rows) + " " + ShellQuote(script));
   }
-  ~TerminalSession() { Tmux("kill-server"); }
+  ~TerminalSession() { StopTmuxServer(socket_); }
 
   std::string Screen() { return CommandOutput(TmuxCommand("capture-pane -p")); }
   std::string ScreenWithColours() { return CommandOutput(TmuxCommand("capture-pane -p -e")); }
@@ -88,11 +89,14 @@ class TerminalSession {
 
  private:
   std::string TmuxCommand(const std::string& args) {
-    return "tmux -S " + ShellQuote(dir_ + "/tmux.socket") + " " + args + " 2>/dev/null";
+    return "tmux -S " + ShellQuote(socket_) + " " + args + " 2>/dev/null";
   }
   void Tmux(const std::string& args) { (void)std::system(TmuxCommand(args).c_str()); }
 
-  std::string dir_;
+  // Each session has a server of its own, also a later one in the same
+  // directory.
+  static inline int sessions = 0;
+  std::string dir_, socket_;
 };
 
 // The executable's own answers, before it takes any terminal.
@@ -166,23 +170,6 @@ TEST(RealTerminal, SignalsEndTheProgramWithTheTerminalRestored) {
     EXPECT_TRUE(session.ModesRestored()) << strsignal(sig);
     EXPECT_FALSE(session.ScreenShows("KORVANEX MODELLING FOR NEC")) << strsignal(sig);
   }
-}
-
-// The children of process `parent`, from /proc.
-std::vector<pid_t> ChildrenOf(pid_t parent) {
-  std::vector<pid_t> children;
-  for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
-    std::string stat = ReadFile(entry.path().string() + "/stat");
-    size_t close = stat.rfind(')');
-    if (close == std::string::npos) continue;
-    int pid = 0, ppid = 0;
-    char state = 0;
-    if (std::sscanf(stat.c_str(), "%d", &pid) == 1 &&
-        std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == parent) {
-      children.push_back(pid);
-    }
-  }
-  return children;
 }
 
 // 3000 segments: nec2c fills and factors a 144 MB matrix for many seconds.
@@ -301,15 +288,17 @@ TEST(RealTerminal, AnEndingSignalLeavesARescueCopyThatTheNextStartReports) {
       ASSERT_TRUE(session.WaitFor([&] { return session.ScreenShows("Add a major element."); },
                                   std::chrono::seconds(10)))
           << session.Screen();
-      // A wire as in the in-memory tests; Esc goes alone, so that it is not
-      // read as the start of a longer key.
-      for (const char* keys : {"Down Down Enter Enter Enter 1 Tab 0 Tab 0 Down 2 BTab 0 BTab 1", "Escape",
-                               "Enter Enter"}) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      // A wire as in the in-memory tests. Nothing is typed after Esc until
+      // it has acted, so that it is not read as the start of a longer key.
+      for (const auto& [keys, next] : std::vector<std::pair<std::string, std::string>>{
+               {"Down Down Enter Enter Enter", "Press <ESC> to finish"},
+               {"1 Tab 0 Tab 0 Down 2 BTab 0 BTab 1 Escape", "Radius of wire at node 0"},
+               {"Enter", "tapered"},
+               {"Enter", "View model."}}) {
         session.Keys(keys);
+        ASSERT_TRUE(session.WaitFor([&] { return session.ScreenShows(next); }, std::chrono::seconds(10)))
+            << keys << "\n" << session.Screen();
       }
-      ASSERT_TRUE(session.WaitFor([&] { return session.ScreenShows("View model."); }, std::chrono::seconds(10)))
-          << session.Screen();
 
       ASSERT_EQ(kill(session.ProgramPid(), sig), 0);
       ASSERT_TRUE(session.WaitForExit()) << strsignal(sig) << "\n" << session.Screen();

@@ -39,7 +39,7 @@ class Pane {
                          "'; echo $? > status; exec sleep 600";
     Tmux("-f " + ShellQuote(dir_ + "/tmux.conf") + " new-session -d -x 80 -y 25 " + ShellQuote(script));
   }
-  ~Pane() { Tmux("kill-server"); }
+  ~Pane() { StopTmuxServer(dir_ + "/tmux.socket"); }
 
   std::string Text() { return CommandOutput(Command("capture-pane -p")); }
   std::string TextWithColours() { return CommandOutput(Command("capture-pane -p -e")); }
