@@ -35,15 +35,26 @@ void DrawCircle(int radius) {
   }
 }
 
+int RingRadius(const PolarPlot& plot, double outer, int level) {
+  return Rounded(PolarRadius * RadiusFraction(outer - level, outer, plot.Scale));
+}
+
+// The rings' labels, drawn after the curves so that none is drawn over
+// (the terminal then writes them as text).
+void DrawRingLabels(const PolarPlot& plot, double outer) {
+  GraphColour(LightGrey);
+  for (int level : RingLevels(plot.Scale)) {
+    GraphText(PolarCentreX + 3, PolarCentreY - RingRadius(plot, outer, level) + 2,
+              level == 0 ? "0" : Printed("-%d", level));
+  }
+}
+
 void DrawGrid(const PolarPlot& plot, double outer) {
   GraphTextFont(TextFont::Bitmap8x8);
   GraphJustify(HorizontalJustify::Left);
   for (int level : RingLevels(plot.Scale)) {
-    int radius = Rounded(PolarRadius * RadiusFraction(outer - level, outer, plot.Scale));
     GraphColour(level == 0 ? LightGrey : PolarGridColour);
-    DrawCircle(radius);
-    GraphColour(LightGrey);
-    GraphText(PolarCentreX + 3, PolarCentreY - radius + 2, level == 0 ? "0" : Printed("-%d", level));
+    DrawCircle(RingRadius(plot, outer, level));
   }
   const PatternCut& first = *plot.Cuts.front();
   GraphJustify(HorizontalJustify::Centre);
@@ -143,6 +154,7 @@ void DrawPolarPlot(const PolarPlot& plot) {
     DrawCut(plot, *plot.Cuts[i], PolarCutColours[i], outer);
     y = DrawFigures(*plot.Cuts[i], PolarCutColours[i], y);
   }
+  DrawRingLabels(plot, outer);
   GraphColour(LightGrey);
   if (outer > NoGain) GraphText(PanelX, y, "0 dB = " + FormatGain(outer));
   GraphText(PanelX, y + 10, plot.Scale == RadialScale::Logarithmic ? "log scale (ARRL)" : "linear dB scale");
