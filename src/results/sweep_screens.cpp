@@ -83,14 +83,18 @@ bool AskSweepRequest(double centreMHz, SweepRequest& request) {
     TextRow(PromptRow, Yellow, "");
     ConGotoXY(1, PromptRow);
     ConTextColour(Yellow);
+    // An entry leaves the cursor inside its field: each label is written
+    // after the field before it.
     ConWrite("Sweep from (MHz): ");
-    if (ReadRealInRange(start, 10, 4, ConWhereX(), PromptRow, MessageRowNumber, LowestMHz, HighestMHz).IsEsc())
+    const int startX = ConWhereX();
+    if (ReadRealInRange(start, 10, 4, startX, PromptRow, MessageRowNumber, LowestMHz, HighestMHz).IsEsc())
       break;
-    ConTextColour(Yellow);
+    PlaceCursor(startX + 10, PromptRow, Yellow, Black);
     ConWrite(" to: ");
-    if (ReadRealInRange(stop, 10, 4, ConWhereX(), PromptRow, MessageRowNumber, LowestMHz, HighestMHz).IsEsc())
+    const int stopX = ConWhereX();
+    if (ReadRealInRange(stop, 10, 4, stopX, PromptRow, MessageRowNumber, LowestMHz, HighestMHz).IsEsc())
       break;
-    ConTextColour(Yellow);
+    PlaceCursor(stopX + 10, PromptRow, Yellow, Black);
     ConWrite(" steps: ");
     if (ReadIntegerInRange(steps, 3, ConWhereX(), PromptRow, MessageRowNumber, FewestSweepSteps,
                            MostSweepSteps).IsEsc())
