@@ -9,6 +9,7 @@
 #include "compute/sweep.h"
 #include "compute/sweep_run.h"
 #include "platform/processes.h"
+#include "platform/temporary_directory.h"
 
 namespace {
 
@@ -128,6 +129,13 @@ TEST(SweepRun, PiecesRunAtOnceEachInItsOwnDirectoryAndCancelLeavesNone) {
   run.Cancel();
   EXPECT_TRUE(processes.Running.empty());
   EXPECT_EQ(run.Finish().Fault, RunFault::Cancelled);
+
+  // No more pieces at once than a signal can clean up after.
+  SweepRun wide;
+  ASSERT_TRUE(wide.Start(Dipole, {20, 30, 201}, 500, -1, failure));
+  EXPECT_EQ(wide.Pieces(), MaxLiveDirectories);
+  wide.Cancel();
+  EXPECT_TRUE(processes.Running.empty());
   ProcessInstall(nullptr);
 
   NecEngine = "/nonexistent/nec2c";
