@@ -80,10 +80,32 @@ std::vector<ScreenEntry> ScreenEntriesOf(const ViewScene& view) {
   return entries;
 }
 
-// A plain Bresenham of the same list into a picture of its own, pixels
-// outside the drawing area left out.
+// A plain Bresenham of the same picture into one of its own: the frame
+// the redraw draws round the drawing area (its bar and its outline, four
+// sides each) and the list, pixels outside the drawing area left out.
 uint8_t plainPicture[GraphicsHeight][GraphicsWidth];
+[[gnu::always_inline]] inline void PlainLine(int x0, int y0, int x1, int y1, uint8_t colour, int bottom) {
+  const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+  const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  int error = dx + dy;
+  for (;;) {
+    if (static_cast<unsigned>(x0) < GraphicsWidth && static_cast<unsigned>(y0) <= static_cast<unsigned>(bottom)) {
+      plainPicture[y0][x0] = colour;
+    }
+    if (x0 == x1 && y0 == y1) break;
+    const int twice = 2 * error;
+    if (twice >= dy) error += dy, x0 += sx;
+    if (twice <= dx) error += dx, y0 += sy;
+  }
+}
+
 void PlainBresenham(const std::vector<ScreenEntry>& entries, int bottom) {
+  const int right = GraphicsWidth - 1;
+  for (int side = 0; side < 8; ++side) {
+    const int corners[5][2] = {{0, 0}, {right, 0}, {right, bottom}, {0, bottom}, {0, 0}};
+    PlainLine(corners[side % 4][0], corners[side % 4][1], corners[side % 4 + 1][0], corners[side % 4 + 1][1], 15,
+              bottom);
+  }
   uint8_t colour = 15;
   int cx = 0, cy = 0;
   for (const ScreenEntry& e : entries) {
@@ -91,21 +113,7 @@ void PlainBresenham(const std::vector<ScreenEntry>& entries, int bottom) {
       colour = static_cast<uint8_t>(e.X);
       continue;
     }
-    if (e.Kind == EntryLine) {
-      int x0 = cx, y0 = cy;
-      const int dx = std::abs(e.X - x0), dy = -std::abs(e.Y - y0);
-      const int sx = x0 < e.X ? 1 : -1, sy = y0 < e.Y ? 1 : -1;
-      int error = dx + dy;
-      for (;;) {
-        if (static_cast<unsigned>(x0) < GraphicsWidth && static_cast<unsigned>(y0) <= static_cast<unsigned>(bottom)) {
-          plainPicture[y0][x0] = colour;
-        }
-        if (x0 == e.X && y0 == e.Y) break;
-        const int twice = 2 * error;
-        if (twice >= dy) error += dy, x0 += sx;
-        if (twice <= dx) error += dx, y0 += sy;
-      }
-    }
+    if (e.Kind == EntryLine) PlainLine(cx, cy, e.X, e.Y, colour, bottom);
     cx = e.X;
     cy = e.Y;
   }
