@@ -52,7 +52,7 @@ std::string SweepRequestProblem(const SweepRequest& r) {
         r.StopMHz <= HighestMHz)) {
     return "The frequencies of a sweep lie between 0.000001 and 1000000 MHz.";
   }
-  if (!(r.StopMHz > r.StartMHz)) return "The stop frequency lies above the start frequency.";
+  if (!(r.StopMHz > r.StartMHz)) return "The stop frequency must lie above the start frequency.";
   return "";
 }
 

@@ -50,6 +50,8 @@ TEST(SweepSplit, RequestsOutsideTheLimitsAreRefused) {
                {{14, 15, 202}, false}, {{15, 14, 10}, false}, {{14, 14, 10}, false},
                {{0, 14, 10}, false}};
   for (const auto& c : cases) EXPECT_EQ(SweepRequestProblem(c.Request).empty(), c.Fine) << c.Request.Steps;
+  // The refusal of a range given backwards says what is wanted, not what was given.
+  EXPECT_EQ(SweepRequestProblem({15, 14, 10}), "The stop frequency must lie above the start frequency.");
 }
 
 // Every value read from the output, compared exactly.

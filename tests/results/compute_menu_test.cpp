@@ -234,6 +234,16 @@ TEST_F(ComputeMenuTest, CurrentsKeyShowsTheWireFrameInTheScaleColours) {
   EXPECT_TRUE(SnapshotEquals(shots.File("frame-000002.png"), graphics.LastFrame())) << "the view's snapshots";
 }
 
+TEST_F(ComputeMenuTest, CurrentsKeyOnADeckWithoutCurrentsSaysWhy) {
+  // The PT -1 card the deck writer puts in every deck leaves NEC's currents out.
+  std::string deck = Dipole;
+  deck.insert(deck.find("FR "), "PT -1\r\n");
+  WriteDeck("dipole.nec", deck);
+  ComputeOnlyDeck("C");
+  EXPECT_EQ(Row(24).rfind("# No currents in NEC's output: a PT -1 card (as in KORVANEX's decks) omits them.", 0), 0u)
+      << Screen();
+}
+
 TEST_F(ComputeMenuTest, PagesThroughFrequenciesAndChangesTheReference) {
   WriteDeck("loaded.nec", ThreeFrequencies);
   // PgDn twice, one PgDn too many (beeps), Up once, then R 75 Enter.
