@@ -26,6 +26,10 @@ Real AngleAt(const Vector3& a, const Vector3& b, const Vector3& c);
 Real AngleCosine(const Vector3& a, const Vector3& b, const Vector3& c);
 Real AngleOfCosine(Real cosine);
 Real DistanceToLine(const Vector3& p, const Vector3& a, const Vector3& b);
+// DistanceToLine in two steps, for many points and one line: the line's
+// normalised direction from a to b (zero when a = b), and the distance.
+Vector3 LineDirection(const Vector3& a, const Vector3& b);
+Real DistanceToLineThrough(const Vector3& p, const Vector3& a, const Vector3& direction);
 bool SegmentsCross(const Vector3& p1, const Vector3& p2, const Vector3& q1, const Vector3& q2);
 // SegmentsCross in two steps, for tests of many pairs: the segment from
 // `from` to `to` is prepared once.
@@ -43,6 +47,14 @@ bool LinesCross(const CrossingLine& p, const CrossingLine& q);
 // LinesCross computed throughout in extended precision; LinesCross gives
 // its answer for every pair, faster.
 bool LinesCrossExtended(const CrossingLine& p, const CrossingLine& q);
+// LinesCross for the pairs of two groups of lines (the chord families of
+// one plate), faster: bounds taken once for the whole group spare most
+// pairs LinesCross's own. No bounds (SConstant < 0) send every pair there.
+struct CrossingGroupBounds {
+  double SConstant = -1, SSlope = 0, T = 0;
+};
+CrossingGroupBounds BoundsOfGroup(const CrossingLine* a, int aCount, const CrossingLine* b, int bCount);
+bool LinesCrossInGroup(const CrossingLine& p, const CrossingLine& q, const CrossingGroupBounds& bounds);
 bool SamePoint(const Vector3& a, const Vector3& b);
 // The coordinate of p along `axis` from the plate's centroid.
 Real PlaneCoordinate(const Vector3& p, const Vector3& centroid, const Vector3& axis);

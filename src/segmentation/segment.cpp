@@ -72,7 +72,14 @@ struct FamilyWalk {
   bool EndsOnOneSpan(int i, int j) const {
     return j - 1 <= i || boundary->Points[j - 1].Span == boundary->Points[i].Span;
   }
-  Real DistanceFromPrevious(int k) const { return DistanceToLine(At(k), At(lo), At(hi)); }
+  // The direction of the previous chord, set with it.
+  Vector3 previousDirection;
+  void SetPrevious(int from, int to) {
+    lo = from;
+    hi = to;
+    previousDirection = LineDirection(At(lo), At(hi));
+  }
+  Real DistanceFromPrevious(int k) const { return DistanceToLineThrough(At(k), At(lo), previousDirection); }
 };
 
 // Moves the end `m` (I when step is +1, J when -1) so that the chord from
@@ -127,8 +134,7 @@ FamilyResult BuildChordFamily(ChordTable& t, const BoundaryPoints& boundary, int
   FamilyWalk w;
   w.boundary = &boundary;
   w.total = boundary.Total;
-  w.lo = lo;
-  w.hi = hi;
+  w.SetPrevious(lo, hi);
   w.nominal = Model.NominalSegmentLength;
   const Real half = 0.5L * w.nominal;
   for (;;) {
@@ -155,8 +161,7 @@ FamilyResult BuildChordFamily(ChordTable& t, const BoundaryPoints& boundary, int
     ++t.ChordCount;
     t.ChordStart[t.ChordCount] = {boundary.Points[w.I].Span, boundary.Points[w.I].Point};
     t.ChordEnd[t.ChordCount] = {boundary.Points[w.J].Span, boundary.Points[w.J].Point};
-    w.lo = w.I;
-    w.hi = w.J;
+    w.SetPrevious(w.I, w.J);
   }
 }
 
@@ -174,17 +179,22 @@ void ChooseStartCorner(MajorElement& e) {
 }
 
 void CountCrossings(ChordTable& a, ChordTable& b, const BoundaryPoints& boundary) {
-  CrossingLine lines[MaxChords + 1];
+  CrossingLine lines[MaxChords], chords[MaxChords];
   for (int j = 1; j <= b.ChordCount; ++j) {
     b.ChordSegments[j] = 1;
-    lines[j] = MakeCrossingLine(boundary.Position(b.ChordStart[j]), boundary.Position(b.ChordEnd[j]));
+    lines[j - 1] = MakeCrossingLine(boundary.Position(b.ChordStart[j]), boundary.Position(b.ChordEnd[j]));
   }
-  const bool extended = boundary.Arithmetic == SegmentArithmetic::Extended;
   for (int i = 1; i <= a.ChordCount; ++i) {
     a.ChordSegments[i] = 1;
-    const CrossingLine chord = MakeCrossingLine(boundary.Position(a.ChordStart[i]), boundary.Position(a.ChordEnd[i]));
+    chords[i - 1] = MakeCrossingLine(boundary.Position(a.ChordStart[i]), boundary.Position(a.ChordEnd[i]));
+  }
+  const bool extended = boundary.Arithmetic == SegmentArithmetic::Extended;
+  const CrossingGroupBounds bounds = BoundsOfGroup(chords, a.ChordCount, lines, b.ChordCount);
+  for (int i = 1; i <= a.ChordCount; ++i) {
     for (int j = 1; j <= b.ChordCount; ++j) {
-      if (extended ? LinesCrossExtended(chord, lines[j]) : LinesCross(chord, lines[j])) {
+      const CrossingLine& p = chords[i - 1];
+      const CrossingLine& q = lines[j - 1];
+      if (extended ? LinesCrossExtended(p, q) : LinesCrossInGroup(p, q, bounds)) {
         ++a.ChordSegments[i];
         ++b.ChordSegments[j];
       }
