@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "model/store.h"
 #include "platform/graphics.h"
@@ -55,16 +56,114 @@ void OpenFullView(Real chordLength) {
   }
 }
 
-void BM_RedrawFullDisplayList(benchmark::State& state) {
-  OpenFullView(state.range(0) / 100.0L);
+// The display list as screen points, for the reference: each entry's
+// kind, its pixel (as the redraw places it) or its colour.
+struct ScreenEntry {
+  uint8_t Kind;
+  int X, Y;
+};
+std::vector<ScreenEntry> ScreenEntriesOf(const ViewScene& view) {
+  std::vector<ScreenEntry> entries;
+  const ViewProjection& p = view.Projection;
+  for (int i = 0; i <= view.Display.LastEntry; ++i) {
+    const uint8_t kind = view.Display.Kind[i];
+    if (kind >= EntryColour) {
+      entries.push_back({kind, kind == EntryColour ? static_cast<int>(std::lround(view.Display.Depth[i])) : 15, 0});
+      continue;
+    }
+    const Real divisor = p.Perspective ? p.ViewDistance - view.Display.Depth[i] : p.ViewDistance;
+    const Real across = p.ScaleAcross * view.Display.Across[i] * (1 / divisor);
+    const Real up = p.ScaleUp * view.Display.Up[i] * (1 / divisor);
+    entries.push_back({kind, static_cast<int>(std::llround(across)) + p.CentreX,
+                       static_cast<int>(std::llround(up)) + p.CentreY});
+  }
+  return entries;
+}
+
+// A plain Bresenham of the same picture into one of its own: the frame
+// the redraw draws round the drawing area (its bar and its outline, four
+// sides each) and the list, pixels outside the drawing area left out.
+uint8_t plainPicture[GraphicsHeight][GraphicsWidth];
+[[gnu::always_inline]] inline void PlainLine(int x0, int y0, int x1, int y1, uint8_t colour, int bottom) {
+  const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+  const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  int error = dx + dy;
+  for (;;) {
+    if (static_cast<unsigned>(x0) < GraphicsWidth && static_cast<unsigned>(y0) <= static_cast<unsigned>(bottom)) {
+      plainPicture[y0][x0] = colour;
+    }
+    if (x0 == x1 && y0 == y1) break;
+    const int twice = 2 * error;
+    if (twice >= dy) error += dy, x0 += sx;
+    if (twice <= dx) error += dx, y0 += sy;
+  }
+}
+
+void PlainBresenham(const std::vector<ScreenEntry>& entries, int bottom) {
+  const int right = GraphicsWidth - 1;
+  for (int side = 0; side < 8; ++side) {
+    const int corners[5][2] = {{0, 0}, {right, 0}, {right, bottom}, {0, bottom}, {0, 0}};
+    PlainLine(corners[side % 4][0], corners[side % 4][1], corners[side % 4 + 1][0], corners[side % 4 + 1][1], 15,
+              bottom);
+  }
+  uint8_t colour = 15;
+  int cx = 0, cy = 0;
+  for (const ScreenEntry& e : entries) {
+    if (e.Kind >= EntryColour) {
+      colour = static_cast<uint8_t>(e.X);
+      continue;
+    }
+    if (e.Kind == EntryLine) PlainLine(cx, cy, e.X, e.Y, colour, bottom);
+    cx = e.X;
+    cy = e.Y;
+  }
+}
+
+void RedrawAgainstPlainBresenham(benchmark::State& state, ViewScene& view) {
   for (auto _ : state) {
-    RedrawView(scene);
+    RedrawView(view);
     benchmark::DoNotOptimize(GraphFramebuffer().Pixels[0][0]);
   }
-  state.counters["entries"] = LastEntry(scene) + 1;
+  const std::vector<ScreenEntry> entries = ScreenEntriesOf(view);
+  CompareWithReference(
+      state, 20, "redraw", [&] { RedrawView(view); }, "plain_bresenham",
+      [&] {
+        PlainBresenham(entries, view.Projection.ViewBottom);
+        benchmark::DoNotOptimize(plainPicture);
+        benchmark::ClobberMemory();
+      });
+  state.counters["entries"] = LastEntry(view) + 1;
+  state.counters["reference_entries"] = static_cast<double>(entries.size());
+}
+
+void BM_RedrawFullDisplayList(benchmark::State& state) {
+  OpenFullView(state.range(0) / 100.0L);
+  RedrawAgainstPlainBresenham(state, scene);
   CloseView(scene, false);
 }
 BENCHMARK(BM_RedrawFullDisplayList)->Arg(30)->Arg(300)->ArgName("chord_cm")->Unit(benchmark::kMillisecond);
+
+ViewerState modelViewer;  // the real model views the redraw benchmark draws
+
+// Real models' lists of short lines: the 160 star plates (a full list of
+// lines a few pixels long) and a 2 m plate meshed at 0.3 m (lines of tens
+// of pixels).
+void BM_RedrawModelView(benchmark::State& state) {
+  ConInstall(&console);
+  memory.Install();
+  if (state.range(0) == 0) {
+    BuildStarPlateModel();
+  } else {
+    ResetModelStore();
+    PrepareModel({Rectangle(2, 2)});
+  }
+  modelViewer = ViewerState();
+  DrawModelView(modelViewer, ModelViewDirection{});
+  RedrawAgainstPlainBresenham(state, modelViewer.Scene);
+  state.SetLabel(state.range(0) == 0 ? "160 star plates" : "2 m plate");
+  CloseView(modelViewer.Scene, false);
+}
+BENCHMARK(BM_RedrawModelView)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A square plate of 2 m meshed at 0.3 m, seen as "View model." shows it.
 ViewerState plateViewer;  // the plate view of the rotate benchmark

@@ -7,13 +7,6 @@
 
 namespace {
 
-template <typename... Values>
-std::string Printed(const char* format, Values... values) {
-  char text[160];
-  std::snprintf(text, sizeof text, format, values...);
-  return text;
-}
-
 bool NoGain(double dB) { return dB <= -999.0; }
 
 std::string OhmsText(long double ohms) { return Printed("%.2Lf ohms", ohms); }

@@ -2,9 +2,18 @@
 // screen and the command line, the aligned report and the CSV rows.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "compute/nec_results.h"
+
+// printf into a string of up to 239 characters.
+template <typename... Values>
+std::string Printed(const char* format, Values... values) {
+  char text[240];
+  std::snprintf(text, sizeof text, format, values...);
+  return text;
+}
 
 std::string FormatFrequency(double megahertz);  // "29.000 MHz"
 std::string FormatImpedance(ComplexValue z);   // "71.93 - j0.73 ohms"

@@ -13,13 +13,6 @@ constexpr double BandVswr = 2.0;
 constexpr long double LowestMHz = 1e-6L;  // the range NEC accepts is far wider than used
 constexpr long double HighestMHz = 1e6L;
 
-template <typename... Values>
-std::string Printed(const char* format, Values... values) {
-  char text[200];
-  std::snprintf(text, sizeof text, format, values...);
-  return text;
-}
-
 std::string Mnemonic(const std::string& line) {
   size_t at = line.find_first_not_of(" \t");
   if (at == std::string::npos) return "";
@@ -59,7 +52,7 @@ std::string SweepRequestProblem(const SweepRequest& r) {
         r.StopMHz <= HighestMHz)) {
     return "The frequencies of a sweep lie between 0.000001 and 1000000 MHz.";
   }
-  if (!(r.StopMHz > r.StartMHz)) return "The stop frequency lies above the start frequency.";
+  if (!(r.StopMHz > r.StartMHz)) return "The stop frequency must lie above the start frequency.";
   return "";
 }
 

@@ -36,6 +36,8 @@ bool SweepRun::Start(const std::string& deckText, const SweepRequest& request, i
     return false;
   }
   if (workers <= 0) workers = UsableCores();
+  // Every piece's directory must stay removable by a signal that ends us.
+  workers = std::min(workers, MaxLiveDirectories);
   pieces_ = SplitSweep(deckText, request, workers);
   size_ = EstimateDeckSize(pieces_.front().Deck);
   atOnce_ = static_cast<int>(pieces_.size());

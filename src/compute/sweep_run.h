@@ -15,9 +15,10 @@ int UsableCores();
 
 class SweepRun {
  public:
-  // Splits the sweep into one piece per worker and starts them; fewer run
-  // at once when their matrices would not fit in `availableBytes` together
-  // (negative for unknown). False with `failure` filled when none started.
+  // Splits the sweep into one piece per worker (at most MaxLiveDirectories)
+  // and starts them; fewer run at once when their matrices would not fit in
+  // `availableBytes` together (negative for unknown). False with `failure`
+  // filled when none started.
   bool Start(const std::string& deckText, const SweepRequest& request, int workers,
              long long availableBytes, DeckComputation& failure);
   // True while a piece is still computing (does not wait); starts waiting

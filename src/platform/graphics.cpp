@@ -164,6 +164,15 @@ void DrawClipped(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint8_t colour)
                colour);
     return;
   }
+  // Both ends beyond one edge: the clipping below rejects such a line too,
+  // exactly so while its ends lie within 2^40 pixels (its ratios then stay
+  // clear of 0 and 1), and a redraw meets many of them.
+  constexpr int64_t Near = int64_t{1} << 40;
+  const bool near = std::max({std::abs(x0), std::abs(y0), std::abs(x1), std::abs(y1)}) < Near;
+  if (near && ((x0 < v.X1 && x1 < v.X1) || (x0 > v.X2 && x1 > v.X2) || (y0 < v.Y1 && y1 < v.Y1) ||
+               (y0 > v.Y2 && y1 > v.Y2))) {
+    return;
+  }
   long double fx0 = x0, fy0 = y0, ddx = static_cast<long double>(x1) - fx0,
               ddy = static_cast<long double>(y1) - fy0;
   long double t0 = 0, t1 = 1;

@@ -16,7 +16,6 @@ namespace {
 
 // The directories in use, kept where a signal handler can reach them
 // without allocating.
-constexpr int MaxLiveDirectories = 16;
 constexpr size_t MaxLivePath = 4096;
 char livePaths[MaxLiveDirectories][MaxLivePath];
 volatile sig_atomic_t liveInUse[MaxLiveDirectories];

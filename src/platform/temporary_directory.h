@@ -21,6 +21,10 @@ class TemporaryDirectory {
   std::string path_;
 };
 
+// How many temporary directories a signal can still remove at once; runs
+// that go on together (a sweep's pool) stay within it.
+constexpr int MaxLiveDirectories = 64;
+
 // Removes every temporary directory still in use, with the files in it;
 // for a signal that ends the program (async-signal-safe).
 void RemoveTemporaryDirectoriesNow();

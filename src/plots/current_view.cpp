@@ -11,7 +11,7 @@
 #include "platform/codepage.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "plots/filled_box.h"
+#include "plots/picture_drawing.h"
 #include "plots/picture_start.h"
 #include "viewer/graphics_start.h"
 #include "viewer/projection.h"
@@ -103,33 +103,28 @@ void DrawSegments(ViewScene& scene, const CurrentFrame& frame) {
   }
 }
 
-template <typename... Values>
-std::string Printed(const char* format, Values... values) {
-  char text[120];
-  std::snprintf(text, sizeof text, format, values...);
-  return text;
-}
-
+// The scale as one row of bars from 0 to 1 at the top right, the feed mark,
+// the largest current and the frequency on two rows under it (few rows, so
+// that a small terminal still has room for the keys).
 void DrawLegend(const CurrentFrame& frame, const Computation& c) {
   GraphViewport(0, 0, GraphMaxX(), GraphMaxY() - ViewBottomMargin);
   GraphTextFont(TextFont::Bitmap8x8);
   GraphJustify(HorizontalJustify::Left);
-  const int x = CurrentLegendLeft;
+  const int x = CurrentLegendLeft, bars = x + 80;
   GraphColour(White);
-  GraphText(x, 6, "|I| / max");
-  const int levels = static_cast<int>(CurrentScaleColours.size());
-  for (int level = levels - 1; level >= 0; --level) {
-    int y = 20 + (levels - 1 - level) * 12;
+  GraphText(x, 6, "|I|/max 0");
+  for (size_t level = 0; level < CurrentScaleColours.size(); ++level) {
     GraphColour(CurrentScaleColours[level]);
-    FilledBox(x, y, x + 16, y + 7);
-    GraphText(x + 22, y, Printed("%.3f", static_cast<double>(level + 1) / levels));
+    const int left = bars + static_cast<int>(level) * CurrentLegendBarWidth;
+    FilledBox(left, 6, left + CurrentLegendBarWidth - 2, 13);
   }
-  int y = 20 + levels * 12 + 4;
+  GraphColour(White);
+  GraphText(bars + static_cast<int>(CurrentScaleColours.size()) * CurrentLegendBarWidth + 2, 6, "1");
   GraphColour(FeedMarkColour);
-  GraphText(x, y, "+ feed");
+  GraphText(x, 20, "+ feed");
   GraphColour(LightGrey);
-  GraphText(x, y + 12, Printed("max %.3E A", frame.Largest));
-  GraphText(x, y + 24, FormatFrequency(c.FrequencyMHz));
+  GraphText(x + 64, 20, Printed("max %.3E A", frame.Largest));
+  GraphText(x, 32, FormatFrequency(c.FrequencyMHz));
 }
 
 void DrawKeys() {

@@ -16,7 +16,8 @@ struct ViewScene;
 // The colours of the scale, weakest first; the strongest is light red.
 constexpr std::array<int, 8> CurrentScaleColours = {1, 9, 3, 11, 2, 10, 14, 12};
 constexpr int FeedMarkColour = 15;  // white
-constexpr int CurrentLegendLeft = 508;
+constexpr int CurrentLegendLeft = 440;  // the scale at the top right
+constexpr int CurrentLegendBarWidth = 12;
 
 // The colour of a magnitude as a share of the largest.
 int CurrentColour(double magnitude, double largest);

@@ -17,11 +17,10 @@ PolarPlot PlotOf(const NecResults& results, const Computation& c, size_t cut, bo
   PolarPlot plot;
   plot.Scale = scale;
   plot.Cuts.push_back(&c.Cuts[cut]);
-  plot.Heading = "Pattern at " + FormatFrequency(c.FrequencyMHz) + ": " + CutName(c.Cuts[cut]);
+  plot.Heading = "Pattern at " + FormatFrequency(c.FrequencyMHz);
   if (two && c.Cuts.size() > 1) {
     const PatternCut& other = c.Cuts[(cut + 1) % c.Cuts.size()];
     plot.Cuts.push_back(&other);
-    plot.Heading += " and " + CutName(other);
   }
   if (!results.Comment.empty()) plot.Comment = results.Comment[0];
   return plot;

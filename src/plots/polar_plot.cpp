@@ -7,21 +7,15 @@
 #include "compute/results_text.h"
 #include "console/screen.h"
 #include "platform/graphics.h"
+#include "plots/picture_drawing.h"
 
 namespace {
 
 constexpr long double Radian = 3.14159265358979323846L / 180.0L;
 constexpr double NoGain = -999.0;
 constexpr long double LinearRangeDb = 40.0L;
-constexpr int PanelX = 420;
-constexpr int AngleStep = 30;
-
-template <typename... Values>
-std::string Printed(const char* format, Values... values) {
-  char text[160];
-  std::snprintf(text, sizeof text, format, values...);
-  return text;
-}
+constexpr int SpokeStep = 30;
+constexpr int FiguresTop = 22;  // the cuts' lines, one under the other
 
 int Rounded(long double value) { return static_cast<int>(std::lround(value)); }
 
@@ -41,29 +35,46 @@ void DrawCircle(int radius) {
   }
 }
 
+int RingRadius(const PolarPlot& plot, double outer, int level) {
+  return Rounded(PolarRadius * RadiusFraction(outer - level, outer, plot.Scale));
+}
+
+// The rings' labels inside their rings along the ray to the right, drawn
+// after the curves so that none is drawn over (the terminal then writes
+// them as text, all on one row).
+void DrawRingLabels(const PolarPlot& plot, double outer) {
+  GraphColour(LightGrey);
+  for (int level : RingLevels(plot.Scale)) {
+    std::string label = level == 0 ? "0" : Printed("-%d", level);
+    GraphText(PolarCentreX + RingRadius(plot, outer, level) - 2 - 8 * static_cast<int>(label.size()),
+              PolarCentreY + 3, label);
+  }
+}
+
 void DrawGrid(const PolarPlot& plot, double outer) {
   GraphTextFont(TextFont::Bitmap8x8);
   GraphJustify(HorizontalJustify::Left);
   for (int level : RingLevels(plot.Scale)) {
-    int radius = Rounded(PolarRadius * RadiusFraction(outer - level, outer, plot.Scale));
     GraphColour(level == 0 ? LightGrey : PolarGridColour);
-    DrawCircle(radius);
-    GraphColour(LightGrey);
-    GraphText(PolarCentreX + 3, PolarCentreY - radius + 2, level == 0 ? "0" : Printed("-%d", level));
+    DrawCircle(RingRadius(plot, outer, level));
   }
-  const PatternCut& first = *plot.Cuts.front();
-  GraphJustify(HorizontalJustify::Centre);
-  for (int a = 0; a < 360; a += AngleStep) {
+  for (int a = 0; a < 360; a += SpokeStep) {
     long double r = a * Radian;
     GraphColour(PolarGridColour);
     GraphMoveTo(PolarCentreX, PolarCentreY);
     GraphLineTo(PolarCentreX + Rounded(PolarRadius * std::cos(r)), PolarCentreY - Rounded(PolarRadius * std::sin(r)));
-    GraphColour(LightGrey);
-    GraphText(PolarCentreX + Rounded((PolarRadius + 16) * std::cos(r)),
-              PolarCentreY - Rounded((PolarRadius + 9) * std::sin(r)) - 4,
-              Printed("%d", Rounded(CutAngleAt(first, a))));
   }
+  // The angles of the four main directions, outside the circle.
+  const PatternCut& first = *plot.Cuts.front();
+  auto angle = [&](int a) { return Printed("%d", Rounded(CutAngleAt(first, a))); };
+  GraphColour(LightGrey);
+  GraphJustify(HorizontalJustify::Centre);
+  GraphText(PolarCentreX, PolarCentreY - PolarRadius - 12, angle(90));
+  GraphText(PolarCentreX, PolarCentreY + PolarRadius + 4, angle(270));
   GraphJustify(HorizontalJustify::Left);
+  GraphText(PolarCentreX + PolarRadius + 10, PolarCentreY + 3, angle(0));
+  std::string left = angle(180);
+  GraphText(PolarCentreX - PolarRadius - 10 - 8 * static_cast<int>(left.size()), PolarCentreY + 3, left);
 }
 
 void DrawCut(const PolarPlot& plot, const PatternCut& cut, int colour, double outer) {
@@ -86,35 +97,15 @@ void DrawCut(const PolarPlot& plot, const PatternCut& cut, int colour, double ou
   GraphRectangle(x - 3, y - 3, x + 3, y + 3);
 }
 
-// The cut's figures in its colour, from row pixel `y` down; returns the
-// next free row.
-int DrawFigures(const PatternCut& cut, int colour, int y) {
-  GraphColour(colour);
-  GraphText(PanelX, y, CutName(cut));
-  y += 12;
-  if (cut.MaxGain <= NoGain) {
-    GraphText(PanelX, y, "no radiation");
-    return y + 20;
-  }
-  GraphText(PanelX, y, "max " + FormatGain(cut.MaxGain));
-  y += 10;
-  GraphText(PanelX, y, Printed(cut.PhiVaries ? " at phi %.1f deg" : " at theta %.1f deg",
-                               cut.PhiVaries ? cut.MaxPhi : cut.MaxTheta));
-  y += 10;
-  GraphText(PanelX, y, cut.FrontToBackGiven ? Printed("F/B %.2f dB", cut.FrontToBack) : "F/B -");
-  y += 10;
-  GraphText(PanelX, y, cut.BeamwidthGiven ? Printed("-3 dB width %.1f deg", cut.Beamwidth)
-                                          : "-3 dB width -");
-  return y + 20;
-}
-
-void DrawKeys() {
-  const int top = GraphMaxY() - (PolarKeyRows - 1);
-  GraphColour(White);
-  GraphText(0, top + 3, "KEYS:");
-  GraphColour(LightCyan);
-  GraphText(56, top + 2, "<PgUp/PgDn> previous/next cut; <T>wo cuts together or one");
-  GraphText(56, top + 14, "<L>ogarithmic or linear dB scale; <Esc> Finish");
+// The cut's figures on one line in its colour.
+std::string FiguresLine(const PatternCut& cut) {
+  std::string line = CutName(cut) + ": ";
+  if (cut.MaxGain <= NoGain) return line + "no radiation";
+  line += "max " + FormatGain(cut.MaxGain) +
+          Printed(cut.PhiVaries ? " at phi %.1f" : " at theta %.1f", cut.PhiVaries ? cut.MaxPhi : cut.MaxTheta);
+  line += cut.FrontToBackGiven ? Printed("; F/B %.2f dB", cut.FrontToBack) : std::string("; F/B -");
+  line += cut.BeamwidthGiven ? Printed("; -3 dB %.1f deg", cut.Beamwidth) : std::string("; -3 dB -");
+  return line;
 }
 
 }  // namespace
@@ -149,26 +140,21 @@ double OuterRingDbi(const PolarPlot& plot) {
 }
 
 void DrawPolarPlot(const PolarPlot& plot) {
-  GraphViewport(0, 0, GraphMaxX(), GraphMaxY());
-  GraphEmptyFill();
-  GraphBar(0, 0, GraphMaxX(), GraphMaxY());
-  GraphTextFont(TextFont::Bitmap8x8);
-  GraphJustify(HorizontalJustify::Left);
-  GraphColour(White);
-  GraphText(4, 2, plot.Heading);
-  GraphColour(LightGreen);
-  GraphText(4, 14, plot.Comment.substr(0, 79));
+  const double outer = plot.Cuts.empty() ? NoGain : OuterRingDbi(plot);
+  std::string heading = plot.Heading;
+  if (outer > NoGain) {
+    heading += "; 0 dB = " + FormatGain(outer) +
+               (plot.Scale == RadialScale::Logarithmic ? "; ARRL log scale" : "; linear dB scale");
+  }
+  ClearPicture(heading, plot.Comment);
   if (plot.Cuts.empty()) return;
-  const double outer = OuterRingDbi(plot);
   DrawGrid(plot, outer);
-  int y = 60;
   for (size_t i = 0; i < plot.Cuts.size() && i < 2; ++i) {
     DrawCut(plot, *plot.Cuts[i], PolarCutColours[i], outer);
-    y = DrawFigures(*plot.Cuts[i], PolarCutColours[i], y);
+    GraphColour(PolarCutColours[i]);
+    GraphText(4, FiguresTop + 10 * static_cast<int>(i), FiguresLine(*plot.Cuts[i]).substr(0, 79));
   }
-  GraphColour(LightGrey);
-  if (outer > NoGain) GraphText(PanelX, y, "0 dB = " + FormatGain(outer));
-  GraphText(PanelX, y + 10, plot.Scale == RadialScale::Logarithmic ? "log scale (ARRL)" : "linear dB scale");
-  GraphText(PanelX, y + 20, "rings in dB");
-  DrawKeys();
+  DrawRingLabels(plot, outer);
+  DrawPictureKeys("<PgUp/PgDn> previous/next cut; <T>wo cuts together or one",
+                  "<L>ogarithmic or linear dB scale; rings in dB below 0 dB; <Esc> Finish");
 }

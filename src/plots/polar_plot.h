@@ -1,7 +1,7 @@
 // A polar plot of one or two pattern cuts drawn on the open graphics
 // screen: gain on a logarithmic (ARRL-style) or linear-dB radial scale with
-// labelled rings, the angle scale, the maximum marked, the cut's figures
-// beside it and the keys at the foot.
+// labelled rings, the angle scale, the maximum marked, the cuts' figures
+// above it and the keys at the foot.
 #pragma once
 
 #include <string>
@@ -11,8 +11,7 @@
 
 enum class RadialScale { Logarithmic, LinearDb };
 
-constexpr int PolarCentreX = 214, PolarCentreY = 236, PolarRadius = 180;
-constexpr int PolarKeyRows = 36;  // the key help's strip at the foot
+constexpr int PolarCentreX = 320, PolarCentreY = 246, PolarRadius = 184;
 // The colours of the first and the second cut.
 constexpr int PolarCutColours[2] = {14, 11};  // yellow, light cyan
 constexpr int PolarMarkerColour = 15;         // white

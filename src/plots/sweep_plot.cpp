@@ -9,19 +9,12 @@
 #include "compute/sweep.h"
 #include "console/screen.h"
 #include "platform/graphics.h"
-#include "plots/filled_box.h"
+#include "plots/picture_drawing.h"
 
 namespace {
 
 constexpr double HighestTopVswr = 10;
 constexpr int FrequencyTicks = 5;
-
-template <typename... Values>
-std::string Printed(const char* format, Values... values) {
-  char text[160];
-  std::snprintf(text, sizeof text, format, values...);
-  return text;
-}
 
 double VswrOf(const Computation& c, long double reference) {
   Match m = MatchAgainst(c.Sources[0].Impedance, reference);
@@ -167,27 +160,15 @@ int OhmsY(const SweepScales& s, double ohms) {
 }
 
 void DrawSweepPlot(const NecResults& sweep, const std::string& deckName, long double reference) {
-  GraphViewport(0, 0, GraphMaxX(), GraphMaxY());
-  GraphEmptyFill();
-  GraphBar(0, 0, GraphMaxX(), GraphMaxY());
-  GraphTextFont(TextFont::Bitmap8x8);
-  GraphJustify(HorizontalJustify::Left);
-  GraphColour(White);
   const SweepScales s = ScalesOf(sweep, reference);
-  GraphText(4, 2, Printed("Sweep of %s: %zu frequencies, reference %.2Lf ohms", deckName.c_str(),
-                          sweep.Computations.size(), reference));
-  GraphColour(LightGreen);
-  if (!sweep.Comment.empty()) GraphText(4, 14, sweep.Comment[0].substr(0, 79));
+  ClearPicture(Printed("Sweep of %s: %zu frequencies, reference %.2Lf ohms", deckName.c_str(),
+                       sweep.Computations.size(), reference),
+               sweep.Comment.empty() ? "" : sweep.Comment[0]);
   bool sources = !sweep.Computations.empty();
   for (const Computation& c : sweep.Computations) sources = sources && !c.Sources.empty();
   if (sources) {
     VswrPanel(sweep, s, reference);
     ImpedancePanel(sweep, s);
   }
-  const int top = GraphMaxY() - (SweepKeyRows - 1);
-  GraphColour(White);
-  GraphText(0, top + 3, "KEYS:");
-  GraphColour(LightCyan);
-  GraphText(56, top + 2, "<T>able of the numbers; <Esc> Finish");
-  GraphText(56, top + 14, "MHz across; the band of VSWR <= 2 in green");
+  DrawPictureKeys("<T>able of the numbers; <Esc> Finish", "MHz across; the band of VSWR <= 2 in green");
 }

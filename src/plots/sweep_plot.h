@@ -11,7 +11,6 @@
 constexpr int SweepLeft = 64, SweepRight = 616;          // both panels
 constexpr int VswrTop = 40, VswrBottom = 220;
 constexpr int ImpedanceTop = 280, ImpedanceBottom = 418;
-constexpr int SweepKeyRows = 36;
 constexpr int VswrColour = 14;        // yellow
 constexpr int ResistanceColour = 12;  // light red
 constexpr int ReactanceColour = 11;   // light cyan

@@ -26,13 +26,6 @@ struct Line {
   std::string Text;
 };
 
-template <typename... Values>
-std::string Printed(const char* format, Values... values) {
-  char text[200];
-  std::snprintf(text, sizeof text, format, values...);
-  return text;
-}
-
 std::string Padded(const std::string& text, size_t width) {
   return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
 }
@@ -154,8 +147,10 @@ void ShowResultsScreen(const NecResults& results, const std::string& deckName,
       continue;
     }
     if (key == 'C' && pictures.Currents) {
-      if (results.Computations[page].Currents.empty() || results.Segments.empty()) {
+      if (results.Segments.empty()) {
         message = "This computation has no currents on wire segments.";
+      } else if (results.Computations[page].Currents.empty()) {
+        message = "No currents in NEC's output: a PT -1 card (as in KORVANEX's decks) omits them.";
       } else {
         message = pictures.Currents(results, page, deckName).Message;
       }
@@ -173,14 +168,6 @@ void ShowResultsScreen(const NecResults& results, const std::string& deckName,
       Beep();
       continue;
     }
-    int code = ConReadKey();
-    size_t last = results.Computations.size() - 1;
-    if ((code == ExtPgDn || code == ExtDown) && page < last) {
-      ++page;
-    } else if ((code == ExtPgUp || code == ExtUp) && page > 0) {
-      --page;
-    } else {
-      Beep();
-    }
+    TurnPage(ConReadKey(), page, results.Computations.size());
   }
 }

@@ -51,3 +51,13 @@ void MessageRow(const std::string& message) {
   Write(ScreenRows - 1, LightMagenta, Black, message.empty() ? "" : "# " + message);
   if (!message.empty()) Beep();
 }
+
+void TurnPage(int code, size_t& page, size_t pages) {
+  if ((code == ExtPgDn || code == ExtDown) && page + 1 < pages) {
+    ++page;
+  } else if ((code == ExtPgUp || code == ExtUp) && page > 0) {
+    --page;
+  } else {
+    Beep();
+  }
+}

@@ -1,6 +1,7 @@
 // Rows of the computation screens in the program's colours.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // White on red across the row, the text centred.
@@ -14,3 +15,6 @@ void TextRow(int row, int colour, const std::string& text);
 void KeyHelpRow(const std::string& text);
 // Row 24: "# " + message in light magenta, with a beep.
 void MessageRow(const std::string& message);
+// An extended key's code on a paged screen: PgDn/Down and PgUp/Up turn the
+// page within 0 .. pages - 1; any other key, or a turn past the end, beeps.
+void TurnPage(int code, size_t& page, size_t pages);

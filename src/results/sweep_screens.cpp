@@ -20,13 +20,6 @@ constexpr int PromptRow = 23;
 constexpr int MessageRowNumber = 24;
 constexpr long double LowestMHz = 0.000001L, HighestMHz = 1e6L;
 
-template <typename... Values>
-std::string Printed(const char* format, Values... values) {
-  char text[200];
-  std::snprintf(text, sizeof text, format, values...);
-  return text;
-}
-
 // The lowest VSWR and the band, in words.
 std::string LowestLine(const NecResults& sweep, const SweepFigures& f) {
   return Printed("Lowest VSWR %.3f at ", f.LowestVswr) +
@@ -79,14 +72,7 @@ void ShowSweepTable(const NecResults& sweep, const std::string& deckName, const 
       Beep();
       continue;
     }
-    int code = ConReadKey();
-    if ((code == ExtPgDn || code == ExtDown) && page + 1 < pages) {
-      ++page;
-    } else if ((code == ExtPgUp || code == ExtUp) && page > 0) {
-      --page;
-    } else {
-      Beep();
-    }
+    TurnPage(ConReadKey(), page, pages);
   }
 }
 
@@ -97,14 +83,18 @@ bool AskSweepRequest(double centreMHz, SweepRequest& request) {
     TextRow(PromptRow, Yellow, "");
     ConGotoXY(1, PromptRow);
     ConTextColour(Yellow);
+    // An entry leaves the cursor inside its field: each label is written
+    // after the field before it.
     ConWrite("Sweep from (MHz): ");
-    if (ReadRealInRange(start, 10, 4, ConWhereX(), PromptRow, MessageRowNumber, LowestMHz, HighestMHz).IsEsc())
+    const int startX = ConWhereX();
+    if (ReadRealInRange(start, 10, 4, startX, PromptRow, MessageRowNumber, LowestMHz, HighestMHz).IsEsc())
       break;
-    ConTextColour(Yellow);
+    PlaceCursor(startX + 10, PromptRow, Yellow, Black);
     ConWrite(" to: ");
-    if (ReadRealInRange(stop, 10, 4, ConWhereX(), PromptRow, MessageRowNumber, LowestMHz, HighestMHz).IsEsc())
+    const int stopX = ConWhereX();
+    if (ReadRealInRange(stop, 10, 4, stopX, PromptRow, MessageRowNumber, LowestMHz, HighestMHz).IsEsc())
       break;
-    ConTextColour(Yellow);
+    PlaceCursor(stopX + 10, PromptRow, Yellow, Black);
     ConWrite(" steps: ");
     if (ReadIntegerInRange(steps, 3, ConWhereX(), PromptRow, MessageRowNumber, FewestSweepSteps,
                            MostSweepSteps).IsEsc())

@@ -1,6 +1,8 @@
 #include "segmentation/geometry.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 
 namespace {
@@ -174,6 +176,85 @@ bool LinesCross(const CrossingLine& p, const CrossingLine& q) {
   if (tEdge < -tError) return true;
   if (tEdge > tError) return false;
   return LinesCrossExtended(p, q);
+}
+
+namespace {
+
+// Pairs whose sine squared lies below this go to LinesCross itself; above
+// it the group bounds hold.
+constexpr double GroupSineSquared = 1e-3;
+// LinesCross's unit of rounding (its E).
+constexpr double EstimateUnit = 1.2e-16;
+
+}  // namespace
+
+// The bounds of LinesCross, for pairs of sine squared GroupSineSquared and
+// more, grow with |w| / |u| (s) and with |x| / |v| and |u| / |v| (t); with
+// |w| below 1.75 times the widest spread of the lines' starts, |x| below
+// that plus the longest line (|s| < 1 there), and lengths between the
+// shortest and the longest line, they are at most the constants below
+// (1.001 covering the rounding of the bounds themselves).
+CrossingGroupBounds BoundsOfGroup(const CrossingLine* a, int aCount, const CrossingLine* b, int bCount) {
+  CrossingGroupBounds bounds;
+  double low[3] = {1e300, 1e300, 1e300}, high[3] = {-1e300, -1e300, -1e300};
+  double shortest = 1e300, longest = 0;
+  for (auto [lines, count] : {std::pair{a, aCount}, std::pair{b, bCount}}) {
+    for (int k = 0; k < count; ++k) {
+      const CrossingLine& line = lines[k];
+      const double from[3] = {line.From.x, line.From.y, line.From.z};
+      for (int axis = 0; axis < 3; ++axis) {
+        low[axis] = std::min(low[axis], from[axis]);
+        high[axis] = std::max(high[axis], from[axis]);
+      }
+      const double length = line.LU;
+      shortest = std::min(shortest, length);
+      longest = std::max(longest, length);
+    }
+  }
+  const double spread = std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2], 0.0});
+  if (!(shortest > 0) || !std::isfinite(longest) || !std::isfinite(spread)) return bounds;
+  const double w = 1.75 * spread;
+  const double sConstant = 1.001 * (35.3 * EstimateUnit / GroupSineSquared * w / shortest) + 1e-16;
+  const double sSlope = 1.001 * (35.3 * EstimateUnit / GroupSineSquared + 4 * EstimateUnit);
+  const double x = 1.001 * (w + longest) / shortest;
+  const double t = 1.001 * (2 * (1.2e-7 * x + 2 * (sConstant + sSlope) * longest / shortest + 8 * EstimateUnit * x +
+                                 1e-44 / shortest) +
+                            1e-16);
+  if (!(t < 0.1)) return bounds;
+  bounds.SConstant = sConstant;
+  bounds.SSlope = sSlope;
+  bounds.T = t;
+  return bounds;
+}
+
+// LinesCross's own estimates of s and t, computed alike, held to the group
+// bounds: where those decide, LinesCross's tighter bounds decide alike;
+// the rest go to LinesCross.
+bool LinesCrossInGroup(const CrossingLine& p, const CrossingLine& q, const CrossingGroupBounds& bounds) {
+  if (bounds.SConstant < 0) return LinesCross(p, q);
+  const double* u = p.U;
+  const double* v = q.U;
+  const double uu = p.UU;
+  const double vv = q.UU;
+  Vector3 wf;
+  Subtract(p.From, q.From, wf);
+  const double w[3] = {wf.x, wf.y, wf.z};
+  const double uv = u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
+  const double denominator = uu * vv - uv * uv;
+  if (!(denominator >= GroupSineSquared * uu * vv)) return LinesCross(p, q);
+  const double vw = v[0] * w[0] + v[1] * w[1] + v[2] * w[2];
+  const double wu = w[0] * u[0] + w[1] * u[1] + w[2] * u[2];
+  const double s = (uv * vw - vv * wu) / denominator;
+  const double sBound = bounds.SConstant + bounds.SSlope * std::fabs(s);
+  const double sEdge = std::fabs(s - 0.5) - static_cast<double>(CrossingMargin);
+  if (sEdge > sBound) return false;
+  if (sEdge > -sBound) return LinesCross(p, q);
+  const double x[3] = {w[0] + s * u[0], w[1] + s * u[1], w[2] + s * u[2]};
+  const double t = (x[0] * v[0] + x[1] * v[1] + x[2] * v[2]) / vv;
+  const double tEdge = std::fabs(t - 0.5) - static_cast<double>(CrossingMargin);
+  if (tEdge < -bounds.T) return true;
+  if (tEdge > bounds.T) return false;
+  return LinesCross(p, q);
 }
 
 bool SegmentsCross(const Vector3& p1, const Vector3& p2, const Vector3& q1, const Vector3& q2) {

@@ -43,6 +43,14 @@ bool LinesCross(const CrossingLine& p, const CrossingLine& q);
 // LinesCross computed throughout in extended precision; LinesCross gives
 // its answer for every pair, faster.
 bool LinesCrossExtended(const CrossingLine& p, const CrossingLine& q);
+// LinesCross for the pairs of two groups of lines (the chord families of
+// one plate), faster: bounds taken once for the whole group spare most
+// pairs LinesCross's own. No bounds (SConstant < 0) send every pair there.
+struct CrossingGroupBounds {
+  double SConstant = -1, SSlope = 0, T = 0;
+};
+CrossingGroupBounds BoundsOfGroup(const CrossingLine* a, int aCount, const CrossingLine* b, int bCount);
+bool LinesCrossInGroup(const CrossingLine& p, const CrossingLine& q, const CrossingGroupBounds& bounds);
 bool SamePoint(const Vector3& a, const Vector3& b);
 // The coordinate of p along `axis` from the plate's centroid.
 Real PlaneCoordinate(const Vector3& p, const Vector3& centroid, const Vector3& axis);

@@ -174,17 +174,22 @@ void ChooseStartCorner(MajorElement& e) {
 }
 
 void CountCrossings(ChordTable& a, ChordTable& b, const BoundaryPoints& boundary) {
-  CrossingLine lines[MaxChords + 1];
+  CrossingLine lines[MaxChords], chords[MaxChords];
   for (int j = 1; j <= b.ChordCount; ++j) {
     b.ChordSegments[j] = 1;
-    lines[j] = MakeCrossingLine(boundary.Position(b.ChordStart[j]), boundary.Position(b.ChordEnd[j]));
+    lines[j - 1] = MakeCrossingLine(boundary.Position(b.ChordStart[j]), boundary.Position(b.ChordEnd[j]));
   }
-  const bool extended = boundary.Arithmetic == SegmentArithmetic::Extended;
   for (int i = 1; i <= a.ChordCount; ++i) {
     a.ChordSegments[i] = 1;
-    const CrossingLine chord = MakeCrossingLine(boundary.Position(a.ChordStart[i]), boundary.Position(a.ChordEnd[i]));
+    chords[i - 1] = MakeCrossingLine(boundary.Position(a.ChordStart[i]), boundary.Position(a.ChordEnd[i]));
+  }
+  const bool extended = boundary.Arithmetic == SegmentArithmetic::Extended;
+  const CrossingGroupBounds bounds = BoundsOfGroup(chords, a.ChordCount, lines, b.ChordCount);
+  for (int i = 1; i <= a.ChordCount; ++i) {
     for (int j = 1; j <= b.ChordCount; ++j) {
-      if (extended ? LinesCrossExtended(chord, lines[j]) : LinesCross(chord, lines[j])) {
+      const CrossingLine& p = chords[i - 1];
+      const CrossingLine& q = lines[j - 1];
+      if (extended ? LinesCrossExtended(p, q) : LinesCrossInGroup(p, q, bounds)) {
         ++a.ChordSegments[i];
         ++b.ChordSegments[j];
       }

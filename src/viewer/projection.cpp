@@ -199,8 +199,59 @@ void ToggleColours(ViewScene& scene, int first, int last) {
   }
 }
 
+// The redraw places each point in double: where the double pixel lies
+// clearly inside a pixel (farther from a rounding half than its error
+// bound), it is the pixel DrawEntry's extended arithmetic gives; points
+// near a half, far out or unplaceable go through DrawEntry itself. The
+// double result differs from the extended one by a few units of 2^-53 of
+// its size, plus the rounding of the divisor, which grows as the eye
+// distance and the depth cancel: 2^-50 (4 + (|distance| + |depth|) /
+// |divisor|) of it covers both many times over.
+namespace {
+
+// The nearest whole number (ties to even) of a double below 2^51 in size.
+inline double Nearest(double value) {
+  constexpr double Shift = 0x1.8p52;
+  return (value + Shift) - Shift;
+}
+
+}  // namespace
+
 void RedrawView(ViewScene& scene) {
   ClearDrawingArea(scene);
   scene.CursorLost = false;
-  for (int i = 0; i <= scene.Display.LastEntry; ++i) DrawEntry(scene, i);
+  const ViewProjection& p = scene.Projection;
+  const DisplayList& list = scene.Display;
+  const double scaleAcross = static_cast<double>(p.ScaleAcross), scaleUp = static_cast<double>(p.ScaleUp);
+  const double distance = static_cast<double>(p.ViewDistance);
+  const bool perspective = p.Perspective;
+  constexpr double Bits = 0x1p-50, Farthest = 0x1p40;
+  for (int i = 0; i <= list.LastEntry; ++i) {
+    const uint8_t kind = list.Kind[i];
+    if (kind > EntryLine) {
+      DrawEntry(scene, i);
+      continue;
+    }
+    const double depth = list.Depth[i];
+    const double divisor = perspective ? distance - depth : distance;
+    const double scale = 1 / divisor;
+    const double across = scaleAcross * list.Across[i] * scale;
+    const double up = scaleUp * list.Up[i] * scale;
+    const double relative = Bits * (4 + (std::fabs(distance) + std::fabs(depth)) * std::fabs(scale));
+    const double sx = Nearest(across), sy = Nearest(up);
+    const bool clear = std::fabs(across) < Farthest && std::fabs(up) < Farthest &&
+                       0.5 - std::fabs(across - sx) > relative * std::fabs(across) &&
+                       0.5 - std::fabs(up - sy) > relative * std::fabs(up);
+    if (!clear) {
+      DrawEntry(scene, i);
+      continue;
+    }
+    const int64_t x = static_cast<int64_t>(sx) + p.CentreX, y = static_cast<int64_t>(sy) + p.CentreY;
+    if (kind == EntryMove || scene.CursorLost) {
+      GraphMoveTo(x, y);
+      scene.CursorLost = false;
+    } else {
+      GraphLineTo(x, y);
+    }
+  }
 }

@@ -9,6 +9,7 @@
 #include "compute/sweep.h"
 #include "compute/sweep_run.h"
 #include "platform/processes.h"
+#include "platform/temporary_directory.h"
 
 namespace {
 
@@ -49,6 +50,8 @@ TEST(SweepSplit, RequestsOutsideTheLimitsAreRefused) {
                {{14, 15, 202}, false}, {{15, 14, 10}, false}, {{14, 14, 10}, false},
                {{0, 14, 10}, false}};
   for (const auto& c : cases) EXPECT_EQ(SweepRequestProblem(c.Request).empty(), c.Fine) << c.Request.Steps;
+  // The refusal of a range given backwards says what is wanted, not what was given.
+  EXPECT_EQ(SweepRequestProblem({15, 14, 10}), "The stop frequency must lie above the start frequency.");
 }
 
 // Every value read from the output, compared exactly.
@@ -128,6 +131,13 @@ TEST(SweepRun, PiecesRunAtOnceEachInItsOwnDirectoryAndCancelLeavesNone) {
   run.Cancel();
   EXPECT_TRUE(processes.Running.empty());
   EXPECT_EQ(run.Finish().Fault, RunFault::Cancelled);
+
+  // No more pieces at once than a signal can clean up after.
+  SweepRun wide;
+  ASSERT_TRUE(wide.Start(Dipole, {20, 30, 201}, 500, -1, failure));
+  EXPECT_EQ(wide.Pieces(), MaxLiveDirectories);
+  wide.Cancel();
+  EXPECT_TRUE(processes.Running.empty());
   ProcessInstall(nullptr);
 
   NecEngine = "/nonexistent/nec2c";

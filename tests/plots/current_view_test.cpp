@@ -67,9 +67,10 @@ TEST_F(CurrentViewTest, TheReddestSegmentOfACentreFedDipoleIsItsFeedSegment) {
   ASSERT_FALSE(feed.Empty());
   EXPECT_EQ((feed.Left + feed.Right) / 2, CentreX);
   EXPECT_EQ((feed.Top + feed.Bottom) / 2, CentreY);
-  // The legend: a bar of every colour of the scale.
+  // The legend: a bar of every colour of the scale, in one row.
   for (int colour : CurrentScaleColours) {
-    EXPECT_GE(FindColour(frame, colour, CurrentLegendLeft, 1, GraphicsWidth - 2, 140).Count, 17 * 8) << colour;
+    EXPECT_EQ(FindColour(frame, colour, CurrentLegendLeft, 1, GraphicsWidth - 2, 16).Count,
+              (CurrentLegendBarWidth - 1) * 8) << colour;
   }
   CloseView(*scene, false);
 }

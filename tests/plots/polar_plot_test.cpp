@@ -135,22 +135,23 @@ TEST_F(PolarPlotTest, TheRingsAreLabelledWithTheirDecibelsBelowTheMaximum) {
     plot.Scale = scale;
     Draw(plot);
     std::vector<DrawnText> texts = GraphShownTexts();
-    auto labelTop = [&](const std::string& text) {
+    // The leftmost such text on the ray's row (the angle 0 stands outside).
+    auto labelLeft = [&](const std::string& text) {
+      int left = -1;
       for (const DrawnText& t : texts)
-        if (t.Utf8 == text && t.Left == PolarCentreX + 3) return t.Top;
-      return -1;
+        if (t.Utf8 == text && t.Top == PolarCentreY + 3 && (left < 0 || t.Left < left)) left = t.Left;
+      return left;
     };
     for (int level : RingLevels(scale)) {
       std::string label = level == 0 ? "0" : "-" + std::to_string(level);
       int radius = static_cast<int>(std::lround(PolarRadius * RadiusFraction(2.13 - level, 2.13, scale)));
-      EXPECT_EQ(labelTop(label), PolarCentreY - radius + 2) << label;
+      EXPECT_EQ(labelLeft(label), PolarCentreX + radius - 2 - 8 * static_cast<int>(label.size())) << label;
       EXPECT_EQ(FindColour(graphics.LastFrame(), -1, PolarCentreX, PolarCentreY - radius,
                            PolarCentreX, PolarCentreY - radius).Count, 1) << "the ring of " << label;
     }
-    EXPECT_EQ(labelTop("-3") >= 0, scale == RadialScale::Logarithmic);
-    bool outerNamed = false;
-    for (const DrawnText& t : texts) outerNamed |= t.Utf8 == "0 dB = 2.13 dBi";
-    EXPECT_TRUE(outerNamed);
+    EXPECT_EQ(labelLeft("-3") >= 0, scale == RadialScale::Logarithmic);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_NE(texts.front().Utf8.find("0 dB = 2.13 dBi"), std::string::npos) << texts.front().Utf8;
     GraphClose();
   }
 }

@@ -2,12 +2,8 @@
 // mark and the band's edges stand at the frequencies the table gives.
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <memory>
-
 #include "compute/sweep.h"
 #include "compute/sweep_run.h"
-#include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/graphics_settings.h"
 #include "plots/sweep_plot.h"
@@ -42,11 +38,7 @@ TEST_F(SweepPlotTest, TheVswrCurveHasItsMinimumAtTheFrequencyTheTableGives) {
   GraphPresent();
   GraphicsConfig().SnapshotDirectory.clear();
   const Framebuffer& frame = graphics.LastFrame();
-  std::string png;
-  ASSERT_TRUE(ReadWholeFile(shots.File("frame-000001.png"), png)) << "the plot's snapshot";
-  auto snapshot = std::make_unique<Framebuffer>();
-  ASSERT_TRUE(DecodeSnapshot(png, *snapshot));
-  EXPECT_EQ(std::memcmp(snapshot->Pixels, frame.Pixels, sizeof frame.Pixels), 0);
+  EXPECT_TRUE(SnapshotEquals(shots.File("frame-000001.png"), frame)) << "the plot's snapshot";
   const SweepScales s = ScalesOf(sweep, 50);
   // The curve's lowest pixels (largest y) lie at the lowest step's column.
   PixelBox curve = FindColour(frame, VswrColour, SweepLeft + 1, VswrTop + 1, SweepRight - 1, VswrBottom - 1);

@@ -375,4 +375,58 @@ TEST(RealTerminal, KeysTypedWhileTheTerminalIsTooSmallAreKept) {
   EXPECT_EQ(session.ExitStatus(), 0);
 }
 
+// The pictures of a computed deck in an 80 x 25 terminal: each keeps its
+// heading, figures and keys as terminal text below the line art.
+TEST(RealTerminal, ThePicturesOfTheResultsKeepTheirTextsAndKeysInASmallTerminal) {
+  SKIP_WITHOUT_TMUX();
+  TempDir dir;
+  std::ofstream(dir.File("dipole.nec"), std::ios::binary)
+      << "CM Half-wave dipole\r\nCE\r\nGW 1 11 0 0 -2.5 0 0 2.5 0.001\r\nGE 0\r\nFR 0 1 0 0 29 0\r\n"
+         "EX 0 1 6 0 1 0\r\nRP 0 1 73 1000 90 0 0 5\r\nEN\r\n";
+  TerminalSession session(dir, 80, 25);
+  ASSERT_TRUE(session.WaitForMenu()) << session.Screen();
+  auto shows = [&](std::initializer_list<const char*> texts) {
+    return session.WaitFor(
+        [&] {
+          std::string screen = session.Screen();
+          for (const char* text : texts)
+            if (screen.find(text) == std::string::npos) return false;
+          return true;
+        },
+        std::chrono::seconds(10));
+  };
+  session.Keys("Up Up Enter");  // "Compute with NEC."
+  ASSERT_TRUE(shows({"The directory"})) << session.Screen();
+  session.Keys("Enter");
+  ASSERT_TRUE(shows({"dipole.nec"})) << session.Screen();
+  session.Keys("Enter");
+  ASSERT_TRUE(shows({"NEC results: dipole.nec", "<P>attern"})) << session.Screen();
+  session.Keys("p");
+  ASSERT_TRUE(shows({"Pattern at 29.000 MHz; 0 dB = 2.13 dBi", "theta = 90.00 deg: max 2.13 dBi",
+                     "<PgUp/PgDn> previous/next cut", "<Esc> Finish"}))
+      << session.Screen();
+  // After Esc the results screen is waited for: Esc and a key at once read
+  // as one Alt chord.
+  auto back = [&] {
+    session.Keys("Escape");
+    return shows({"NEC results: dipole.nec", "<P>attern"});
+  };
+  ASSERT_TRUE(back()) << session.Screen();
+  session.Keys("c");
+  ASSERT_TRUE(shows({"|I|/max 0", "+ feed", "<P>erspective; colours: current magnitude"})) << session.Screen();
+  ASSERT_TRUE(back()) << session.Screen();
+  session.Keys("w Enter Enter Enter");
+  ASSERT_TRUE(shows({"lowest VSWR 1.439 at 29.0000 MHz", "<T>able of the numbers"})) << session.Screen();
+  session.Keys("t");
+  ASSERT_TRUE(shows({"NEC sweep: dipole.nec", "Lowest VSWR 1.439 at 29.000 MHz"})) << session.Screen();
+  session.Keys("Escape");
+  ASSERT_TRUE(shows({"<T>able of the numbers"})) << session.Screen();
+  ASSERT_TRUE(back()) << session.Screen();
+  session.Keys("Escape");
+  ASSERT_TRUE(shows({"KORVANEX MODELLING FOR NEC"})) << session.Screen();
+  session.Keys("Down Enter");
+  ASSERT_TRUE(session.WaitForExit()) << session.Screen();
+  EXPECT_EQ(session.ExitStatus(), 0);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "commands/menu_item.h"
 #include "compute/nec_run.h"
 #include "compute/sweep_run.h"
+#include "results/compute_screens.h"
 #include "console/screen.h"
 #include "platform/graphics.h"
 #include "platform/graphics_settings.h"
@@ -75,6 +76,12 @@ class ComputeMenuTest : public ConsoleTest {
     con.Type("{Enter}{Enter}{Enter}");
     EXPECT_THROW(RunMenuLoop(), KeyScriptExhausted);
   }
+  // ComputeOnlyDeck with every picture shown also written into `shots`.
+  void ComputeWithSnapshots(const std::string& after, const TempDir& shots) {
+    GraphicsConfig().SnapshotDirectory = shots.Path();
+    ComputeOnlyDeck(after);
+    GraphicsConfig().SnapshotDirectory.clear();
+  }
   bool ScreenShows(const std::string& text) const {
     return Screen().find(text) != std::string::npos;
   }
@@ -130,15 +137,9 @@ TEST_F(ComputeMenuTest, ResultsOfTheChosenDeck) {
 TEST_F(ComputeMenuTest, PatternKeyShowsThePolarPlotOrSaysGraphicsCannotStart) {
   WriteDeck("dipole.nec", Dipole);
   TempDir shots;
-  GraphicsConfig().SnapshotDirectory = shots.Path();
-  ComputeOnlyDeck("P{Esc}");
-  GraphicsConfig().SnapshotDirectory.clear();
+  ComputeWithSnapshots("P{Esc}", shots);
   ASSERT_GT(graphics.FrameCount(), 0u);
-  std::string png;
-  ASSERT_TRUE(ReadWholeFile(shots.File("frame-000001.png"), png)) << "the plot's snapshot";
-  auto snapshot = std::make_unique<Framebuffer>();
-  ASSERT_TRUE(DecodeSnapshot(png, *snapshot));
-  EXPECT_EQ(std::memcmp(snapshot->Pixels, graphics.Frame(0).Pixels, sizeof snapshot->Pixels), 0);
+  EXPECT_TRUE(SnapshotEquals(shots.File("frame-000001.png"), graphics.Frame(0))) << "the plot's snapshot";
   EXPECT_GT(FindColour(graphics.LastFrame(), Yellow).Count, 300) << "the first cut";
   EXPECT_FALSE(GraphIsOpen());
   EXPECT_EQ(Row(1).find("NEC results: dipole.nec") != std::string::npos, true) << Screen();
@@ -222,9 +223,7 @@ TEST_F(ComputeMenuTest, SweepFromTheResultsScreenShowsItsPlotAndPagedTable) {
 TEST_F(ComputeMenuTest, CurrentsKeyShowsTheWireFrameInTheScaleColours) {
   WriteDeck("dipole.nec", Dipole);
   TempDir shots;
-  GraphicsConfig().SnapshotDirectory = shots.Path();
-  ComputeOnlyDeck("CX{Esc}");
-  GraphicsConfig().SnapshotDirectory.clear();
+  ComputeWithSnapshots("CX{Esc}", shots);
   ASSERT_GE(graphics.FrameCount(), 2u);
   // Seen along x the dipole (along z) is a vertical line through the middle.
   PixelBox feedColour = FindColour(graphics.LastFrame(), LightRed, 1, 1, 500, 442);
@@ -232,11 +231,17 @@ TEST_F(ComputeMenuTest, CurrentsKeyShowsTheWireFrameInTheScaleColours) {
   EXPECT_EQ(feedColour.Right, 320);
   EXPECT_FALSE(GraphIsOpen());
   EXPECT_NE(Row(1).find("NEC results: dipole.nec"), std::string::npos) << Screen();
-  std::string png;
-  ASSERT_TRUE(ReadWholeFile(shots.File("frame-000002.png"), png)) << "the view's snapshots";
-  auto snapshot = std::make_unique<Framebuffer>();
-  ASSERT_TRUE(DecodeSnapshot(png, *snapshot));
-  EXPECT_EQ(std::memcmp(snapshot->Pixels, graphics.LastFrame().Pixels, sizeof snapshot->Pixels), 0);
+  EXPECT_TRUE(SnapshotEquals(shots.File("frame-000002.png"), graphics.LastFrame())) << "the view's snapshots";
+}
+
+TEST_F(ComputeMenuTest, CurrentsKeyOnADeckWithoutCurrentsSaysWhy) {
+  // The PT -1 card the deck writer puts in every deck leaves NEC's currents out.
+  std::string deck = Dipole;
+  deck.insert(deck.find("FR "), "PT -1\r\n");
+  WriteDeck("dipole.nec", deck);
+  ComputeOnlyDeck("C");
+  EXPECT_EQ(Row(24).rfind("# No currents in NEC's output: a PT -1 card (as in KORVANEX's decks) omits them.", 0), 0u)
+      << Screen();
 }
 
 TEST_F(ComputeMenuTest, PagesThroughFrequenciesAndChangesTheReference) {
@@ -291,6 +296,42 @@ TEST_F(ComputeMenuTest, ProgressScreenAndEscCancel) {
   std::string deck;
   ASSERT_TRUE(ReadWholeFile(dir.File("long.nec"), deck));
   EXPECT_EQ(deck, Dipole);
+}
+
+// Children that run until cancelled; Esc is typed at the 50th poll.
+class EndlessChildren : public ProcessService {
+ public:
+  explicit EndlessChildren(MemoryConsole& console) : console_(console) {}
+  std::set<int> Running;
+  int Started = 0, Cancelled = 0, Polls = 0;
+  bool Start(const ChildRequest&, int& id, StartFault&, std::string&) override {
+    id = ++Started;
+    Running.insert(id);
+    return true;
+  }
+  ChildStatus Poll(int) override {
+    if (++Polls == 50) console_.Type("{Esc}");
+    return {ChildState::Running, 0};
+  }
+  void Cancel(int id) override {
+    Cancelled += static_cast<int>(Running.erase(id));
+  }
+
+ private:
+  MemoryConsole& console_;
+};
+
+TEST_F(ComputeMenuTest, EscDuringASweepCancelsEveryPiece) {
+  EndlessChildren children{con};
+  ProcessInstall(&children);
+  DeckComputation done;
+  EXPECT_FALSE(RunSweepWithProgress(Dipole, {20, 30, 9}, "dipole.nec", done));
+  const int pieces = std::min(9, UsableCores());
+  EXPECT_EQ(children.Started, pieces);
+  EXPECT_EQ(children.Cancelled, pieces);
+  EXPECT_TRUE(children.Running.empty());
+  EXPECT_EQ(Row(1).find("Computing with NEC: dipole.nec") != std::string::npos, true) << Screen();
+  EXPECT_EQ(Row(6).rfind("  Stage:     0 of 9 frequencies in " + std::to_string(pieces), 0), 0u) << Screen();
 }
 
 TEST_F(ComputeMenuTest, FaultsAreToldInPlainWords) {

@@ -106,11 +106,16 @@ TEST_F(GeometryTest, QuickCrossingTestAgreesWithTheExtendedOne) {
     }
     partners.push_back({p2, point()});  // a shared end
     const CrossingLine p = MakeCrossingLine(p1, p2);
+    // The partners as one group with p, as a plate's two chord families.
+    std::vector<CrossingLine> group;
+    for (const auto& [q1, q2] : partners) group.push_back(MakeCrossingLine(q1, q2));
+    const CrossingGroupBounds bounds = BoundsOfGroup(&p, 1, group.data(), static_cast<int>(group.size()));
     for (const auto& [q1, q2] : partners) {
       const CrossingLine q = MakeCrossingLine(q1, q2);
       const bool quick = LinesCross(p, q);
       ASSERT_EQ(quick, LinesCrossExtended(p, q)) << round;
       ASSERT_EQ(quick, SegmentsCross(p1, p2, q1, q2));
+      ASSERT_EQ(quick, LinesCrossInGroup(p, q, bounds)) << round;
       ++pairs;
       crossing += quick;
     }

@@ -4,6 +4,8 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "platform/files.h"
@@ -43,4 +45,10 @@ inline bool DecodeSnapshot(const std::string& png, Framebuffer& frame, std::stri
 inline bool ReadSnapshot(const std::string& path, Framebuffer& frame) {
   std::string png;
   return ReadWholeFile(path, png) && DecodeSnapshot(png, frame);
+}
+
+// True when the snapshot at `path` holds exactly the pixels of `frame`.
+inline bool SnapshotEquals(const std::string& path, const Framebuffer& frame) {
+  auto read = std::make_unique<Framebuffer>();
+  return ReadSnapshot(path, *read) && std::memcmp(read->Pixels, frame.Pixels, sizeof frame.Pixels) == 0;
 }
