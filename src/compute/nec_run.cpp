@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "compute/nec_output_parser.h"
+#include "compute/printed_currents.h"
 #include "platform/files.h"
 #include "platform/processes.h"
 
@@ -42,7 +43,7 @@ bool NecRun::Start(const std::string& deckText, long long availableBytes,
   }
   std::string error;
   if (!directory_.Create(error) ||
-      !WriteFileReplacing(directory_.Path() + "/" + DeckName, deckText, error)) {
+      !WriteFileReplacing(directory_.Path() + "/" + DeckName, WithCurrentsPrinted(deckText), error)) {
     directory_.Remove();
     outcome.Fault = RunFault::CannotStart;
     outcome.Message = error;

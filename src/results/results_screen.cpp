@@ -147,10 +147,8 @@ void ShowResultsScreen(const NecResults& results, const std::string& deckName,
       continue;
     }
     if (key == 'C' && pictures.Currents) {
-      if (results.Segments.empty()) {
+      if (results.Segments.empty() || results.Computations[page].Currents.empty()) {
         message = "This computation has no currents on wire segments.";
-      } else if (results.Computations[page].Currents.empty()) {
-        message = "No currents in NEC's output: a PT -1 card (as in KORVANEX's decks) omits them.";
       } else {
         message = pictures.Currents(results, page, deckName).Message;
       }

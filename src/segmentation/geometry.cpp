@@ -86,11 +86,20 @@ Real AngleAt(const Vector3& a, const Vector3& b, const Vector3& c) { return Angl
 
 // With a = b there is no line; the distance from a is returned.
 Real DistanceToLine(const Vector3& p, const Vector3& a, const Vector3& b) {
-  Vector3 u, w;
-  Subtract(p, a, u);
+  return DistanceToLineThrough(p, a, LineDirection(a, b));
+}
+
+Vector3 LineDirection(const Vector3& a, const Vector3& b) {
+  Vector3 w;
   Subtract(b, a, w);
   Normalise(w);
-  const Real along = Dot(u, w);
+  return w;
+}
+
+Real DistanceToLineThrough(const Vector3& p, const Vector3& a, const Vector3& direction) {
+  Vector3 u;
+  Subtract(p, a, u);
+  const Real along = Dot(u, direction);
   return std::sqrt(std::fabs(Square(Length(u)) - Square(along)));
 }
 

@@ -26,6 +26,10 @@ Real AngleAt(const Vector3& a, const Vector3& b, const Vector3& c);
 Real AngleCosine(const Vector3& a, const Vector3& b, const Vector3& c);
 Real AngleOfCosine(Real cosine);
 Real DistanceToLine(const Vector3& p, const Vector3& a, const Vector3& b);
+// DistanceToLine in two steps, for many points and one line: the line's
+// normalised direction from a to b (zero when a = b), and the distance.
+Vector3 LineDirection(const Vector3& a, const Vector3& b);
+Real DistanceToLineThrough(const Vector3& p, const Vector3& a, const Vector3& direction);
 bool SegmentsCross(const Vector3& p1, const Vector3& p2, const Vector3& q1, const Vector3& q2);
 // SegmentsCross in two steps, for tests of many pairs: the segment from
 // `from` to `to` is prepared once.

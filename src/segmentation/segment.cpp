@@ -72,7 +72,14 @@ struct FamilyWalk {
   bool EndsOnOneSpan(int i, int j) const {
     return j - 1 <= i || boundary->Points[j - 1].Span == boundary->Points[i].Span;
   }
-  Real DistanceFromPrevious(int k) const { return DistanceToLine(At(k), At(lo), At(hi)); }
+  // The direction of the previous chord, set with it.
+  Vector3 previousDirection;
+  void SetPrevious(int from, int to) {
+    lo = from;
+    hi = to;
+    previousDirection = LineDirection(At(lo), At(hi));
+  }
+  Real DistanceFromPrevious(int k) const { return DistanceToLineThrough(At(k), At(lo), previousDirection); }
 };
 
 // Moves the end `m` (I when step is +1, J when -1) so that the chord from
@@ -127,8 +134,7 @@ FamilyResult BuildChordFamily(ChordTable& t, const BoundaryPoints& boundary, int
   FamilyWalk w;
   w.boundary = &boundary;
   w.total = boundary.Total;
-  w.lo = lo;
-  w.hi = hi;
+  w.SetPrevious(lo, hi);
   w.nominal = Model.NominalSegmentLength;
   const Real half = 0.5L * w.nominal;
   for (;;) {
@@ -155,8 +161,7 @@ FamilyResult BuildChordFamily(ChordTable& t, const BoundaryPoints& boundary, int
     ++t.ChordCount;
     t.ChordStart[t.ChordCount] = {boundary.Points[w.I].Span, boundary.Points[w.I].Point};
     t.ChordEnd[t.ChordCount] = {boundary.Points[w.J].Span, boundary.Points[w.J].Point};
-    w.lo = w.I;
-    w.hi = w.J;
+    w.SetPrevious(w.I, w.J);
   }
 }
 

@@ -234,14 +234,16 @@ TEST_F(ComputeMenuTest, CurrentsKeyShowsTheWireFrameInTheScaleColours) {
   EXPECT_TRUE(SnapshotEquals(shots.File("frame-000002.png"), graphics.LastFrame())) << "the view's snapshots";
 }
 
-TEST_F(ComputeMenuTest, CurrentsKeyOnADeckWithoutCurrentsSaysWhy) {
-  // The PT -1 card the deck writer puts in every deck leaves NEC's currents out.
+TEST_F(ComputeMenuTest, CurrentsKeyShowsTheCurrentsOfADeckWithPtMinusOne) {
+  // The PT -1 card the deck writer puts in every deck would leave NEC's
+  // currents out; the computation asks for them, the deck stays as it was.
   std::string deck = Dipole;
   deck.insert(deck.find("FR "), "PT -1\r\n");
   WriteDeck("dipole.nec", deck);
-  ComputeOnlyDeck("C");
-  EXPECT_EQ(Row(24).rfind("# No currents in NEC's output: a PT -1 card (as in KORVANEX's decks) omits them.", 0), 0u)
-      << Screen();
+  ComputeOnlyDeck("CX{Esc}");
+  ASSERT_GE(graphics.FrameCount(), 2u);
+  EXPECT_EQ(FindColour(graphics.LastFrame(), LightRed, 1, 1, 500, 442).Left, 320) << "the feed";
+  EXPECT_EQ(Row(24).find("no currents"), std::string::npos) << Screen();
 }
 
 TEST_F(ComputeMenuTest, PagesThroughFrequenciesAndChangesTheReference) {
