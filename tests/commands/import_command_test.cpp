@@ -14,18 +14,9 @@
 #include "tests/modelfiles/record_bytes.h"
 #include "tests/commands/model_builders.h"
 #include "tests/support/console_fixture.h"
+#include "tests/support/shot_console.h"
 
 namespace {
-
-// Keeps the screen of every key read.
-class ShotConsole : public MemoryConsole {
- public:
-  int ReadKey(const TextScreen& screen) override {
-    shots.push_back(screen);
-    return MemoryConsole::ReadKey(screen);
-  }
-  std::vector<TextScreen> shots;
-};
 
 // The colour of the first character of `text` on the first screen that
 // showed it; -1 when none did.

@@ -2,24 +2,11 @@
 // keeps its figures while the next one is asked.
 #include <gtest/gtest.h>
 
-#include <vector>
-
-#include "platform/memory_console.h"
-#include "platform/text_screen.h"
 #include "results/sweep_screens.h"
 #include "tests/support/console_fixture.h"
+#include "tests/support/shot_console.h"
 
 namespace {
-
-// Keeps the screen of every key read.
-class ShotConsole : public MemoryConsole {
- public:
-  int ReadKey(const TextScreen& screen) override {
-    shots.push_back(screen);
-    return MemoryConsole::ReadKey(screen);
-  }
-  std::vector<TextScreen> shots;
-};
 
 class SweepPromptTest : public ConsoleTest {};
 
