@@ -19,20 +19,29 @@ namespace {
 
 constexpr int ModelCount = 5000;
 
-// A directory of ModelCount small model files, made once for the run.
-const std::string& ModelDirectory() {
-  static std::string path = [] {
+// A directory of ModelCount small model files, made once for the run and
+// removed at its end.
+struct ModelFolder {
+  std::string Path;
+  ModelFolder() {
     char pattern[] = "/tmp/korvanex-bench-XXXXXX";
-    std::string dir = mkdtemp(pattern);
+    if (mkdtemp(pattern) == nullptr) return;
+    Path = pattern;
     for (int i = 0; i < ModelCount; ++i) {
       char name[32];
       std::snprintf(name, sizeof name, "/MODEL%04d.he", i);
-      std::ofstream(dir + name) << "x";
+      std::ofstream(Path + name) << "x";
     }
-    std::atexit([] { std::filesystem::remove_all(ModelDirectory()); });
-    return dir;
-  }();
-  return path;
+  }
+  ~ModelFolder() {
+    std::error_code ignored;
+    if (!Path.empty()) std::filesystem::remove_all(Path, ignored);
+  }
+};
+
+const std::string& ModelDirectory() {
+  static ModelFolder folder;
+  return folder.Path;
 }
 
 void ReadingTheNamesReference(benchmark::State& state) {

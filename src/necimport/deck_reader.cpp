@@ -1,6 +1,7 @@
 #include "necimport/deck_reader.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <vector>
 
@@ -309,6 +310,12 @@ bool DeckReader::Card(std::string_view next, bool& ended) {
   }
   if (m == "GM") {
     // ITS, the first tag moved, is the seventh real; 0 moves everything.
+    // A value no integer holds names no wire.
+    if (!(std::fabs(f[6]) < 1e18L)) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%Lg", f[6]);
+      return Refuse("no wire has the tag " + std::string(text));
+    }
     const long its = static_cast<long>(f[6] + 0.5L);
     long from = 0;
     if (its != 0) {

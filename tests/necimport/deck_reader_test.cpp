@@ -135,6 +135,7 @@ TEST(DeckReader, RefusesWhatAModelCannotHoldNamingCardAndLine) {
       {"GW 1 3.5 0 0 0 0 0 1 .001\n",
        "line 1, GW: a non-numerical character '.' in an integer field at column 7"},
       {wire + "GM 1 1 0 0 0 1 0 0 7\n", "line 2, GM: no wire has the tag 7"},
+      {wire + "GM 1 1 0 0 0 1 0 0 2E20\n", "line 2, GM: no wire has the tag 2e+20"},
       {"GA 1 4 1 0 400 .001\n", "line 1, GA: the arc exceeds 360 degrees"},
       {"GW 1 3 0 0 0 0 0 0 .001\n", "line 1: wire 0 has no length"},
       {"GW 1 3 0 0 0 0 0 1 .0000001\n", "line 1: wire 0 has a radius below 0.000001 m"},
