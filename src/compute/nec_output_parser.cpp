@@ -75,7 +75,8 @@ bool IsErrorLine(std::string_view text) {
   return Contains(text, "ERROR") || Contains(text, "FAULTY DATA CARD") ||
          Contains(text, "DATA FAULT") || Contains(text, "CHECK DATA") ||
          Contains(text, "aborting") || Contains(text, "segmentation fault") ||
-         Contains(text, "MAY NOT BE USED");
+         Contains(text, "MAY NOT BE USED") || Contains(text, "NO SEGMENT HAS AN ITAG") ||
+         Contains(text, "IMPROPER LOAD TYPE");
 }
 
 class OutputReader {
@@ -128,7 +129,9 @@ class OutputReader {
       // "GEOMETRY DATA CARD ERROR:" and the like name the card in the next
       // line.
       errorContinues_ = text.back() == ':' || text.back() == '-' || text.ends_with("CARD ERROR");
-      if (!Contains(text, "SEGMENT")) errorCard_ = lastCard_;
+      // An error that names a segment needs no card; one that names a tag
+      // ("NO SEGMENT HAS AN ITAG OF 1") does.
+      if (!Contains(text, "SEGMENT") || Contains(text, "ITAG")) errorCard_ = lastCard_;
       return;
     }
     if (text.starts_with("---") || text.starts_with("-----")) {

@@ -100,6 +100,12 @@ TEST_F(NecRunTest, FaultsArePlainAndLeaveNothingBehind) {
        "CM x\nCE\nGW 1 5 0 0 -1 0 0 1 0.001\nGE 0\nFR 0 1 0 0 29 0\nZZ 0 1 3 0 1 0\nEN\n", -1,
        RunFault::NecError, "FAULTY DATA CARD LABEL AFTER GEOMETRY SECTION (after data card 2, ZZ)"},
       {"not a deck", "nec2c", "hello\n", -1, RunFault::NecError, "GEOMETRY DATA CARD ERROR HE"},
+      {"source beyond the wire", "nec2c",
+       "CM x\nCE\nGW 1 5 0 0 0 0 0 1 0.001\nGE 0\nFR 0 1 0 0 29 0\nEX 0 1 9 0 1 0\nXQ\nEN\n", -1,
+       RunFault::NecError, "NO SEGMENT HAS AN ITAG OF 1 (after data card 2, EX)"},
+      {"load type", "nec2c",
+       "CM x\nCE\nGW 1 5 0 0 0 0 0 1 0.001\nGE 0\nLD 9 1 1 5 1\nFR 0 1 0 0 29 0\nEX 0 1 3 0 1 0\nXQ\nEN\n", -1,
+       RunFault::NecError, "IMPROPER LOAD TYPE CHOSEN, REQUESTED TYPE IS 9"},
       {"too large", "nec2c", Dipole, 1000, RunFault::TooLarge,
        "11 segments needs about 1 MB; 1 MB of memory"},
   };
