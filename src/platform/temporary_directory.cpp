@@ -75,6 +75,26 @@ void RemoveTemporaryDirectoriesNow() {
   }
 }
 
+namespace {
+
+void RemoveAndEnd(int signal) {
+  RemoveTemporaryDirectoriesNow();
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  sigaction(signal, &standard, nullptr);
+  raise(signal);
+}
+
+}  // namespace
+
+void RemoveTemporaryDirectoriesOnEndingSignals() {
+  struct sigaction ending {};
+  ending.sa_handler = RemoveAndEnd;
+  sigemptyset(&ending.sa_mask);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &ending, nullptr);
+}
+
 TemporaryDirectory::~TemporaryDirectory() { Remove(); }
 
 bool TemporaryDirectory::Create(std::string& error) {

@@ -28,6 +28,10 @@ constexpr int MaxLiveDirectories = 64;
 // Removes every temporary directory still in use, with the files in it;
 // for a signal that ends the program (async-signal-safe).
 void RemoveTemporaryDirectoriesNow();
+// For the command-line paths, which leave the terminal alone: SIGINT,
+// SIGTERM and SIGHUP first remove the directories in use, then end the
+// program as the signal does by default.
+void RemoveTemporaryDirectoriesOnEndingSignals();
 
 // Bytes of memory the system can still give without swapping (MemAvailable);
 // -1 when it cannot be read.

@@ -5,6 +5,7 @@
 #include "model/store.h"
 #include "platform/files.h"
 #include "platform/framebuffer_png.h"
+#include "platform/temporary_directory.h"
 #include "shell/configuration.h"
 
 namespace {
@@ -159,6 +160,7 @@ bool HandleCommandLine(int argc, const char* const* argv, std::ostream& out, std
       status = 2;
       return false;
     case CommandLineAction::Compute:
+      RemoveTemporaryDirectoriesOnEndingSignals();
       status = RunComputeCommand(ComputeDefaults(request.Compute), out, err);
       return false;
     case CommandLineAction::Batch:

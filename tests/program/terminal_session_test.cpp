@@ -135,6 +135,36 @@ TEST(Executable, AnswersItsCommandLineAndRefusesToRunWithoutATerminal) {
   }
 }
 
+// A --compute ended by a signal leaves no private directory behind and
+// ends nec2c with it. nec2c never finishes a deck with a wire of length 0.
+TEST(Executable, AComputeEndedBySignalRemovesItsFiles) {
+  TempDir dir;
+  const std::string tmp = dir.File("tmp");
+  fs::create_directory(tmp);
+  std::ofstream(dir.File("endless.nec"), std::ios::binary)
+      << "CM x\r\nCE\r\nGW 1 5 0 0 0 0 0 0 .001\r\nGE 0\r\nFR 0 1 0 0 29\r\nEX 0 1 3 0 1 0\r\nXQ\r\nEN\r\n";
+  for (int signal : {SIGTERM, SIGINT}) {
+    const std::string deck = "--compute=" + dir.File("endless.nec");
+    pid_t program = fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+      setenv("TMPDIR", tmp.c_str(), 1);
+      freopen("/dev/null", "w", stdout);
+      execl(KORVANEX_EXECUTABLE, "korvanex", deck.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    std::vector<pid_t> children;
+    ASSERT_TRUE(PollUntil([&] { return !(children = ChildrenOf(program)).empty(); }, std::chrono::seconds(10)));
+    ASSERT_FALSE(fs::is_empty(tmp));
+    kill(program, signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(program, &status, 0), program);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_TRUE(fs::is_empty(tmp)) << "signal " << signal;
+    EXPECT_TRUE(PollUntil([&] { return kill(children[0], 0) != 0; }, std::chrono::seconds(10))) << "nec2c ended";
+  }
+}
+
 #define SKIP_WITHOUT_TMUX() \
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed, so the program cannot be run in a real terminal"
 
