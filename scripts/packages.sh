@@ -25,6 +25,7 @@ ensure_packages() {
 # What building and running the program needs.
 PROGRAM_PACKAGES=(build-essential cmake pkg-config libncurses-dev libsdl2-dev libchafa-dev
   zlib1g-dev hershey-fonts-data console-setup-linux nec2c)
-# What the tests, the benchmarks and the fuzzing need on top.
+# What the tests, the benchmarks and the fuzzing need on top (file: the
+# Debian package test's cpack reads the libraries' types with it).
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xauth libxtst-dev clang man-db
-  libclang-rt-14-dev python3)
+  libclang-rt-14-dev python3 file)
