@@ -22,6 +22,16 @@ void FilledBox(int x1, int y1, int x2, int y2) {
   }
 }
 
+void DottedLine(int x1, int y1, int x2, int y2, int step) {
+  const bool level = y1 == y2;
+  const int from = level ? x1 : y1, to = level ? x2 : y2;
+  for (int at = from; at <= to; at += step) {
+    const int x = level ? at : x1, y = level ? y1 : at;
+    GraphMoveTo(x, y);
+    GraphLineTo(x, y);
+  }
+}
+
 void DrawPictureKeys(const std::string& first, const std::string& second) {
   const int top = GraphMaxY() - (PictureKeyRows - 1);
   GraphTextFont(TextFont::Bitmap8x8);

@@ -15,6 +15,9 @@ namespace {
 
 constexpr double HighestTopVswr = 10;
 constexpr int FrequencyTicks = 5;
+constexpr int GridDotStep = 12;  // pixels between the grid's dots
+constexpr int FiguresTop = 26;   // the lowest VSWR, the band under it
+constexpr int ScaleAbove = 12;   // a panel's scale line above its frame
 
 double VswrOf(const Computation& c, long double reference) {
   Match m = MatchAgainst(c.Sources[0].Impedance, reference);
@@ -30,40 +33,56 @@ double OhmsStep(double span) {
   return 10 * power;
 }
 
-void Frame(int top, int bottom) {
-  GraphColour(LightGrey);
-  GraphRectangle(SweepLeft, top, SweepRight, bottom);
+double TickMHz(const SweepScales& s, int tick) {
+  return s.LowMHz + (s.HighMHz - s.LowMHz) * tick / (FrequencyTicks - 1);
 }
 
-void FrequencyAxis(const SweepScales& s, int top, int bottom) {
-  GraphJustify(HorizontalJustify::Centre);
-  for (int i = 0; i < FrequencyTicks; ++i) {
-    double f = s.LowMHz + (s.HighMHz - s.LowMHz) * i / (FrequencyTicks - 1);
-    int x = FrequencyX(s, f);
-    GraphColour(DarkGrey);
-    GraphMoveTo(x, top + 1);
-    GraphLineTo(x, bottom - 1);
-    GraphColour(LightGrey);
-    GraphText(x, bottom + 3, Printed("%.3f", f));
+// The frame, and the inner frequency ticks as dotted uprights inside it.
+void Frame(const SweepScales& s, int top, int bottom) {
+  GraphColour(LightGrey);
+  GraphRectangle(SweepLeft, top, SweepRight, bottom);
+  GraphColour(DarkGrey);
+  for (int i = 1; i + 1 < FrequencyTicks; ++i) {
+    int x = FrequencyX(s, TickMHz(s, i));
+    DottedLine(x, top + GridDotStep, x, bottom - 1, GridDotStep);
   }
+}
+
+// The frequencies once, under the lower panel.
+void FrequencyLabels(const SweepScales& s) {
+  GraphColour(LightGrey);
+  GraphText(4, ImpedanceBottom + 3, "MHz");
+  GraphJustify(HorizontalJustify::Centre);
+  for (int i = 0; i < FrequencyTicks; ++i)
+    GraphText(FrequencyX(s, TickMHz(s, i)), ImpedanceBottom + 3, Printed("%.3f", TickMHz(s, i)));
   GraphJustify(HorizontalJustify::Left);
 }
 
+void VswrFigures(const SweepFigures& f, const NecResults& sweep) {
+  if (!f.Given) return;
+  GraphColour(VswrColour);
+  GraphText(4, FiguresTop, Printed("lowest VSWR %.3f at %.4f MHz", f.LowestVswr,
+                                   sweep.Computations[f.Lowest].FrequencyMHz));
+  GraphColour(BandColour);
+  GraphText(4, FiguresTop + 10,
+            f.BandGiven ? Printed("VSWR <= 2: %.4f to %.4f MHz, %.4f MHz wide", f.BandLowMHz, f.BandHighMHz,
+                                  f.BandHighMHz - f.BandLowMHz)
+                        : std::string("VSWR <= 2 nowhere in the sweep"));
+}
+
 void VswrPanel(const NecResults& sweep, const SweepScales& s, long double reference) {
-  Frame(VswrTop, VswrBottom);
-  for (int v = 1; v <= static_cast<int>(s.TopVswr); ++v) {
-    int y = VswrY(s, v);
+  Frame(s, VswrTop, VswrBottom);
+  // A line at 2 and at every step above it, at most four lines.
+  const int top = static_cast<int>(s.TopVswr), step = top <= 6 ? 1 : 2;
+  for (int v = 2; v < top; v += step) {
     GraphColour(v == 2 ? BandColour : DarkGrey);
-    if (v > 1) {
-      GraphMoveTo(SweepLeft + 1, y);
-      GraphLineTo(SweepRight - 1, y);
-    }
-    GraphColour(LightGrey);
-    GraphText(SweepLeft - 28, y - 4, Printed("%2d", v));
+    DottedLine(SweepLeft + GridDotStep, VswrY(s, v), SweepRight - 1, VswrY(s, v), GridDotStep);
   }
-  GraphText(4, VswrTop - 12, "VSWR");
-  FrequencyAxis(s, VswrTop, VswrBottom);
+  GraphColour(LightGrey);
+  GraphText(4, VswrTop - ScaleAbove,
+            Printed("VSWR 1 (foot) to %d (head), dotted every %d from 2, 2 green", top, step));
   SweepFigures f = FigureSweep(sweep, reference);
+  VswrFigures(f, sweep);
   if (f.BandGiven) {
     GraphColour(BandColour);
     for (double edge : {f.BandLowMHz, f.BandHighMHz}) {
@@ -84,32 +103,23 @@ void VswrPanel(const NecResults& sweep, const SweepScales& s, long double refere
   int x = FrequencyX(s, low.FrequencyMHz), y = VswrY(s, f.LowestVswr);
   GraphColour(LowestMarkColour);
   GraphRectangle(x - 3, y - 3, x + 3, y + 3);
-  GraphColour(VswrColour);
-  GraphText(SweepLeft, VswrBottom + 14,
-            Printed("lowest VSWR %.3f at %.4f MHz", f.LowestVswr, low.FrequencyMHz));
-  GraphColour(BandColour);
-  GraphText(SweepLeft, VswrBottom + 24,
-            f.BandGiven ? Printed("VSWR <= 2: %.4f to %.4f MHz, %.4f MHz wide", f.BandLowMHz,
-                                  f.BandHighMHz, f.BandHighMHz - f.BandLowMHz)
-                        : std::string("VSWR <= 2 nowhere in the sweep"));
 }
 
 void ImpedancePanel(const NecResults& sweep, const SweepScales& s) {
-  Frame(ImpedanceTop, ImpedanceBottom);
+  Frame(s, ImpedanceTop, ImpedanceBottom);
   double step = OhmsStep(s.HighOhms - s.LowOhms);
   for (double v = std::ceil(s.LowOhms / step) * step; v <= s.HighOhms; v += step) {
-    int y = OhmsY(s, v);
     GraphColour(std::fabs(v) < step / 2 ? LightGrey : DarkGrey);
-    GraphMoveTo(SweepLeft + 1, y);
-    GraphLineTo(SweepRight - 1, y);
-    GraphColour(LightGrey);
-    GraphText(0, y - 4, Printed("%7.6g", v));
+    DottedLine(SweepLeft + GridDotStep, OhmsY(s, v), SweepRight - 1, OhmsY(s, v), GridDotStep);
   }
+  const int scaleY = ImpedanceTop - ScaleAbove;
   GraphColour(ResistanceColour);
-  GraphText(4, ImpedanceTop - 12, "R ohms");
+  GraphText(4, scaleY, "R ohms");
   GraphColour(ReactanceColour);
-  GraphText(64, ImpedanceTop - 12, "X ohms");
-  FrequencyAxis(s, ImpedanceTop, ImpedanceBottom);
+  GraphText(60, scaleY, "X ohms");
+  GraphColour(LightGrey);
+  GraphText(116, scaleY, Printed("%.0f (foot) to %.0f (head), dotted every %g, 0 light", s.LowOhms,
+                                 s.HighOhms, step));
   for (int part = 0; part < 2; ++part) {
     GraphColour(part == 0 ? ResistanceColour : ReactanceColour);
     for (size_t i = 0; i < sweep.Computations.size(); ++i) {
@@ -118,6 +128,7 @@ void ImpedancePanel(const NecResults& sweep, const SweepScales& s) {
       if (i == 0) GraphMoveTo(x, y); else GraphLineTo(x, y);
     }
   }
+  FrequencyLabels(s);
 }
 
 }  // namespace
@@ -170,5 +181,6 @@ void DrawSweepPlot(const NecResults& sweep, const std::string& deckName, long do
     VswrPanel(sweep, s, reference);
     ImpedancePanel(sweep, s);
   }
-  DrawPictureKeys("<T>able of the numbers; <Esc> Finish", "MHz across; the band of VSWR <= 2 in green");
+  // One row of keys: the scales and figures take the others.
+  DrawPictureKeys("<T>able of the numbers; <Esc> Finish", "");
 }

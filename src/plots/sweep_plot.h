@@ -1,7 +1,9 @@
 // The plot of a frequency sweep on the open graphics screen: VSWR against
 // the reference impedance above, R and X in ohms below, against frequency;
-// the lowest VSWR marked with its frequency and value, the band where VSWR
-// is at most 2 marked with its edges and width.
+// the lowest VSWR marked, the band where VSWR is at most 2 marked with its
+// edges; their figures under the heading. Each panel's scale is one line
+// above it and the frequencies one row below both, so that a small
+// terminal, writing the texts on rows of their own, keeps them all.
 #pragma once
 
 #include <string>
@@ -9,8 +11,8 @@
 #include "compute/nec_results.h"
 
 constexpr int SweepLeft = 64, SweepRight = 616;          // both panels
-constexpr int VswrTop = 40, VswrBottom = 220;
-constexpr int ImpedanceTop = 280, ImpedanceBottom = 418;
+constexpr int VswrTop = 62, VswrBottom = 212;
+constexpr int ImpedanceTop = 234, ImpedanceBottom = 414;
 constexpr int VswrColour = 14;        // yellow
 constexpr int ResistanceColour = 12;  // light red
 constexpr int ReactanceColour = 11;   // light cyan
