@@ -110,6 +110,13 @@ DeckComputation NecRun::Finish() {
   outcome.Output = OutputSoFar();
   outcome.Results = ParseNecOutput(outcome.Output);
   directory_.Remove();
+  // Every computation starts with a FREQUENCY heading in the output.
+  if (outcome.Results.Complete && outcome.Results.Computations.empty()) {
+    outcome.Results.Complete = false;
+    outcome.Results.Error =
+        "NEC read the deck and computed nothing: it holds no card that asks for a computation "
+        "(XQ, RP, NE or NH).";
+  }
   if (outcome.Results.Complete && !killed_ && exitCode_ == 0) return outcome;
   // nec2c's own error line says most; a run that ended without one is
   // explained by its console (an aborted run) or its exit.

@@ -47,7 +47,8 @@ void ReportComputeFault(const std::string& deckName, const DeckComputation& done
     default: summary = "NEC could not compute " + deckName + "."; break;
   }
   if (done.Fault != RunFault::EngineMissing) {
-    TextRow(3, Yellow, done.Fault == RunFault::NecError ? "NEC reported:" : "The reason:");
+    const bool necsWords = done.Fault == RunFault::NecError && done.Results.ErrorFromNec;
+    TextRow(3, Yellow, necsWords ? "NEC reported:" : "The reason:");
     int row = 4;
     for (const std::string& line : Wrapped(done.Message, 78)) {
       if (row > 21) break;

@@ -103,6 +103,8 @@ TEST_F(NecRunTest, FaultsArePlainAndLeaveNothingBehind) {
       {"source beyond the wire", "nec2c",
        "CM x\nCE\nGW 1 5 0 0 0 0 0 1 0.001\nGE 0\nFR 0 1 0 0 29 0\nEX 0 1 9 0 1 0\nXQ\nEN\n", -1,
        RunFault::NecError, "NO SEGMENT HAS AN ITAG OF 1 (after data card 2, EX)"},
+      {"nothing to compute", "nec2c", "CM x\nCE\nGW 1 5 0 0 0 0 0 1 0.001\nGE 0\nEN\n", -1,
+       RunFault::NecError, "NEC read the deck and computed nothing"},
       {"load type", "nec2c",
        "CM x\nCE\nGW 1 5 0 0 0 0 0 1 0.001\nGE 0\nLD 9 1 1 5 1\nFR 0 1 0 0 29 0\nEX 0 1 3 0 1 0\nXQ\nEN\n", -1,
        RunFault::NecError, "IMPROPER LOAD TYPE CHOSEN, REQUESTED TYPE IS 9"},
