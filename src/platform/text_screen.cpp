@@ -171,7 +171,7 @@ std::string TextScreen::RowText(int row) const {
 std::string TextScreen::Dump() const {
   std::string out;
   for (int y = 1; y <= ScreenRows; ++y) {
-    char label[8];
+    char label[16];  // wide enough for any int, as GCC checks at -O1
     snprintf(label, sizeof label, "%2d|", y);
     out += label;
     out += RowText(y);

@@ -13,6 +13,16 @@ std::string Variable(const char* name) {
   return value ? value : "";
 }
 
+// An installed program lives in PREFIX/bin. A first run there (by root, who
+// can write it) must not leave a file beside it: every user would then read
+// root's settings, and could not write them back.
+bool InstalledProgramDirectory(const std::string& programDirectory) {
+  std::string directory = programDirectory;
+  while (directory.size() > 1 && directory.back() == '/') directory.pop_back();
+  return directory == "bin" || (directory.size() >= 4 &&
+                                directory.compare(directory.size() - 4, 4, "/bin") == 0);
+}
+
 }  // namespace
 
 std::string UserConfigurationDirectory() {
@@ -36,7 +46,8 @@ std::string ConfigurationWritePlace(const std::string& programDirectory) {
   if (RegularFileExists(beside)) return beside;
   const std::string user = UserConfigurationDirectory();
   if (user.empty()) return beside;
-  if (RegularFileExists(user + FileName) || !DirectoryWritable(programDirectory)) {
+  if (RegularFileExists(user + FileName) || !DirectoryWritable(programDirectory) ||
+      InstalledProgramDirectory(programDirectory)) {
     return user + FileName;
   }
   return beside;

@@ -14,7 +14,8 @@ std::string UserConfigurationDirectory();
 // beside the program when a file is there, otherwise the user's folder.
 std::string ConfigurationReadPlace(const std::string& programDirectory);
 // Where it is written: where it was read from; for a first run beside a
-// program whose directory can be written, otherwise in the user's folder.
+// program whose directory can be written and is no PREFIX/bin of an
+// installed program, otherwise in the user's folder.
 std::string ConfigurationWritePlace(const std::string& programDirectory);
 
 // Makes the directory and any missing parents (mode 0700 for those made);

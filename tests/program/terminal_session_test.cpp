@@ -43,14 +43,14 @@ class TerminalSession {
   // `environment`: more NAME=value words for the program's environment.
   TerminalSession(const TempDir& dir, int columns, int rows, const std::string& environment = "")
       : dir_(dir.Path()), socket_(dir_ + "/tmux-" + std::to_string(++sessions) + ".socket") {
-    fs::create_directory(dir_ + "/bin");
-    fs::copy_file(KORVANEX_EXECUTABLE, dir_ + "/bin/korvanex", fs::copy_options::overwrite_existing);
+    fs::create_directory(dir_ + "/program");
+    fs::copy_file(KORVANEX_EXECUTABLE, dir_ + "/program/korvanex", fs::copy_options::overwrite_existing);
     std::ofstream(dir_ + "/tmux.conf") << "set -g status off\n"
                                           "set -g default-terminal tmux-256color\n";
     std::string script =
         "cd " + ShellQuote(dir_) + " && ulimit -c 0 && stty -g > tty.before; "
         "env -u DISPLAY -u WAYLAND_DISPLAY LANG=C.UTF-8 " + environment + " sh -c 'echo $$ > pid; "
-        "exec ./bin/korvanex --graphics=terminal'; "
+        "exec ./program/korvanex --graphics=terminal'; "
         "echo $? > status.tmp; stty -g > tty.after; mv status.tmp status; exec sleep 600";
     Tmux("-f " + ShellQuote(dir_ + "/tmux.conf") + " new-session -d -x " + std::to_string(columns) +
          " -y " + std::to_string(rows) + " " + ShellQuote(script));
@@ -182,8 +182,8 @@ TEST(RealTerminal, MenuAppearsAndQuitWritesTheConfiguration) {
   ASSERT_TRUE(session.WaitForExit()) << session.Screen();
   EXPECT_EQ(session.ExitStatus(), 0);
   EXPECT_TRUE(session.ModesRestored());
-  EXPECT_EQ(ReadFile(dir.File("bin/KORVANEX.CFG")),
-            dir.Path() + "\r\n" + dir.Path() + "\r\n" + dir.Path() + "/bin\r\nSC\r\n50\r\n");
+  EXPECT_EQ(ReadFile(dir.File("program/KORVANEX.CFG")),
+            dir.Path() + "\r\n" + dir.Path() + "\r\n" + dir.Path() + "/program\r\nSC\r\n50\r\n");
   EXPECT_FALSE(session.ScreenShows("KORVANEX MODELLING FOR NEC")) << "the program's screen stayed";
 }
 
@@ -335,12 +335,12 @@ TEST(RealTerminal, AnEndingSignalLeavesARescueCopyThatTheNextStartReports) {
       EXPECT_EQ(session.ExitStatus(), 128 + sig) << strsignal(sig);
       EXPECT_TRUE(session.ModesRestored()) << strsignal(sig);
     }
-    EXPECT_EQ(ReadFile(dir.File("bin/unnamed.rescue.he")).size(), 278u) << strsignal(sig);
-    EXPECT_EQ(ReadFile(dir.File("bin/unnamed.rescue.seg")).size(), 4u) << strsignal(sig);
-    EXPECT_EQ(ReadFile(dir.File("bin/KORVANEX.CFG")).rfind(dir.File("models") + "\r\n", 0), 0u) << strsignal(sig);
+    EXPECT_EQ(ReadFile(dir.File("program/unnamed.rescue.he")).size(), 278u) << strsignal(sig);
+    EXPECT_EQ(ReadFile(dir.File("program/unnamed.rescue.seg")).size(), 4u) << strsignal(sig);
+    EXPECT_EQ(ReadFile(dir.File("program/KORVANEX.CFG")).rfind(dir.File("models") + "\r\n", 0), 0u) << strsignal(sig);
 
     TerminalSession again(dir, 80, 25);
-    EXPECT_TRUE(again.WaitFor([&] { return again.ScreenShows(dir.File("bin/unnamed.rescue.he")); },
+    EXPECT_TRUE(again.WaitFor([&] { return again.ScreenShows(dir.File("program/unnamed.rescue.he")); },
                               std::chrono::seconds(20), [&] { again.Keys("F10"); }))
         << strsignal(sig) << "\n" << again.Screen();
   }

@@ -35,22 +35,26 @@ TEST(ConfigurationPlace, UserFolderFromTheEnvironment) {
 TEST(ConfigurationPlace, BesideTheProgramOrInTheUserFolder) {
   const struct {
     const char* Name;
-    bool Beside, InUserFolder, ProgramDirectoryExists;
+    const char* ProgramDirectory;  // made when it is not "none"
+    bool Beside, InUserFolder;
     const char* Read;   // "beside" or "user"
     const char* Write;
   } cases[] = {
-      {"a portable copy", true, true, true, "beside", "beside"},
-      {"settings kept in the user folder", false, true, true, "user", "user"},
-      {"first run of a build", false, false, true, "user", "beside"},
-      {"first run of an installed program", false, false, false, "user", "user"},
+      {"a portable copy", "build", true, true, "beside", "beside"},
+      {"a portable copy in a bin folder", "bin", true, false, "beside", "beside"},
+      {"settings kept in the user folder", "build", false, true, "user", "user"},
+      {"first run of a build", "build", false, false, "user", "beside"},
+      {"first run of an installed program", "none", false, false, "user", "user"},
+      {"first run of an installed program by root", "bin", false, false, "user", "user"},
   };
   for (const auto& c : cases) {
     TempDir dir;
-    const std::string program = dir.File(c.ProgramDirectoryExists ? "bin" : "none");
+    const bool programDirectoryExists = std::string(c.ProgramDirectory) != "none";
+    const std::string program = dir.File(c.ProgramDirectory);
     const std::string user = dir.File("config/korvanex");
     ScopedVariable xdg("XDG_CONFIG_HOME", dir.File("config").c_str());
     std::string error;
-    if (c.ProgramDirectoryExists) {
+    if (programDirectoryExists) {
       ASSERT_TRUE(MakeDirectory(program, error)) << error;
     }
     if (c.Beside) std::ofstream(program + "/KORVANEX.CFG") << "x\n";
