@@ -237,7 +237,14 @@ TEST(ViewSession, InsideTmuxImagesGoThroughToAnOuterTerminalThatHasThem) {
                          ShellQuote(terminfo) + " - 2>/dev/null")
                             .c_str()),
             0);
-  std::string outer = "tmux -S " + ShellQuote(dir.Path() + "/outer.socket") + " ";
+  const std::string outerSocket = dir.Path() + "/outer.socket";
+  std::string outer = "tmux -S " + ShellQuote(outerSocket) + " ";
+  // The outer server ends first and is waited for, also when an assertion
+  // ends the test early.
+  struct StopOuter {
+    std::string Socket;
+    ~StopOuter() { StopTmuxServer(Socket); }
+  } stopOuter{outerSocket};
   std::string client = "env -u TMUX TERM=xterm-kitty TERMINFO=" + ShellQuote(terminfo) + " " +
                        pane.Command("attach").substr(0, pane.Command("attach").find(" 2>"));
   ASSERT_EQ(std::system((outer + "-f /dev/null new-session -d -x 80 -y 25 " + ShellQuote(client)).c_str()), 0);
@@ -255,7 +262,6 @@ TEST(ViewSession, InsideTmuxImagesGoThroughToAnOuterTerminalThatHasThem) {
   EXPECT_FALSE(ShowsLineArt(pane.Text())) << pane.Text();
   pane.Keys("Escape");
   EXPECT_TRUE(pane.WaitForText("View model.")) << pane.Text();
-  (void)std::system((outer + "kill-server 2>/dev/null").c_str());
 }
 
 // Row `row` (from 1) of a pane's text.
