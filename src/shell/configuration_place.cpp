@@ -36,16 +36,22 @@ std::string UserConfigurationDirectory() {
 
 std::string ConfigurationReadPlace(const std::string& programDirectory) {
   const std::string beside = programDirectory + FileName;
-  if (RegularFileExists(beside)) return beside;
   const std::string user = UserConfigurationDirectory();
+  // A copy beside a program whose directory cannot be written is written
+  // back into the user's folder: read that one once it exists, or every
+  // start would forget what the last run changed.
+  if (RegularFileExists(beside) &&
+      (user.empty() || DirectoryWritable(programDirectory) || !RegularFileExists(user + FileName))) {
+    return beside;
+  }
   return user.empty() ? beside : user + FileName;
 }
 
 std::string ConfigurationWritePlace(const std::string& programDirectory) {
   const std::string beside = programDirectory + FileName;
-  if (RegularFileExists(beside)) return beside;
   const std::string user = UserConfigurationDirectory();
   if (user.empty()) return beside;
+  if (RegularFileExists(beside) && DirectoryWritable(programDirectory)) return beside;
   if (RegularFileExists(user + FileName) || !DirectoryWritable(programDirectory) ||
       InstalledProgramDirectory(programDirectory)) {
     return user + FileName;

@@ -11,9 +11,12 @@
 std::string UserConfigurationDirectory();
 
 // Where the configuration of a program in `programDirectory` is read from:
-// beside the program when a file is there, otherwise the user's folder.
+// beside the program when a file is there (unless that directory cannot be
+// written and the user's folder holds the copy written back), otherwise the
+// user's folder.
 std::string ConfigurationReadPlace(const std::string& programDirectory);
-// Where it is written: where it was read from; for a first run beside a
+// Where it is written: beside the program when a file is there and the
+// directory can be written; for a first run beside a
 // program whose directory can be written and is no PREFIX/bin of an
 // installed program, otherwise in the user's folder.
 std::string ConfigurationWritePlace(const std::string& programDirectory);

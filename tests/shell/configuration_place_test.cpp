@@ -2,6 +2,10 @@
 // when a file is there, otherwise in the user's configuration folder.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include "model/store.h"
@@ -68,6 +72,45 @@ TEST(ConfigurationPlace, BesideTheProgramOrInTheUserFolder) {
     EXPECT_EQ(ConfigurationReadPlace(program), place(c.Read)) << c.Name;
     EXPECT_EQ(ConfigurationWritePlace(program), place(c.Write)) << c.Name;
   }
+}
+
+// A portable copy whose directory the user cannot write: the settings go
+// to the user's folder, and the next start reads them from there. Checked
+// in a child that runs as an ordinary user, since root writes anywhere.
+TEST(ConfigurationPlace, AReadOnlyPortableCopyIsFollowedByTheUsersFolder) {
+  TempDir dir;
+  const std::string program = dir.File("program");
+  const std::string config = dir.File("config");
+  std::string error;
+  ASSERT_TRUE(MakeDirectory(program, error)) << error;
+  ASSERT_TRUE(MakeDirectory(config, error)) << error;
+  std::ofstream(program + "/KORVANEX.CFG") << "x\n";
+  ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(program.c_str(), 0555), 0);
+  ASSERT_EQ(chmod(config.c_str(), 0777), 0);
+  ScopedVariable xdg("XDG_CONFIG_HOME", config.c_str());
+  const std::string beside = program + "/KORVANEX.CFG";
+  const std::string user = config + "/korvanex/KORVANEX.CFG";
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+    if (DirectoryWritable(program)) _exit(11);
+    if (ConfigurationReadPlace(program) != beside) _exit(12);
+    if (ConfigurationWritePlace(program) != user) _exit(13);
+    std::string made;
+    if (!MakeDirectories(config + "/korvanex", made)) _exit(14);
+    std::ofstream(user) << "y\n";
+    if (ConfigurationReadPlace(program) != user) _exit(15);
+    if (ConfigurationWritePlace(program) != user) _exit(16);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  chmod(program.c_str(), 0755);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no ordinary user, 11: writable, 12-13: first start, "
+                                       "14: no folder, 15-16: next start";
 }
 
 class ConfigurationFileTest : public ConsoleTest {};
