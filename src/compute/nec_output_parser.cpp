@@ -201,7 +201,7 @@ class OutputReader {
       next = Section::Isolation;
     } else if (Contains(text, "ANTENNA ENVIRONMENT")) {
       next = Section::Environment;
-    } else if (Contains(text, "STRUCTURE SPECIFICATION") || Contains(text, "FREQUENCY") ||
+    } else if (Contains(text, "COORDINATES MUST BE INPUT IN") || Contains(text, "FREQUENCY") ||
                Contains(text, "MATRIX TIMING") || Contains(text, "IMPEDANCE LOADING") ||
                Contains(text, "PATCH") || Contains(text, "EXCITATION") ||
                Contains(text, "NETWORK DATA") || Contains(text, "NEAR ") ||
@@ -405,7 +405,7 @@ std::string RunStageFromOutput(std::string_view output) {
       {"MATRIX TIMING", "solving for the currents"},
       {"FREQUENCY :", "filling and factoring the matrix"},
       {"SEGMENTATION DATA", "reading the structure"},
-      {"STRUCTURE SPECIFICATION", "reading the structure"},
+      {"COORDINATES MUST BE INPUT IN", "reading the structure"},
   };
   size_t best = std::string_view::npos;
   const Stage* found = nullptr;

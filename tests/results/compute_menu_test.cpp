@@ -272,7 +272,7 @@ TEST_F(ComputeMenuTest, ProgressScreenAndEscCancel) {
     // nec2c has written the structure so far.
     std::string error;
     WriteFileReplacing(r.Arguments[4],
-                       "  -------- STRUCTURE SPECIFICATION --------\n"
+                       "     COORDINATES MUST BE INPUT IN\n"
                        "     TOTAL SEGMENTS USED: 11   SEGMENTS IN A SYMMETRIC CELL: 11\n"
                        "  ---------- SEGMENTATION DATA ----------\n",
                        error);
