@@ -4,13 +4,12 @@
 // grid's neighbours.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-
 #include "checks/checks.h"
 #include "checks/nec_segments.h"
 #include "segmentation/count.h"
 #include "segmentation/geometry.h"
 #include "segmentation/segment.h"
+#include "tests/segmentation/star_model.h"
 
 namespace {
 
@@ -46,28 +45,6 @@ void BuildCurtainModel() {
     plate.Nodes[2] = {x + 1.8f, -1.5f, 16};
     plate.Nodes[3] = {x, -1.5f, 16};
     AddElement(plate);
-  }
-}
-
-// 160 plates of 10 nodes with 50 and 48 chords each: the segmentation
-// benchmark's worst case, hundreds of thousands of segments.
-void BuildWorstCaseModel() {
-  ResetModelStore();
-  Model.NominalSegmentLength = 0.3f;
-  const double outer = 24.5 * 0.3;
-  const double inner = outer * 0.55;
-  for (int i = 0; i < MaxElements; ++i) {
-    MajorElement e;
-    e.NodeCount = MaxNodes;
-    const double tilt = 0.01 * i;
-    for (int k = 0; k < MaxNodes; ++k) {
-      const double angle = k * 2 * M_PI / MaxNodes + (k % 2) * 0.1;
-      const double r = k % 2 ? inner : outer;
-      const double x = r * std::cos(angle), y = r * std::sin(angle);
-      e.Nodes[k] = {static_cast<float>(x + 20.0 * (i % 16)), static_cast<float>(y * std::cos(tilt)),
-                    static_cast<float>(y * std::sin(tilt) + 20.0 * (i / 16))};
-    }
-    AddElement(e);
   }
 }
 
@@ -109,7 +86,7 @@ void EveryPairOfTheCurtain(benchmark::State& state) {
 BENCHMARK(EveryPairOfTheCurtain)->Unit(benchmark::kMillisecond);
 
 void ChecksOfTheWorstCase(benchmark::State& state) {
-  BuildWorstCaseModel();
+  BuildStarPlateModel();
   Findings findings;
   for (auto _ : state) benchmark::DoNotOptimize(findings = CheckModel({}));
   Report(state, findings);
@@ -117,7 +94,7 @@ void ChecksOfTheWorstCase(benchmark::State& state) {
 BENCHMARK(ChecksOfTheWorstCase)->Unit(benchmark::kMillisecond);
 
 void SegmentCountOfTheWorstCase(benchmark::State& state) {
-  BuildWorstCaseModel();
+  BuildStarPlateModel();
   for (auto _ : state) benchmark::DoNotOptimize(SegmentTotal());
 }
 BENCHMARK(SegmentCountOfTheWorstCase)->Unit(benchmark::kMillisecond);

@@ -65,12 +65,8 @@ void WriteWholeDeck(Deck& deck) {
   EndCard(deck);
 }
 
-void WholeDeckOfAFullModel(benchmark::State& state) {
-  if (!BuildFullModel()) {
-    state.SkipWithError("the full model could not be segmented");
-    return;
-  }
-  const bool commas = state.range(0) != 0;
+// Writes the whole deck in each timed pass; the size of the last one.
+size_t TimeWholeDeck(benchmark::State& state, bool commas) {
   size_t bytes = 0;
   for (auto _ : state) {
     Deck deck;
@@ -79,6 +75,16 @@ void WholeDeckOfAFullModel(benchmark::State& state) {
     bytes = deck.Text.size();
     benchmark::DoNotOptimize(deck.Text.data());
   }
+  return bytes;
+}
+
+void WholeDeckOfAFullModel(benchmark::State& state) {
+  if (!BuildFullModel()) {
+    state.SkipWithError("the full model could not be segmented");
+    return;
+  }
+  const bool commas = state.range(0) != 0;
+  const size_t bytes = TimeWholeDeck(state, commas);
   state.counters["segments"] = SegmentTotal();
   state.counters["deck_bytes"] = static_cast<double>(bytes);
   state.SetLabel(commas ? "comma layout" : "column layout");
@@ -93,14 +99,7 @@ BENCHMARK(WholeDeckOfAFullModel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void DeckAtTheMeshLimits(benchmark::State& state) {
   BuildStarPlateModel();
   const bool commas = state.range(0) != 0;
-  size_t bytes = 0;
-  for (auto _ : state) {
-    Deck deck;
-    deck.Layout = commas ? CommaLayout() : ColumnLayout();
-    WriteWholeDeck(deck);
-    bytes = deck.Text.size();
-    benchmark::DoNotOptimize(deck.Text.data());
-  }
+  const size_t bytes = TimeWholeDeck(state, commas);
   // The reference: the same deck with real fields formatted from printf's
   // 18-digit expansion, as every deck was written before.
   auto deckWith = [&](std::string (*format)(long double, int)) {

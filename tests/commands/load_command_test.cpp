@@ -2,37 +2,23 @@
 // dialog when a loaded element needs a longer length.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "commands/menu_commands.h"
 #include "model/store.h"
 #include "platform/files.h"
+#include "tests/modelfiles/model_directory_fixture.h"
 #include "tests/modelfiles/record_bytes.h"
 #include "tests/support/console_fixture.h"
 
 namespace {
 
-class LoadCommandTest : public ConsoleTest {
+class LoadCommandTest : public ModelDirectoryTest {
  protected:
-  void SetUp() override {
-    ConsoleTest::SetUp();
-    Shell.ModelDirectory = dir.Path();
-  }
-  void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir.File(name), std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& name) {
-    std::string bytes;
-    EXPECT_TRUE(ReadWholeFile(dir.File(name), bytes)) << name;
-    return bytes;
-  }
   // Everything the screen showed, as one text.
   std::string Shown() const {
     std::string all;
     for (int y = 1; y <= ScreenRows; ++y) all += Row(y);
     return all;
   }
-  TempDir dir;
 };
 
 TEST_F(LoadCommandTest, AnElementThatNoLongerFitsAsksForALongerLength) {

@@ -12,6 +12,7 @@
 #include "model/store.h"
 #include "modelfiles/model_files.h"
 #include "platform/files.h"
+#include "tests/modelfiles/model_directory_fixture.h"
 #include "tests/modelfiles/record_bytes.h"
 #include "tests/support/console_fixture.h"
 
@@ -27,21 +28,8 @@ std::string Wires(int count) {
   return file;
 }
 
-class LoadTest : public ConsoleTest {
+class LoadTest : public ModelDirectoryTest {
  protected:
-  void SetUp() override {
-    ConsoleTest::SetUp();
-    Shell.ModelDirectory = dir.Path();
-  }
-
-  void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir.File(name), std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& name) {
-    std::string bytes;
-    EXPECT_TRUE(ReadWholeFile(dir.File(name), bytes)) << name;
-    return bytes;
-  }
   std::map<std::string, std::string> Files() {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
@@ -73,8 +61,6 @@ class LoadTest : public ConsoleTest {
   LoadOutcome outcome = LoadOutcome::NotLoaded;
   // Everything the screen showed, as one text.
   std::string Shown() const { return Rows(1, ScreenRows); }
-
-  TempDir dir;
 };
 
 TEST_F(LoadTest, AHandWrittenModelLoadsAndIsSegmented) {
