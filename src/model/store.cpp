@@ -37,3 +37,14 @@ void DeleteElement(int n) {
     Model.CurrentElement = static_cast<int16_t>(Model.ElementCount - 1);
   }
 }
+
+void ReplaceModelElements(const MajorElement* records, const ChordTable* chordsA,
+                          const ChordTable* chordsB, int count, float length) {
+  std::copy(records, records + count, Model.Elements);
+  std::copy(chordsA, chordsA + count, Model.ChordsA);
+  std::copy(chordsB, chordsB + count, Model.ChordsB);
+  Model.ElementCount = static_cast<int16_t>(count);
+  Model.NominalSegmentLength = length;
+  Model.SegmentLengthGiven = true;
+  Model.CurrentElement = static_cast<int16_t>(count - 1);
+}

@@ -98,6 +98,11 @@ extern TransformValues Transforms;
 // start-up state (used at start-up and by every test).
 void ResetModelStore();
 
+// Makes the first `count` records and their chord tables, segmented at
+// `length`, the whole model; the last of them becomes the current element.
+void ReplaceModelElements(const MajorElement* records, const ChordTable* chordsA,
+                          const ChordTable* chordsB, int count, float length);
+
 int16_t LastSpanIndex(int nodeCount);
 int16_t SpanCount(int nodeCount);
 // Removes element n, moving the later records and their chord tables down.

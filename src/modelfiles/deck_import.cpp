@@ -73,13 +73,7 @@ bool ImportDeckAsModel(const std::string& path, float length, DeckImportSummary&
               " segments at a nominal segment length of " + MetresText(length) + " m";
     return false;
   }
-  std::copy(Batch.Records, Batch.Records + deck.WireCount, Model.Elements);
-  std::copy(Batch.ChordsA, Batch.ChordsA + deck.WireCount, Model.ChordsA);
-  std::copy(Batch.ChordsB, Batch.ChordsB + deck.WireCount, Model.ChordsB);
-  Model.ElementCount = static_cast<int16_t>(deck.WireCount);
-  Model.NominalSegmentLength = length;
-  Model.SegmentLengthGiven = true;
-  Model.CurrentElement = static_cast<int16_t>(deck.WireCount - 1);
+  ReplaceModelElements(Batch.Records, Batch.ChordsA, Batch.ChordsB, deck.WireCount, length);
   summary = {deck.WireCount, deck.SegmentTotal, deck.Ground};
   return true;
 }

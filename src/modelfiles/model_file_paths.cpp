@@ -78,14 +78,8 @@ bool ReadModelFiles(const ModelPath& path, std::string& problem) {
                   : "an element of " + elementPath + " does not fit the segmentation limits at its nominal segment length";
     return false;
   }
-  std::copy(Read.Records, Read.Records + Read.Count, Model.Elements);
-  std::copy(Read.ChordsA, Read.ChordsA + Read.Count, Model.ChordsA);
-  std::copy(Read.ChordsB, Read.ChordsB + Read.Count, Model.ChordsB);
-  Model.ElementCount = static_cast<int16_t>(Read.Count);
-  Model.NominalSegmentLength = length;
-  Model.SegmentLengthGiven = true;
+  ReplaceModelElements(Read.Records, Read.ChordsA, Read.ChordsB, Read.Count, length);
   Model.ModelSaved = true;
-  Model.CurrentElement = static_cast<int16_t>(Read.Count - 1);
   Shell.ModelDirectory = path.Directory;
   Shell.ModelName = path.Base;
   return true;
