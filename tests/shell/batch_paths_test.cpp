@@ -18,6 +18,7 @@
 #include "tests/nec/paced_console.h"
 #include "tests/nec/test_models.h"
 #include "tests/shell/program_script.h"
+#include "tests/shell/saved_model.h"
 #include "tests/support/console_fixture.h"
 
 namespace {
@@ -33,20 +34,7 @@ class BatchPathsTest : public ConsoleTest {
     ConsoleTest::TearDown();
   }
 
-  // The store's model as ANT.he / ANT.seg; the configuration points every
-  // directory here. The store is emptied again.
-  void SaveAsFiles() {
-    std::string error;
-    ASSERT_TRUE(WriteFileReplacing(dir.File("ANT.he"),
-                                   EncodeElementFile(Model.Elements, Model.ElementCount), error));
-    ASSERT_TRUE(WriteFileReplacing(dir.File("ANT.seg"),
-                                   EncodeSegmentLength(Model.NominalSegmentLength), error));
-    ASSERT_TRUE(WriteFileReplacing(dir.File("KORVANEX.CFG"),
-                                   dir.Path() + "\r\n" + dir.Path() + "\r\n" + dir.Path() +
-                                       "\r\nSC\r\n",
-                                   error));
-    ResetModelStore();
-  }
+  void SaveAsFiles() { SaveStoreAsFiles(dir, "SC"); }
 
   // The program run on `keys` after the title, until they run out.
   void RunProgramOn(const std::string& keys) {

@@ -10,6 +10,7 @@
 #include "tests/nec/paced_console.h"
 #include "tests/nec/test_models.h"
 #include "tests/shell/program_script.h"
+#include "tests/shell/saved_model.h"
 #include "tests/support/console_fixture.h"
 
 namespace {
@@ -35,20 +36,7 @@ class WholeDeckTest : public ConsoleTest {
     NormalColours();
   }
 
-  // Saves the model built in the store as ANT.he / ANT.seg and empties
-  // the store again; the configuration points both directories here.
-  void SaveAsFiles(const std::string& letters) {
-    std::string error;
-    ASSERT_TRUE(WriteFileReplacing(dir.File("ANT.he"),
-                                   EncodeElementFile(Model.Elements, Model.ElementCount), error));
-    ASSERT_TRUE(WriteFileReplacing(dir.File("ANT.seg"),
-                                   EncodeSegmentLength(Model.NominalSegmentLength), error));
-    ASSERT_TRUE(WriteFileReplacing(dir.File("KORVANEX.CFG"),
-                                   dir.Path() + "\r\n" + dir.Path() + "\r\n" + dir.Path() +
-                                       "\r\n" + letters + "\r\n",
-                                   error));
-    ResetModelStore();
-  }
+  void SaveAsFiles(const std::string& letters) { SaveStoreAsFiles(dir, letters); }
 
   // Runs the program: the deck dialog's keys, then (N to the question
   // whether to compute a deck with control statements and) Quit as a later
