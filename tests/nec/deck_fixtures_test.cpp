@@ -15,8 +15,8 @@
 #include "nec/geometry_cards.h"
 #include "nec/pattern_deck.h"
 #include "platform/files.h"
-#include "segmentation/count.h"
 #include "segmentation/geometry.h"
+#include "segmentation/geometry_plan.h"
 #include "tests/checks/check_models.h"
 #include "tests/nec/test_models.h"
 #include "tests/segmentation/star_model.h"
@@ -101,10 +101,8 @@ std::string PatternDeck(const DeckModel& model, bool commas) {
   if (model.Sources.Count == 0) {
     Deck deck;
     deck.Layout = commas ? CommaLayout() : ColumnLayout();
-    deck.PlateRadius = static_cast<float>(Model.NominalSegmentLength / TwoPi);
-    SegmentTotal();
     WriteCommentCards(deck, "plates only");
-    WriteGeometryCards(deck);
+    WriteGeometryCards(deck, PlanGeometry(Model));
     WriteGroundCards(deck, model.Ground);
     WriteFrequencyCard(deck, 146.0L);
     WriteEndCard(deck);
@@ -125,18 +123,17 @@ std::string PatternDeck(const DeckModel& model, bool commas) {
 std::string CouplingDeck(const DeckModel& model, bool commas) {
   Deck deck;
   deck.Layout = commas ? CommaLayout() : ColumnLayout();
-  deck.PlateRadius = static_cast<float>(Model.NominalSegmentLength / TwoPi);
-  SegmentTotal();
+  const GeometryPlan plan = PlanGeometry(Model);
   WriteCommentCards(deck, "coupling");
-  WriteGeometryCards(deck);
+  WriteGeometryCards(deck, plan);
   WriteGroundCards(deck, model.Ground);
   WriteFrequencyCard(deck, 14.2L);
-  for (int k = 0; k < model.Sources.Count; ++k) WriteExcitationCard(deck, model.Sources, k);
-  WriteCouplingCards(deck, model.Sources);
+  for (int k = 0; k < model.Sources.Count; ++k) WriteExcitationCard(deck, plan, model.Sources, k);
+  WriteCouplingCards(deck, plan, model.Sources);
   ExcitationList lone;
   lone.Entries[lone.Count++] = model.Sources.Entries[0];
   bool changed = true;
-  WritePatternCards(deck, lone, changed, true, model.Ground, PatternCuts{});
+  WritePatternCards(deck, plan, lone, changed, true, model.Ground, PatternCuts{});
   WriteEndCard(deck);
   return deck.Text;
 }
