@@ -43,7 +43,7 @@ std::string PatternDeckText(const PatternDeckAnswers& answers) {
   const GeometryPlan plan = PlanGeometry(Model);
   WriteCommentCards(deck, answers.Comment);
   WriteGeometryCards(deck, plan);
-  WriteGroundCards(deck, answers.Ground);
+  WriteGroundCards(deck, plan, answers.Ground, answers.RealGround);
   // The first computation always changes the frequency, and so the sources.
   WriteFrequencyCard(deck, answers.Frequency);
   bool changed = true;
@@ -55,6 +55,7 @@ std::string PatternDeckText(const PatternDeckAnswers& answers) {
 Findings PatternDeckFindings(const PatternDeckAnswers& answers) {
   CheckRequest choices;
   choices.Ground = answers.Ground;
+  choices.RealGround = answers.RealGround;
   const GeometryPlan plan = PlanGeometry(Model);
   RecordComputation(choices, plan, answers.Frequency, false, answers.Sources);
   return CheckModel(plan, choices);

@@ -102,8 +102,9 @@ std::string PatternDeck(const DeckModel& model, bool commas) {
     Deck deck;
     deck.Layout = commas ? CommaLayout() : ColumnLayout();
     WriteCommentCards(deck, "plates only");
-    WriteGeometryCards(deck, PlanGeometry(Model));
-    WriteGroundCards(deck, model.Ground);
+    const GeometryPlan plan = PlanGeometry(Model);
+    WriteGeometryCards(deck, plan);
+    WriteGroundCards(deck, plan, model.Ground, false);
     WriteFrequencyCard(deck, 146.0L);
     WriteEndCard(deck);
     return deck.Text;
@@ -126,7 +127,7 @@ std::string CouplingDeck(const DeckModel& model, bool commas) {
   const GeometryPlan plan = PlanGeometry(Model);
   WriteCommentCards(deck, "coupling");
   WriteGeometryCards(deck, plan);
-  WriteGroundCards(deck, model.Ground);
+  WriteGroundCards(deck, plan, model.Ground, false);
   WriteFrequencyCard(deck, 14.2L);
   for (int k = 0; k < model.Sources.Count; ++k) WriteExcitationCard(deck, plan, model.Sources, k);
   WriteCouplingCards(deck, plan, model.Sources);
