@@ -1,5 +1,6 @@
 #include "plots/sweep_view.h"
 
+#include "console/key_help.h"
 #include "console/screen.h"
 #include "model/store.h"
 #include "platform/console.h"
@@ -9,6 +10,11 @@
 #include "viewer/graphics_start.h"
 
 PictureOutcome ShowSweepPlot(const NecResults& sweep, const std::string& deckName) {
+  static constexpr KeyHelpLine keys[] = {
+      {"T", "the table of the numbers of every frequency"},
+      {"Esc", "back to the results"},
+  };
+  KeyHelpScope help("The sweep plot", keys);
   PictureOutcome outcome;
   if (!OpenPicture(outcome)) return outcome;
   DrawSweepPlot(sweep, deckName, static_cast<long double>(Shell.ReferenceOhms));

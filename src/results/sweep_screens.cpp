@@ -5,6 +5,7 @@
 
 #include "compute/results_text.h"
 #include "compute/sweep.h"
+#include "console/key_help.h"
 #include "console/entry.h"
 #include "console/screen.h"
 #include "model/store.h"
@@ -53,7 +54,8 @@ void DrawTablePage(const NecResults& sweep, const std::vector<std::string>& tabl
     TextRow(LastTableRow + 1, White, LowestLine(sweep, f));
     TextRow(LastTableRow + 2, White, BandLine(f));
   }
-  KeyHelpRow(pages > 1 ? "KEYS: <PgUp/PgDn> previous/next page; <Esc> Quit" : "KEYS: <Esc> Quit");
+  KeyHelpRow(pages > 1 ? "KEYS: <PgUp/PgDn> previous/next page; <F1> help; <Esc> Quit"
+                       : "KEYS: <F1> help; <Esc> Quit");
 }
 
 }  // namespace
@@ -62,6 +64,11 @@ void ShowSweepTable(const NecResults& sweep, const std::string& deckName, const 
   const size_t rows = LastTableRow - FirstTableRow + 1;
   std::vector<std::string> table = SweepTable(sweep, Shell.ReferenceOhms);
   const size_t pages = std::max<size_t>(1, (table.size() + rows - 1) / rows);
+  static constexpr KeyHelpLine keys[] = {
+      {"PgDn, PgUp, Down, Up", "the next or the previous page of frequencies"},
+      {"Esc", "back"},
+  };
+  KeyHelpScope help("The sweep table", keys);
   size_t page = 0;
   std::string news = message;
   for (;;) {
