@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "compute/deck_card_order.h"
 #include "compute/nec_run.h"
 #include "compute/results_text.h"
 #include "compute/sweep_run.h"
@@ -94,22 +95,34 @@ std::string ComputeOptionsProblem(const ComputeOptions& options) {
 }
 
 int RunComputeCommand(const ComputeOptions& options, std::ostream& out, std::ostream& err) {
-  std::string deck;
-  if (!RegularFileExists(options.DeckPath) || !ReadWholeFile(options.DeckPath, deck)) {
+  std::string text;
+  if (!RegularFileExists(options.DeckPath) || !ReadWholeFile(options.DeckPath, text)) {
     err << "korvanex: cannot read the deck \"" << options.DeckPath << "\".\n";
     return 1;
   }
-  DeckComputation computed = options.SweepGiven ? ComputeSweep(deck, options.Sweep) : ComputeDeckText(deck);
-  if (computed.Fault != RunFault::None) {
+  const DeckForNec deck = PrepareDeckForNec(text);
+  for (const std::string& warning : deck.Warnings) {
+    err << "korvanex: " << options.DeckPath << ": warning: " << warning << ".\n";
+  }
+  DeckComputation computed =
+      options.SweepGiven ? ComputeSweep(deck.Text, options.Sweep) : ComputeDeckText(deck.Text);
+  const NecResults& r = computed.Results;
+  const bool partial = computed.Fault == RunFault::NecError && r.Partial;
+  if (computed.Fault != RunFault::None && !partial) {
     err << "korvanex: " << options.DeckPath << ": " << computed.Message << "\n";
     return 1;
   }
-  const NecResults& r = computed.Results;
-  const long double ohms = options.ReferenceOhms;
+  const long double ohms = options.ReferenceGiven || !deck.ReferenceGiven ? options.ReferenceOhms
+                                                                          : deck.ReferenceOhms;
   if (options.SweepGiven) {
     out << (options.Csv ? SweepCsv(r, ohms) : SweepReport(r, ohms));
   } else {
     out << (options.Csv ? ResultsCsv(r, ohms) : ResultsReport(r, ohms));
+  }
+  out.flush();
+  if (partial) {
+    err << "korvanex: " << options.DeckPath << ": " << StoppedAfter(r) << "\n";
+    return 1;
   }
   return out.good() ? 0 : 1;
 }

@@ -95,6 +95,13 @@ std::string ResultsReport(const NecResults& results, long double referenceOhms) 
   return text;
 }
 
+std::string StoppedAfter(const NecResults& partial) {
+  const size_t count = partial.Computations.size();
+  return "NEC stopped after " + std::to_string(count) +
+         (count == 1 ? " complete computation: " : " complete computations: ") +
+         partial.Error;
+}
+
 std::string ResultsCsv(const NecResults& results, long double referenceOhms) {
   std::string text =
       "frequency_mhz,tag,segment,r_ohms,x_ohms,vswr" + Printed("_%g", static_cast<double>(referenceOhms)) +

@@ -31,5 +31,8 @@ std::string CouplingLine(const CouplingFigure& figure);
 
 // The whole run as aligned text (for --compute); `results` must be complete.
 std::string ResultsReport(const NecResults& results, long double referenceOhms);
+// The error of a run that stopped on a card after finishing the
+// frequencies it holds: "NEC stopped after 2 frequencies: ...".
+std::string StoppedAfter(const NecResults& partial);
 // One CSV row per frequency and source, after a header row.
 std::string ResultsCsv(const NecResults& results, long double referenceOhms);
