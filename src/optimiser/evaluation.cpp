@@ -1,5 +1,8 @@
 #include "optimiser/evaluation.h"
 
+#include <chrono>
+#include <thread>
+
 #include "checks/checks.h"
 #include "compute/sweep.h"
 #include "optimiser/variables.h"
@@ -8,6 +11,9 @@ namespace {
 
 // The shortfall of a goal whose figure the results do not hold.
 constexpr double MissingFigureShortfall = 10;
+// Between looks at the running decks: nec2c runs of small decks end within
+// milliseconds.
+constexpr int PauseMicroseconds = 500;
 
 bool ModelBreaksErrorRule(const OptimisationSetup& setup, std::string& reason) {
   CheckRequest request;
@@ -78,6 +84,7 @@ bool Evaluate(const OptimisationSetup& setup, const std::vector<long double>& va
       runner.Cancel();
       return false;
     }
+    std::this_thread::sleep_for(std::chrono::microseconds(PauseMicroseconds));
   }
   std::vector<DeckComputation> done = runner.Finish();
   for (const DeckComputation& deck : done) {

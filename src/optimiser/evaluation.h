@@ -34,8 +34,8 @@ struct Evaluation {
 };
 
 // Evaluates the variables at `values`; the store holds that model
-// afterwards. `poll` is called while the decks compute (it pauses a
-// little); when it returns false the run is cancelled and so is this call
+// afterwards. `poll` is called every millisecond or so while the decks
+// compute; when it returns false the run is cancelled and so is this call
 // (false).
 bool Evaluate(const OptimisationSetup& setup, const std::vector<long double>& values, DeckRunner& runner,
               const std::function<bool()>& poll, Evaluation& result);

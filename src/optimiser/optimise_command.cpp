@@ -1,19 +1,10 @@
 #include "optimiser/optimise_command.h"
 
-#include <chrono>
-#include <thread>
-
 #include "model/store.h"
 #include "modelfiles/model_file_paths.h"
 #include "optimiser/report_text.h"
 #include "optimiser/search.h"
 #include "optimiser/variables.h"
-
-namespace {
-
-constexpr int PollMilliseconds = 2;
-
-}  // namespace
 
 int RunOptimiseCommand(const std::string& model, const std::string& output, const PatternDeckAnswers& answers,
                        const OptimiseOptions& options, std::ostream& out, std::ostream& err) {
@@ -37,10 +28,7 @@ int RunOptimiseCommand(const std::string& model, const std::string& output, cons
   }
   const std::unique_ptr<DeckRunner> runner = MakeLocalDeckRunner();
   SearchWatch watch;
-  watch.Poll = [] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(PollMilliseconds));
-    return true;
-  };
+  watch.Poll = [] { return true; };
   watch.Evaluated = [&](const SearchReport& report, const Evaluation& latest, const std::vector<long double>&) {
     err << "korvanex: " << EvaluationLine(report, latest) << "\n";
   };

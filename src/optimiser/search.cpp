@@ -70,7 +70,11 @@ double Objective(unsigned n, const double* x, double* gradient, void* data) {
   }
   report.Seconds = Now(*state.Watch) - state.Started;
   if (state.Watch->Evaluated) state.Watch->Evaluated(report, evaluation, values);
-  if (report.BestFound && report.Best.AllMet && !state.AimsHigher) Stop(state, SearchEnd::GoalsMet);
+  if (report.BestFound && report.Best.AllMet && !state.AimsHigher) {
+    Stop(state, SearchEnd::GoalsMet);
+  } else if (!state.Watch->Poll()) {
+    Stop(state, SearchEnd::Stopped);
+  }
   return evaluation.Score;
 }
 
@@ -114,8 +118,8 @@ SearchReport RunSearchWith(int algorithm, const OptimisationSetup& setup, const 
   report.BestFound = report.Start.Computed;
   report.Seconds = Now(watch) - state.Started;
   if (watch.Evaluated) watch.Evaluated(report, report.Start, report.StartValues);
-  if (report.Start.AllMet && !state.AimsHigher) {
-    report.End = SearchEnd::GoalsMet;
+  if ((report.Start.AllMet && !state.AimsHigher) || !watch.Poll()) {
+    report.End = report.Start.AllMet && !state.AimsHigher ? SearchEnd::GoalsMet : SearchEnd::Stopped;
     Model = *setup.Start;
     return report;
   }

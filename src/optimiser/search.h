@@ -21,7 +21,8 @@ struct SearchReport {
 };
 
 struct SearchWatch {
-  // Called while decks compute; false stops the search (the best so far kept).
+  // Called while decks compute and after each evaluation (it must not
+  // wait); false stops the search, the best so far kept.
   std::function<bool()> Poll;
   // Called after each evaluation with the report so far and that evaluation.
   std::function<void(const SearchReport&, const Evaluation&, const std::vector<long double>&)> Evaluated;
