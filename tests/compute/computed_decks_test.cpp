@@ -25,7 +25,7 @@ TEST(ComputedDecks, ReportShowsNecsOwnFigures) {
   const std::regex efficiency("EFFICIENCY += +([0-9.]+) Percent");
   const std::regex coupling("\\n +[0-9]+ +[0-9]+ +[0-9]+ +[0-9]+ +[0-9]+ +[0-9]+ +(-?[0-9.]+) ");
   for (const NamedDeck& deck : NamedDecks) {
-    DeckComputation done = ComputeDeckText(deck.Text);
+    DeckComputation done = ComputeDeckText(deck.Text, KeepOutput::Yes);
     ASSERT_EQ(done.Fault, RunFault::None) << deck.Name << ": " << done.Message;
     const std::string report = ResultsReport(done.Results, 50);
     const std::string& out = done.Output;
