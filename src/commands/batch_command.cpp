@@ -1,5 +1,6 @@
 #include "commands/batch_command.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -52,6 +53,10 @@ constexpr PathName OwnedOptions[] = {
     {"--method=", BatchPath::Optimize},
     {"--evaluations=", BatchPath::Optimize},
     {"--seed=", BatchPath::Optimize},
+    {ElectricalOptionNames[0], BatchPath::Deck, BatchPath::Optimize},
+    {ElectricalOptionNames[1], BatchPath::Deck, BatchPath::Optimize},
+    {ElectricalOptionNames[2], BatchPath::Deck, BatchPath::Optimize},
+    {ElectricalOptionNames[3], BatchPath::Deck, BatchPath::Optimize},
 };
 
 // "--view=" as "--view".
@@ -158,7 +163,7 @@ bool ParseValue(const std::string& argument, BatchOptions& o, std::string& probl
     } else if (value == "isolated") {
       o.Answers.Ground = -1;
     } else {
-      problem = "--ground takes none, connected or isolated, not \"" + value + "\".";
+      problem = "--ground takes none, connected, isolated or real:EPS,SIGMA[:reflection], not \"" + value + "\".";
     }
   } else if (StartsWith(argument, "--comment=")) {
     if (value.find_first_of("\r\n") != std::string::npos || CharacterCount(value) > LongestComment) {
@@ -233,8 +238,27 @@ int RunImport(const BatchOptions& o, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
-int RunDeck(const BatchOptions& o, std::ostream& out, std::ostream& err) {
-  if (!ReadModel(o.Subject, err)) return 1;
+// The deck's ground: the option's, else the model's own.
+void TakeGround(const BatchOptions& o, PatternDeckAnswers& answers) {
+  const GroundRecord& ground = Model.Electrical.Ground;
+  if (o.Electrical.GroundGiven) {
+    answers.Ground = ground.Connected ? 1 : -1;
+    answers.RealGround = true;
+  } else if (std::find(o.Given.begin(), o.Given.end(), "--ground") == o.Given.end()) {
+    answers.Ground = ground.Kind == GroundKind::None ? 0 : ground.Connected ? 1 : -1;
+    answers.RealGround = ground.Kind == GroundKind::RealGround;
+  }
+}
+
+int RunDeck(const BatchOptions& given, std::ostream& out, std::ostream& err) {
+  if (!ReadModel(given.Subject, err)) return 1;
+  std::string refused;
+  if (!ApplyElectricalOptions(given.Electrical, refused)) {
+    err << "korvanex: " << refused << ".\n";
+    return 2;
+  }
+  BatchOptions o = given;
+  TakeGround(given, o.Answers);
   const std::string problem = PatternDeckProblem(o.Answers);
   if (!problem.empty()) {
     err << "korvanex: " << o.Subject << ": " << problem << ".\n";
@@ -248,6 +272,19 @@ int RunDeck(const BatchOptions& o, std::ostream& out, std::ostream& err) {
   if (!WriteOutput(o.Output, PatternDeckText(o.Answers), err)) return 1;
   out << o.Output << " written.\n";
   return 0;
+}
+
+// As --deck prepares its model and answers; a model or options refused give 2.
+int RunOptimize(const BatchOptions& given, std::ostream& out, std::ostream& err) {
+  if (!ReadModel(given.Subject, err)) return 2;
+  std::string refused;
+  if (!ApplyElectricalOptions(given.Electrical, refused)) {
+    err << "korvanex: " << refused << ".\n";
+    return 2;
+  }
+  BatchOptions o = given;
+  TakeGround(given, o.Answers);
+  return RunOptimiseCommand(o.Subject, o.Output, o.Answers, o.Optimise, out, err);
 }
 
 int RunCount(const BatchOptions& o, std::ostream& out, std::ostream& err) {
@@ -302,7 +339,8 @@ bool ParseBatchOption(const std::string& argument, BatchOptions& options, std::s
   }
   if (argument == "--commas") {
     options.Answers.Commas = true;
-  } else if (!ParseValue(argument, options, problem)) {
+  } else if (!ParseElectricalOption(argument, options.Electrical, problem) &&
+             !ParseValue(argument, options, problem)) {
     return false;
   }
   options.Given.push_back(argument.substr(0, argument.find('=')));
@@ -341,6 +379,7 @@ std::string BatchOptionsProblem(const BatchOptions& o) {
     const std::string path = o.Path == BatchPath::Deck ? "--deck" : "--optimize";
     if (!o.FrequencyGiven) return path + " needs --frequency=MHZ.";
     if (o.Answers.Sources.Count == 0) return path + " needs at least one --source=ELEMENT:SEGMENT.";
+    if (std::string problem = ElectricalOptionsProblem(o.Electrical); !problem.empty()) return problem;
   }
   if (o.Path == BatchPath::Optimize) {
     if (o.Optimise.Variables.empty()) return "--optimize needs at least one --vary.";
@@ -355,8 +394,7 @@ int RunBatchCommand(const BatchOptions& options, std::ostream& out, std::ostream
     case BatchPath::Deck: return RunDeck(options, out, err);
     case BatchPath::Count: return RunCount(options, out, err);
     case BatchPath::Picture: return RunPicture(options, out, err);
-    case BatchPath::Optimize:
-      return RunOptimiseCommand(options.Subject, options.Output, options.Answers, options.Optimise, out, err);
+    case BatchPath::Optimize: return RunOptimize(options, out, err);
     case BatchPath::None: break;
   }
   return 0;

@@ -2,6 +2,7 @@
 //   --import=DECK.nec --output=MODEL [--length=METRES]
 //   --deck=MODEL --output=DECK.nec --frequency=MHZ --source=ELEMENT:SEGMENT[:REAL[,IMAG]] ...
 //       [--ground=none|connected|isolated] [--commas] [--comment=TEXT]
+//       and the electrical options of electrical_options.h
 //   --optimize=MODEL --output=MODEL2 --frequency=MHZ --source=... --vary=... --goal=...
 //       [--method=local|global] [--evaluations=N] [--seed=N] (and --deck's options)
 //   --count=MODEL
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/electrical_options.h"
 #include "nec/pattern_deck.h"
 #include "optimiser/optimise_command.h"
 #include "viewer/views.h"
@@ -28,6 +30,7 @@ struct BatchOptions {
   bool FrequencyGiven = false;
   PatternDeckAnswers Answers;
   ModelViewDirection View;
+  ElectricalOptions Electrical;  // --deck's material, loads, lines, real ground
   OptimiseOptions Optimise;  // --vary, --goal, --method, --evaluations, --seed
   std::vector<std::string> Given;  // the names of the other options given ("--length")
 };

@@ -3,14 +3,12 @@
 #include <cstdlib>
 
 #include "compute/nec_run.h"
+#include "compute/reflection.h"
 #include "compute/results_text.h"
 #include "compute/sweep_run.h"
 #include "platform/files.h"
 
 namespace {
-
-constexpr long double LowestReference = 0.001L;
-constexpr long double HighestReference = 1.0e6L;
 
 bool TakeValue(const std::string& argument, const std::string& name, std::string& value) {
   if (argument.compare(0, name.size(), name) != 0) return false;
@@ -25,7 +23,7 @@ bool ReadReferenceOhms(const std::string& text, long double& ohms) {
   char* end = nullptr;
   long double value = std::strtold(text.c_str(), &end);
   while (end && (*end == ' ' || *end == '\r')) ++end;
-  if (!end || *end != '\0' || !(value >= LowestReference && value <= HighestReference)) {
+  if (!end || *end != '\0' || !(value >= LowestReferenceOhms && value <= HighestReferenceOhms)) {
     return false;
   }
   ohms = value;
@@ -107,9 +105,17 @@ int RunComputeCommand(const ComputeOptions& options, std::ostream& out, std::ost
   const NecResults& r = computed.Results;
   const long double ohms = options.ReferenceOhms;
   if (options.SweepGiven) {
-    out << (options.Csv ? SweepCsv(r, ohms) : SweepReport(r, ohms));
+    out << (options.Csv ? ResultsCsv(r, ohms) : SweepReport(r, ohms));
   } else {
     out << (options.Csv ? ResultsCsv(r, ohms) : ResultsReport(r, ohms));
   }
-  return out.good() ? 0 : 1;
+  // Figures nec2c printed as NAN are missing from the results: a failure.
+  bool allComputed = true;
+  for (const Computation& c : r.Computations) {
+    if (c.NotComputed.empty()) continue;
+    err << "korvanex: " << options.DeckPath << ": at " << FormatFrequency(c.FrequencyMHz) << " "
+        << NotComputedText(c) << ".\n";
+    allComputed = false;
+  }
+  return out.good() && allComputed ? 0 : 1;
 }

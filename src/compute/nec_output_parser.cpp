@@ -1,5 +1,6 @@
 #include "compute/nec_output_parser.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -56,6 +57,46 @@ int ReadNumbers(std::string_view line, double* numbers, int capacity) {
 }
 
 double F(double value) { return value; }
+
+// `word` is `lower` in either case.
+bool SameLetters(std::string_view word, std::string_view lower) {
+  if (word.size() != lower.size()) return false;
+  for (size_t i = 0; i < word.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(word[i])) != lower[i]) return false;
+  }
+  return true;
+}
+
+// True for a row where nec2c printed "NAN", "-nan", "INF" or the like in
+// place of a figure.
+bool HoldsNoNumber(std::string_view line) {
+  for (size_t at = 0; at < line.size();) {
+    at = line.find_first_not_of(" \t\r", at);
+    if (at == std::string_view::npos) break;
+    size_t end = line.find_first_of(" \t\r", at);
+    std::string_view word = line.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+    if (!word.empty() && (word[0] == '-' || word[0] == '+')) word.remove_prefix(1);
+    if (SameLetters(word.substr(0, word.find('(')), "nan") || SameLetters(word, "inf") ||
+        SameLetters(word, "infinity")) {
+      return true;
+    }
+    if (end == std::string_view::npos) break;
+    at = end;
+  }
+  return false;
+}
+
+// What a section's rows hold, in the words of the results.
+const char* FiguresOf(Section section) {
+  switch (section) {
+    case Section::InputParameters: return "impedance";
+    case Section::Currents: return "currents";
+    case Section::PowerBudget: return "power budget";
+    case Section::Pattern: return "radiation pattern";
+    case Section::Isolation: return "coupling";
+    default: return nullptr;
+  }
+}
 
 // A count or number of the output as an int; a value no int holds (only in
 // a damaged output) becomes 0.
@@ -198,6 +239,7 @@ class NecOutputReader::Lines {
   std::string errorCard_;  // the card read last before the error
   PatternCut* cut_ = nullptr;
   bool patternHeaderSeen_ = false;
+  bool noNumberSeen_ = false;  // a row held NaN or infinity
   std::unordered_map<int, size_t> segmentIndex_;
 
   Computation& Current() {
@@ -250,6 +292,10 @@ class NecOutputReader::Lines {
     }
     if (text.starts_with("FREQUENCY :") || text.starts_with("FREQUENCY:")) {
       Frequency(text);
+      return;
+    }
+    if (const char* figures = FiguresOf(section_); figures && HoldsNoNumber(text)) {
+      NoFigures(figures);
       return;
     }
     switch (section_) {
@@ -309,6 +355,14 @@ class NecOutputReader::Lines {
     }
     section_ = next;
     return true;
+  }
+
+  void NoFigures(const std::string& figures) {
+    noNumberSeen_ = true;
+    std::vector<std::string>& missing = Current().NotComputed;
+    for (const std::string& m : missing)
+      if (m == figures) return;
+    missing.push_back(figures);
   }
 
   void EndOfBlock() {
@@ -483,7 +537,25 @@ class NecOutputReader::Lines {
                            : "The output ends before NEC finished: the run was cut short.";
       return;
     }
+    if (noNumberSeen_ && !HoldsAnyFigure()) {
+      results_.Error =
+          "nec2c computed no figures: its output holds NAN (not a number) where they belong. "
+          "This may come from wires that lie on one another or cross, a wire too thin or too "
+          "short for its segments, or a value on a card that is out of range (NAN, or near "
+          "1E308).";
+      return;
+    }
     results_.Complete = true;
+  }
+
+  bool HoldsAnyFigure() const {
+    for (const Computation& c : results_.Computations) {
+      if (!c.Sources.empty() || !c.Currents.empty() || c.Power.Given || !c.Cuts.empty() ||
+          !c.Coupling.empty()) {
+        return true;
+      }
+    }
+    return false;
   }
 };
 

@@ -131,6 +131,7 @@ DeckComputation SweepRun::Finish() {
   std::vector<NecResults> pieces;
   for (DeckComputation& piece : done_) pieces.push_back(std::move(piece.Results));
   merged.Results = MergeSweepResults(pieces);
+  TakeRequestedFrequencies(merged.Results, request_);
   if (!merged.Results.Complete) {
     merged.Fault = RunFault::NecError;
     merged.Message = merged.Results.Error;

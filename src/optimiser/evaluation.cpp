@@ -18,6 +18,7 @@ constexpr int PauseMicroseconds = 500;
 bool ModelBreaksErrorRule(const OptimisationSetup& setup, std::string& reason) {
   CheckRequest request;
   request.Ground = setup.Deck.Ground;
+  request.RealGround = setup.Deck.RealGround;
   for (const Goal& goal : setup.Goals) {
     request.Frequencies.push_back(goal.F1);
     if (goal.Kind == GoalKind::Vswr) request.Frequencies.push_back(goal.F2);

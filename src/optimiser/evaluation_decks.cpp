@@ -35,6 +35,11 @@ std::string WithoutCarriageReturns(std::string text) {
 
 bool IsComment(const std::string& card) { return card == "CM" || card == "CE"; }
 
+// The cards the deck writer writes from the model after GE.
+bool WrittenFromModel(const std::string& card) {
+  return card == "GE" || card == "GN" || card == "LD" || card == "TL" || card == "PT";
+}
+
 bool EndsComputation(const std::string& card) {
   return card == "XQ" || card == "RP" || card == "NE" || card == "NH" || card == "EN" || card == "CP";
 }
@@ -59,11 +64,14 @@ bool SplitDeck(const std::string& deckText, DeckParts& parts, std::string& probl
   for (const std::string& line : Lines(deckText)) {
     const std::string card = CardMnemonic(line);
     if (stage == 0 && !IsComment(card)) stage = 1;
+    CardFields fields;
+    std::string reason;
     if (stage == 1 && card == "GE") {
       stage = 2;
-      CardFields fields;
-      std::string reason;
       if (ReadCardFields(line, fields, reason)) parts.Ground = static_cast<int>(fields.Integers[0]);
+    }
+    if (stage == 2 && card == "GN" && ReadCardFields(line, fields, reason)) {
+      parts.RealGround = fields.Integers[0] != 1;
     }
     std::string& part = stage == 0 ? parts.Head : stage == 1 ? parts.Geometry : parts.Controls;
     part += line + "\r\n";
@@ -100,11 +108,13 @@ std::string PointDeck(const DeckParts& parts, long double mhz, bool patterns,
                       const std::vector<std::pair<long double, long double>>& directions) {
   Deck deck = LaidOutDeck(parts.Commas);
   deck.Text = parts.Head + ModelGeometryCards(parts.Commas);
+  WriteGroundCards(deck, parts.Ground, parts.RealGround);
   bool frequencyWritten = false;
   bool inCuts = false;
   for (const std::string& line : Lines(parts.Controls)) {
     const std::string card = CardMnemonic(line);
     if (inCuts && card != "RP") break;
+    if (!frequencyWritten && WrittenFromModel(card)) continue;
     if (card == "FR") {
       if (!frequencyWritten) WriteFrequencyCard(deck, mhz);
       frequencyWritten = true;

@@ -15,6 +15,7 @@ struct DeckParts {
   std::string Controls;  // GE and every card after it
   bool Commas = false;   // the deck's layout
   int Ground = 0;        // GE's flag: 0 none, 1 connected, -1 isolated
+  bool RealGround = false;  // its GN card is a real ground's
   bool HasCuts = false;  // its first computation has pattern cuts
 };
 
@@ -27,7 +28,8 @@ std::string ModelGeometryCards(bool commas);
 bool DeckIsOfModel(const DeckParts& parts);
 
 // The deck of the model in the store with the deck's comment and control
-// cards, computing at `mhz`: the cards of its first computation up to its
+// cards, computing at `mhz`: the ground, load and line cards written anew
+// from the model, then the cards of its first computation up to its
 // first pattern, then its cuts and the one-direction cuts of `directions`
 // (theta, phi pairs) when `patterns`, else XQ; EN.
 std::string PointDeck(const DeckParts& parts, long double mhz, bool patterns,

@@ -11,6 +11,8 @@ enum class VariableKind {
   WireLength,      // a wire element's length as a factor of its start length
   Spacing,         // elements First..Last moved along an axis by an offset in metres
   Radius,          // a wire element's radius in metres (a taper keeps its ratio)
+  LoadValue,       // R (ohms), L (henries) or C (farads) of the model's load First (from 1)
+  LineLength,      // the length in metres of the model's transmission line First (from 1)
 };
 
 // Where a wire whose length changes stays put.
@@ -20,7 +22,7 @@ struct Variable {
   VariableKind Kind = VariableKind::WireLength;
   int First = 0;  // the element, or the major node (numbered as MajorNodes lists them)
   int Last = 0;   // the last element of a spacing range
-  int Axis = 0;   // 0 x, 1 y, 2 z
+  int Axis = 0;   // 0 x, 1 y, 2 z; for a load 0 R, 1 L, 2 C
   LengthAnchor Anchor = LengthAnchor::Centre;
   long double Min = 0, Max = 0;
 };

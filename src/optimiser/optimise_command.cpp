@@ -8,12 +8,7 @@
 
 int RunOptimiseCommand(const std::string& model, const std::string& output, const PatternDeckAnswers& answers,
                        const OptimiseOptions& options, std::ostream& out, std::ostream& err) {
-  std::string problem;
-  if (!ReadModelFiles(SplitModelPath(model), problem)) {
-    err << "korvanex: " << problem << ".\n";
-    return 2;
-  }
-  problem = PatternDeckProblem(answers);
+  std::string problem = PatternDeckProblem(answers);
   if (!problem.empty()) {
     err << "korvanex: " << model << ": " << problem << ".\n";
     return 2;

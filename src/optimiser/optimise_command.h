@@ -16,7 +16,8 @@ struct OptimiseOptions {
   SearchSettings Settings;
 };
 
-// Reads the model, writes the deck the answers give, optimises it and
+// Writes the deck the answers give for the model in the store (named
+// `model` in messages), optimises it and
 // writes the best model as `output` (progress lines on `err`, the before
 // and after table on `out`). The exit status: 0 every goal met, 1 not (the
 // best model still written), 2 when the model, the deck, the variables or the goals

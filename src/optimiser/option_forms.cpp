@@ -70,6 +70,15 @@ bool ReadVariable(const std::string& form, Variable& v, std::string& problem) {
   } else if (p[0] == "node") {
     v.Kind = VariableKind::NodeCoordinate;
     ok = p.size() == 4 && Whole(p[1], v.First) && Axis(p[2], v.Axis) && Pair(p[3], v.Min, v.Max);
+  } else if (p[0] == "load") {
+    v.Kind = VariableKind::LoadValue;
+    static const std::string parts = "RLC";
+    ok = p.size() == 4 && Whole(p[1], v.First) && p[2].size() == 1 && parts.find(p[2][0]) != std::string::npos &&
+         Pair(p[3], v.Min, v.Max);
+    if (ok) v.Axis = static_cast<int>(parts.find(p[2][0]));
+  } else if (p[0] == "line") {
+    v.Kind = VariableKind::LineLength;
+    ok = p.size() == 3 && Whole(p[1], v.First) && Pair(p[2], v.Min, v.Max);
   } else if (p[0] == "spacing") {
     v.Kind = VariableKind::Spacing;
     const std::vector<std::string> range = p.size() == 4 ? Split(p[1], '-') : std::vector<std::string>{};
@@ -81,8 +90,8 @@ bool ReadVariable(const std::string& form, Variable& v, std::string& problem) {
     return false;
   }
   if (!ok) {
-    problem = "--vary takes length:E:MIN,MAX, node:N:x|y|z:MIN,MAX, spacing:E1-E2:x|y|z:MIN,MAX or "
-              "radius:E:MIN,MAX, not \"" + form + "\".";
+    problem = "--vary takes length:E:MIN,MAX, node:N:x|y|z:MIN,MAX, spacing:E1-E2:x|y|z:MIN,MAX, "
+              "radius:E:MIN,MAX, load:I:R|L|C:MIN,MAX or line:I:MIN,MAX, not \"" + form + "\".";
   }
   return ok;
 }
@@ -153,6 +162,8 @@ std::string VariableName(const Variable& v) {
     case VariableKind::Spacing:
       return "elements " + element + "-" + std::to_string(v.Last) + " along " + AxisName(v.Axis);
     case VariableKind::Radius: return "radius of element " + element;
+    case VariableKind::LoadValue: return std::string(1, "RLC"[v.Axis]) + " of load " + element;
+    case VariableKind::LineLength: return "length of line " + element;
   }
   return "";
 }
@@ -160,6 +171,11 @@ std::string VariableName(const Variable& v) {
 std::string VariableValueText(const Variable& v, long double value) {
   if (v.Kind == VariableKind::WireLength) return Fixed(static_cast<double>(value), 5);
   if (v.Kind == VariableKind::Radius) return Fixed(static_cast<double>(value) * 1000, 4) + " mm";
+  if (v.Kind == VariableKind::LoadValue) {
+    if (v.Axis == 1) return Fixed(static_cast<double>(value) * 1e6, 4) + " uH";
+    if (v.Axis == 2) return Fixed(static_cast<double>(value) * 1e12, 3) + " pF";
+    return Fixed(static_cast<double>(value), 3) + " ohms";
+  }
   return Fixed(static_cast<double>(value), 5) + " m";
 }
 

@@ -1,6 +1,7 @@
 // The command line's forms of variables and goals, and their texts for the
 // tables and the reports:
 //   length:E:MIN,MAX  node:N:x|y|z:MIN,MAX  spacing:E1-E2:x|y|z:MIN,MAX  radius:E:MIN,MAX
+//   load:I:R|L|C:MIN,MAX  line:I:MIN,MAX (loads and lines numbered from 1)
 //   vswr:F1,F2,N:T  impedance:F:R,X  resonance:F  gain:F:THETA,PHI  fb:F:D  efficiency:F:PERCENT
 // each goal optionally followed by @WEIGHT.
 #pragma once

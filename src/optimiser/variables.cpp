@@ -44,6 +44,13 @@ void ScaleWire(MajorElement& wire, const MajorElement& start, LengthAnchor ancho
   }
 }
 
+bool HasLoad(const ModelStore& model, int load) { return load >= 1 && load <= model.Electrical.LoadCount; }
+bool HasLine(const ModelStore& model, int line) { return line >= 1 && line <= model.Electrical.LineCount; }
+
+float& LoadPart(LoadRecord& load, int part) {
+  return part == 0 ? load.Resistance : part == 1 ? load.Inductance : load.Capacitance;
+}
+
 bool Resegment(int e, std::string& problem) {
   MajorElement& element = Model.Elements[e];
   if (element.IsWire()) Subtract(element.Nodes[0], element.Nodes[1], element.Wire.WireVector);
@@ -89,6 +96,13 @@ long double StartValue(const Variable& v, const ModelStore& model) {
     case VariableKind::Spacing: return 0;
     case VariableKind::Radius:
       return IsWireElement(model, v.First) ? model.Elements[v.First].Wire.RadiusStart : 0;
+    case VariableKind::LoadValue: {
+      if (!HasLoad(model, v.First)) return 0;
+      LoadRecord load = model.Electrical.Loads[v.First - 1];
+      return LoadPart(load, v.Axis);
+    }
+    case VariableKind::LineLength:
+      return HasLine(model, v.First) ? model.Electrical.Lines[v.First - 1].Length : 0;
   }
   return 0;
 }
@@ -110,6 +124,23 @@ std::string VariableProblem(const Variable& v, const ModelStore& model) {
       if (v.First < 0 || v.Last < v.First || v.Last >= model.ElementCount) {
         return "the model has no elements " + std::to_string(v.First) + " to " + std::to_string(v.Last);
       }
+      break;
+    case VariableKind::LoadValue: {
+      if (!HasLoad(model, v.First)) return "the model has no load " + std::to_string(v.First);
+      const LoadKind kind = model.Electrical.Loads[v.First - 1].Kind;
+      if (kind == LoadKind::Impedance && v.Axis != 0) {
+        return "load " + std::to_string(v.First) + " is a fixed impedance: only its R can vary";
+      }
+      if (!(v.Min >= 0)) return "the bounds of a load's value must not lie below 0";
+      break;
+    }
+    case VariableKind::LineLength:
+      if (!HasLine(model, v.First)) return "the model has no transmission line " + std::to_string(v.First);
+      if (model.Electrical.Lines[v.First - 1].Length <= 0) {
+        return "line " + std::to_string(v.First) +
+               " takes the straight distance between its ends: give it a length of its own first";
+      }
+      if (!(v.Min > 0)) return "the bounds of a line's length must lie above 0";
       break;
   }
   if (v.Axis < 0 || v.Axis > 2) return "the axis is x, y or z";
@@ -158,10 +189,18 @@ bool ApplyVariables(const ModelStore& start, const std::vector<Variable>& variab
         wire.RadiusEnd = static_cast<float>(value * ratio);
         break;
       }
+      case VariableKind::LoadValue:
+        LoadPart(Model.Electrical.Loads[v.First - 1], v.Axis) = static_cast<float>(value);
+        break;
+      case VariableKind::LineLength: Model.Electrical.Lines[v.First - 1].Length = static_cast<float>(value); break;
     }
   }
+  bool any = false;
   for (int e = 0; e < Model.ElementCount; ++e) {
     if (changed[e] && !Resegment(e, problem)) return false;
+    any = any || changed[e];
   }
+  // Loads and lines keep their points along wires cut anew.
+  if (any) FollowSegmentation();
   return true;
 }
