@@ -15,7 +15,7 @@ constexpr double MissingFigureShortfall = 10;
 // milliseconds.
 constexpr int PauseMicroseconds = 500;
 
-bool ModelBreaksErrorRule(const OptimisationSetup& setup, std::string& reason) {
+bool ModelBreaksErrorRule(const OptimisationSetup& setup, const GeometryPlan& plan, std::string& reason) {
   CheckRequest request;
   request.Ground = setup.Deck.Ground;
   request.RealGround = setup.Deck.RealGround;
@@ -23,7 +23,7 @@ bool ModelBreaksErrorRule(const OptimisationSetup& setup, std::string& reason) {
     request.Frequencies.push_back(goal.F1);
     if (goal.Kind == GoalKind::Vswr) request.Frequencies.push_back(goal.F2);
   }
-  const Findings findings = CheckModel(request);
+  const Findings findings = CheckModel(plan, request);
   for (const Finding& finding : findings.List) {
     if (finding.Level != Severity::Error) continue;
     reason = FindingText(finding);
@@ -69,12 +69,13 @@ bool PrepareSetup(const std::string& deckText, OptimisationSetup& setup, std::st
   return true;
 }
 
-bool Evaluate(const OptimisationSetup& setup, const std::vector<long double>& values, DeckRunner& runner,
+bool Evaluate(const OptimisationSetup& setup, const std::vector<long double>& values, PieceRunner& runner,
               const std::function<bool()>& poll, Evaluation& result) {
   result = {};
   if (!ApplyVariables(*setup.Start, setup.Variables, values, result.Failure)) return true;
-  if (ModelBreaksErrorRule(setup, result.Failure)) return true;
-  const EvaluationDecks decks = WriteEvaluationDecks(setup.Deck, setup.Goals, runner.Workers());
+  const GeometryPlan plan = PlanGeometry(Model);
+  if (ModelBreaksErrorRule(setup, plan, result.Failure)) return true;
+  const EvaluationDecks decks = WriteEvaluationDecks(setup.Deck, plan, setup.Goals, runner.Workers());
   DeckComputation failure;
   if (!runner.Start(decks.Decks, failure)) {
     result.Failure = failure.Message;

@@ -1,5 +1,5 @@
 // One evaluation of the search: the model with the variables at their
-// values, checked by the modelling rules, its decks computed by a deck
+// values, checked by the modelling rules, its decks computed by a piece
 // runner, and the goals' figures and score read from the results.
 #pragma once
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/store.h"
-#include "optimiser/deck_runner.h"
+#include "compute/piece_runner.h"
 #include "optimiser/evaluation_decks.h"
 #include "optimiser/goals.h"
 
@@ -37,5 +37,5 @@ struct Evaluation {
 // afterwards. `poll` is called every millisecond or so while the decks
 // compute; when it returns false the run is cancelled and so is this call
 // (false).
-bool Evaluate(const OptimisationSetup& setup, const std::vector<long double>& values, DeckRunner& runner,
+bool Evaluate(const OptimisationSetup& setup, const std::vector<long double>& values, PieceRunner& runner,
               const std::function<bool()>& poll, Evaluation& result);

@@ -9,8 +9,6 @@
 #include "nec/control_statements.h"
 #include "nec/geometry_cards.h"
 #include "necimport/card_fields.h"
-#include "segmentation/count.h"
-#include "segmentation/geometry.h"
 
 namespace {
 
@@ -91,24 +89,23 @@ bool SplitDeck(const std::string& deckText, DeckParts& parts, std::string& probl
   return true;
 }
 
-std::string ModelGeometryCards(bool commas) {
+std::string ModelGeometryCards(bool commas, const GeometryPlan& plan) {
   Deck deck = LaidOutDeck(commas);
-  deck.PlateRadius = static_cast<float>(Model.NominalSegmentLength / TwoPi);
-  SegmentTotal();  // the distinct span list of the model as it is now
-  WriteGeometryCards(deck);
+  WriteGeometryCards(deck, plan);
   return deck.Text;
 }
 
 bool DeckIsOfModel(const DeckParts& parts) {
   if (Model.ElementCount == 0) return false;
-  return WithoutCarriageReturns(ModelGeometryCards(parts.Commas)) == WithoutCarriageReturns(parts.Geometry);
+  return WithoutCarriageReturns(ModelGeometryCards(parts.Commas, PlanGeometry(Model))) ==
+         WithoutCarriageReturns(parts.Geometry);
 }
 
-std::string PointDeck(const DeckParts& parts, long double mhz, bool patterns,
+std::string PointDeck(const DeckParts& parts, const GeometryPlan& plan, long double mhz, bool patterns,
                       const std::vector<std::pair<long double, long double>>& directions) {
   Deck deck = LaidOutDeck(parts.Commas);
-  deck.Text = parts.Head + ModelGeometryCards(parts.Commas);
-  WriteGroundCards(deck, parts.Ground, parts.RealGround);
+  deck.Text = parts.Head + ModelGeometryCards(parts.Commas, plan);
+  WriteGroundCards(deck, plan, parts.Ground, parts.RealGround);
   bool frequencyWritten = false;
   bool inCuts = false;
   for (const std::string& line : Lines(parts.Controls)) {
@@ -141,7 +138,8 @@ std::string PointDeck(const DeckParts& parts, long double mhz, bool patterns,
   return deck.Text;
 }
 
-EvaluationDecks WriteEvaluationDecks(const DeckParts& parts, const std::vector<Goal>& goals, int workers) {
+EvaluationDecks WriteEvaluationDecks(const DeckParts& parts, const GeometryPlan& plan, const std::vector<Goal>& goals,
+                                     int workers) {
   EvaluationDecks out;
   out.FirstDeck.assign(goals.size(), -1);
   out.DeckCount.assign(goals.size(), 0);
@@ -159,12 +157,12 @@ EvaluationDecks WriteEvaluationDecks(const DeckParts& parts, const std::vector<G
       out.FirstDeck[h] = static_cast<int>(out.Decks.size());
       out.DeckCount[h] = 1;
     }
-    out.Decks.push_back(PointDeck(parts, goals[g].F1, patterns, directions));
+    out.Decks.push_back(PointDeck(parts, plan, goals[g].F1, patterns, directions));
   }
   for (size_t g = 0; g < goals.size(); ++g) {
     if (goals[g].Kind != GoalKind::Vswr) continue;
     const SweepRequest band{goals[g].F1, goals[g].F2, goals[g].Points};
-    const std::string base = PointDeck(parts, goals[g].F1, false, {});
+    const std::string base = PointDeck(parts, plan, goals[g].F1, false, {});
     std::vector<SweepPiece> pieces = SplitSweep(base, band, std::max(1, workers));
     out.FirstDeck[g] = static_cast<int>(out.Decks.size());
     out.DeckCount[g] = static_cast<int>(pieces.size());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "optimiser/optimisation.h"
+#include "segmentation/geometry_plan.h"
 
 // The deck the optimisation started from, in three parts.
 struct DeckParts {
@@ -21,9 +22,9 @@ struct DeckParts {
 
 // False, with the reason, when the text is no deck with geometry and GE.
 bool SplitDeck(const std::string& deckText, DeckParts& parts, std::string& problem);
-// The model's geometry cards in the deck's layout, as the deck writer
-// writes them. Precondition: the model has elements.
-std::string ModelGeometryCards(bool commas);
+// The geometry cards of the plan in the deck's layout, as the deck writer
+// writes them.
+std::string ModelGeometryCards(bool commas, const GeometryPlan& plan);
 // Whether the deck's geometry is the model's.
 bool DeckIsOfModel(const DeckParts& parts);
 
@@ -32,7 +33,7 @@ bool DeckIsOfModel(const DeckParts& parts);
 // from the model, then the cards of its first computation up to its
 // first pattern, then its cuts and the one-direction cuts of `directions`
 // (theta, phi pairs) when `patterns`, else XQ; EN.
-std::string PointDeck(const DeckParts& parts, long double mhz, bool patterns,
+std::string PointDeck(const DeckParts& parts, const GeometryPlan& plan, long double mhz, bool patterns,
                       const std::vector<std::pair<long double, long double>>& directions);
 
 // One evaluation's decks and which goal reads which.
@@ -42,7 +43,7 @@ struct EvaluationDecks {
   std::vector<int> FirstDeck;
   std::vector<int> DeckCount;
 };
-// The decks for `goals` from the model in the store, a band split into at
-// most `workers` pieces.
-EvaluationDecks WriteEvaluationDecks(const DeckParts& parts, const std::vector<Goal>& goals,
-                                     int workers);
+// The decks for `goals` from the model in the store and its plan, a band
+// split into at most `workers` pieces.
+EvaluationDecks WriteEvaluationDecks(const DeckParts& parts, const GeometryPlan& plan,
+                                     const std::vector<Goal>& goals, int workers);

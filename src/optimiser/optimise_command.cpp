@@ -1,5 +1,6 @@
 #include "optimiser/optimise_command.h"
 
+#include "compute/piece_runner.h"
 #include "model/store.h"
 #include "modelfiles/model_file_paths.h"
 #include "optimiser/report_text.h"
@@ -21,13 +22,13 @@ int RunOptimiseCommand(const std::string& model, const std::string& output, cons
     err << "korvanex: " << model << ": " << problem << ".\n";
     return 2;
   }
-  const std::unique_ptr<DeckRunner> runner = MakeLocalDeckRunner();
+  LocalPieceRunner runner(0, AvailableMemoryBytes());
   SearchWatch watch;
   watch.Poll = [] { return true; };
   watch.Evaluated = [&](const SearchReport& report, const Evaluation& latest, const std::vector<long double>&) {
     err << "korvanex: " << EvaluationLine(report, latest) << "\n";
   };
-  const SearchReport report = RunSearch(setup, options.Settings, *runner, watch);
+  const SearchReport report = RunSearch(setup, options.Settings, runner, watch);
   err << "korvanex: " << report.Evaluations << " evaluations, " << SearchEndText(report.End) << ".\n";
   if (!ApplyVariables(*setup.Start, setup.Variables, report.BestValues, problem)) {
     err << "korvanex: " << problem << ".\n";

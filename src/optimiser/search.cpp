@@ -16,7 +16,7 @@ constexpr double SmallestChange = 1e-9;  // of the score
 struct SearchState {
   const OptimisationSetup* Setup = nullptr;
   const SearchSettings* Settings = nullptr;
-  DeckRunner* Runner = nullptr;
+  PieceRunner* Runner = nullptr;
   const SearchWatch* Watch = nullptr;
   nlopt_opt Optimiser = nullptr;
   SearchReport Report;
@@ -83,14 +83,14 @@ double Objective(unsigned n, const double* x, double* gradient, void* data) {
 int LocalAlgorithm() { return NLOPT_LN_BOBYQA; }
 int GlobalAlgorithm() { return NLOPT_GN_CRS2_LM; }
 
-SearchReport RunSearch(const OptimisationSetup& setup, const SearchSettings& settings, DeckRunner& runner,
+SearchReport RunSearch(const OptimisationSetup& setup, const SearchSettings& settings, PieceRunner& runner,
                        const SearchWatch& watch) {
   return RunSearchWith(settings.Method == SearchMethod::Global ? GlobalAlgorithm() : LocalAlgorithm(), setup,
                        settings, runner, watch);
 }
 
 SearchReport RunSearchWith(int algorithm, const OptimisationSetup& setup, const SearchSettings& settings,
-                           DeckRunner& runner, const SearchWatch& watch) {
+                           PieceRunner& runner, const SearchWatch& watch) {
   SearchState state;
   state.Setup = &setup;
   state.Settings = &settings;

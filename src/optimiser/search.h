@@ -1,5 +1,5 @@
 // The search: NLopt varies the variables within their bounds, each
-// evaluation computed through the deck runner, until every goal is met,
+// evaluation computed through the piece runner, until every goal is met,
 // the method converges, a limit is reached or the user stops it.
 #pragma once
 
@@ -36,10 +36,10 @@ int GlobalAlgorithm();
 
 // Evaluates the start, then searches with the method of `settings`. The
 // store holds the start model afterwards.
-SearchReport RunSearch(const OptimisationSetup& setup, const SearchSettings& settings, DeckRunner& runner,
+SearchReport RunSearch(const OptimisationSetup& setup, const SearchSettings& settings, PieceRunner& runner,
                        const SearchWatch& watch);
 // The same with an NLopt algorithm of the caller's (the benchmark compares them).
 SearchReport RunSearchWith(int algorithm, const OptimisationSetup& setup, const SearchSettings& settings,
-                           DeckRunner& runner, const SearchWatch& watch);
+                           PieceRunner& runner, const SearchWatch& watch);
 
 std::string SearchEndText(SearchEnd end);

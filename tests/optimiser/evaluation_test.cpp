@@ -4,15 +4,18 @@
 
 #include "compute/nec_run.h"
 #include "model/store.h"
+#include "platform/program_substitute.h"
 #include "optimiser/variables.h"
 #include "segmentation/segment.h"
 #include "tests/optimiser/optimiser_models.h"
 
 namespace {
 
-struct EngineGuard {
-  std::string Old = NecEngine;
-  ~EngineGuard() { NecEngine = Old; }
+// nec2c replaced by a program that does not exist, for the test's length.
+struct MissingEngine {
+  ProgramSubstitute Substitute{"/nonexistent/nec2c"};
+  MissingEngine() { ProcessInstall(&Substitute); }
+  ~MissingEngine() { ProcessInstall(nullptr); }
 };
 
 Goal At(GoalKind kind, long double mhz, long double target = 0) {
@@ -40,17 +43,16 @@ TEST(Evaluation, AModelBreakingAnErrorRuleFailsAndIsNeverComputed) {
   ASSERT_TRUE(SetupFor(0, 7, 29, {SpacingOf(1, 1, 0, -1.5L, 0.5L)}, {At(GoalKind::Resonance, 29)}, setup,
                        problem))
       << problem;
-  EngineGuard guard;
-  NecEngine = "/nonexistent/nec2c";
-  const auto runner = MakeLocalDeckRunner(2);
+  MissingEngine missing;
+  LocalPieceRunner runner(2, -1);
   Evaluation crossing;
-  ASSERT_TRUE(Evaluate(setup, {-1}, *runner, QuietWatch().Poll, crossing));
+  ASSERT_TRUE(Evaluate(setup, {-1}, runner, QuietWatch().Poll, crossing));
   EXPECT_FALSE(crossing.Computed);
   EXPECT_NE(crossing.Failure.find("crosses element 1"), std::string::npos) << crossing.Failure;
   EXPECT_EQ(crossing.Score, FailedScore);
   // Apart, the model goes to the engine, which here is missing.
   Evaluation apart;
-  ASSERT_TRUE(Evaluate(setup, {0}, *runner, QuietWatch().Poll, apart));
+  ASSERT_TRUE(Evaluate(setup, {0}, runner, QuietWatch().Poll, apart));
   EXPECT_FALSE(apart.Computed);
   EXPECT_EQ(apart.Failure, EngineMissingMessage());
 }
@@ -65,14 +67,14 @@ TEST(Evaluation, GoalsAtOneFrequencyShareOneDeckWithTheirPatterns) {
   OptimisationSetup setup;
   std::string problem;
   ASSERT_TRUE(SetupFor(1, 6, 145, {LengthOf(1, 0.9L, 1.1L)}, goals, setup, problem)) << problem;
-  const EvaluationDecks decks = WriteEvaluationDecks(setup.Deck, goals, 4);
+  const EvaluationDecks decks = WriteEvaluationDecks(setup.Deck, PlanGeometry(Model), goals, 4);
   ASSERT_EQ(decks.Decks.size(), 2u);
   EXPECT_EQ(decks.FirstDeck, (std::vector<int>{0, 0, 0, 0, 1}));
   EXPECT_NE(decks.Decks[0].find("RP  0    1    1    0   90.0000    0.0000"), std::string::npos) << decks.Decks[0];
   EXPECT_EQ(decks.Decks[1].find("RP"), std::string::npos) << decks.Decks[1];
-  const auto runner = MakeLocalDeckRunner(2);
+  LocalPieceRunner runner(2, -1);
   Evaluation e;
-  ASSERT_TRUE(Evaluate(setup, {1}, *runner, QuietWatch().Poll, e));
+  ASSERT_TRUE(Evaluate(setup, {1}, runner, QuietWatch().Poll, e));
   ASSERT_TRUE(e.Computed) << e.Failure;
   for (const GoalFigure& f : e.Figures) EXPECT_TRUE(f.Given);
   // The direction's gain is the phi = 0 cut's at theta = 90.
@@ -98,13 +100,13 @@ TEST(Evaluation, ABandSplitIntoPiecesReadsAsOneRunOfItsFrequencies) {
   OptimisationSetup setup;
   std::string problem;
   ASSERT_TRUE(SetupFor(1, 6, 145, {LengthOf(1, 0.9L, 1.1L)}, {band}, setup, problem)) << problem;
-  const EvaluationDecks decks = WriteEvaluationDecks(setup.Deck, {band}, 3);
+  const EvaluationDecks decks = WriteEvaluationDecks(setup.Deck, PlanGeometry(Model), {band}, 3);
   EXPECT_EQ(decks.Decks.size(), 3u);
-  const auto runner = MakeLocalDeckRunner(3);
+  LocalPieceRunner runner(3, -1);
   Evaluation e;
-  ASSERT_TRUE(Evaluate(setup, {1}, *runner, QuietWatch().Poll, e));
+  ASSERT_TRUE(Evaluate(setup, {1}, runner, QuietWatch().Poll, e));
   ASSERT_TRUE(e.Computed) << e.Failure;
-  const EvaluationDecks whole = WriteEvaluationDecks(setup.Deck, {band}, 1);
+  const EvaluationDecks whole = WriteEvaluationDecks(setup.Deck, PlanGeometry(Model), {band}, 1);
   ASSERT_EQ(whole.Decks.size(), 1u);
   const DeckComputation one = ComputeDeckText(whole.Decks[0]);
   ASSERT_EQ(one.Fault, RunFault::None) << one.Message;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "optimiser/evaluation.h"
+#include "compute/piece_runner.h"
 #include "optimiser/search.h"
 
 // Appends a straight wire along y at x = `x`, `length` long, and segments it.

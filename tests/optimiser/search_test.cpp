@@ -49,7 +49,7 @@ SearchSettings Settings(SearchMethod method, int evaluations, uint32_t seed = 1)
 
 // The factor at which X crosses 0, from evaluations at factors low, low +
 // step, ... high, interpolated between the two around the crossing.
-long double SweptResonantFactor(const OptimisationSetup& setup, DeckRunner& runner, long double low,
+long double SweptResonantFactor(const OptimisationSetup& setup, PieceRunner& runner, long double low,
                                 long double high, long double step) {
   long double lastFactor = 0, lastX = 0;
   for (long double f = low; f <= high + step / 2; f += step) {
@@ -73,15 +73,15 @@ TEST(Search, ADipoleMadeResonantByItsLengthMatchesAFineSweepOfLengths) {
   OptimisationSetup setup;
   std::string problem;
   ASSERT_TRUE(SetupFor(0, 7, 29, {LengthOf(0, 0.935L, 1.0L)}, {Resonance(29)}, setup, problem)) << problem;
-  const auto runner = MakeLocalDeckRunner();
-  const SearchReport report = RunSearch(setup, Settings(SearchMethod::Local, 60), *runner, QuietWatch());
+  LocalPieceRunner runner(0, -1);
+  const SearchReport report = RunSearch(setup, Settings(SearchMethod::Local, 60), runner, QuietWatch());
   ASSERT_TRUE(report.BestFound);
   EXPECT_FALSE(report.Start.AllMet);
   EXPECT_EQ(report.End, SearchEnd::GoalsMet);
   EXPECT_LT(std::fabs(report.Best.Figures[0].Reactance), 0.5);
   // The search leaves the model as it was.
   EXPECT_FLOAT_EQ(Model.Elements[0].Nodes[1].y - Model.Elements[0].Nodes[0].y, 5.15f);
-  const long double swept = SweptResonantFactor(setup, *runner, 0.935L, 1.0L, 0.001L);
+  const long double swept = SweptResonantFactor(setup, runner, 0.935L, 1.0L, 0.001L);
   EXPECT_LT(std::fabs(report.BestValues[0] - swept) / swept, 0.001L)
       << static_cast<double>(report.BestValues[0]) << " against " << static_cast<double>(swept);
 }
@@ -95,8 +95,8 @@ TEST(Search, ADetunedYagiMeetsItsGoalsAndTheWrittenModelRecomputesToTheSameFigur
   OptimisationSetup setup;
   std::string problem;
   ASSERT_TRUE(SetupFor(1, 6, 145, variables, goals, setup, problem)) << problem;
-  const auto runner = MakeLocalDeckRunner();
-  const SearchReport report = RunSearch(setup, Settings(SearchMethod::Local, 400), *runner, QuietWatch());
+  LocalPieceRunner runner(0, -1);
+  const SearchReport report = RunSearch(setup, Settings(SearchMethod::Local, 400), runner, QuietWatch());
   EXPECT_FALSE(report.Start.AllMet);
   ASSERT_TRUE(report.Best.AllMet) << report.Evaluations << " evaluations, " << SearchEndText(report.End);
   EXPECT_LE(report.Best.Figures[0].Value, 2.0);
@@ -130,14 +130,14 @@ TEST(Search, TheSameSeedGivesTheSameSearch) {
   OptimisationSetup setup;
   std::string problem;
   ASSERT_TRUE(SetupFor(0, 7, 29, {LengthOf(0, 0.935L, 1.0L)}, {Resonance(29)}, setup, problem)) << problem;
-  const auto runner = MakeLocalDeckRunner();
+  LocalPieceRunner runner(0, -1);
   auto tried = [&](uint32_t seed) {
     std::vector<long double> values;
     SearchWatch watch = QuietWatch();
     watch.Evaluated = [&](const SearchReport&, const Evaluation&, const std::vector<long double>& v) {
       values.push_back(v[0]);
     };
-    const SearchReport report = RunSearch(setup, Settings(SearchMethod::Global, 12, seed), *runner, watch);
+    const SearchReport report = RunSearch(setup, Settings(SearchMethod::Global, 12, seed), runner, watch);
     values.push_back(report.BestValues[0]);
     return values;
   };
@@ -153,7 +153,7 @@ TEST(Search, StoppingKeepsTheBestModelSoFar) {
   ASSERT_TRUE(SetupFor(1, 6, 145, {LengthOf(1, 0.9L, 1.15L), SpacingOf(2, 2, 0, -0.1L, 0.15L)},
                        {Band(144, 146, 5, 1.2L)}, setup, problem))
       << problem;
-  const auto runner = MakeLocalDeckRunner();
+  LocalPieceRunner runner(0, -1);
   int seen = 0;
   double lowest = 1e30;
   std::vector<long double> lowestValues;
@@ -166,7 +166,7 @@ TEST(Search, StoppingKeepsTheBestModelSoFar) {
       lowestValues = v;
     }
   };
-  const SearchReport report = RunSearch(setup, Settings(SearchMethod::Local, 100), *runner, watch);
+  const SearchReport report = RunSearch(setup, Settings(SearchMethod::Local, 100), runner, watch);
   EXPECT_EQ(report.End, SearchEnd::Stopped);
   EXPECT_EQ(report.Evaluations, 5);
   EXPECT_EQ(report.Best.Score, lowest);
