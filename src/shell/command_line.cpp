@@ -42,8 +42,9 @@ ComputeOptions ComputeDefaults(ComputeOptions options) {
 
 // A picture is drawn with the fonts of the configured graphics directory,
 // as the program draws it.
+// --optimize computes VSWR against the reference impedance remembered there.
 BatchOptions BatchDefaults(BatchOptions options) {
-  if (options.Path != BatchPath::Picture) return options;
+  if (options.Path != BatchPath::Picture && options.Path != BatchPath::Optimize) return options;
   Shell.ProgramDirectory = DirectoryOf(ProgramPath());
   ReadConfiguration();
   return options;
@@ -156,6 +157,7 @@ bool HandleCommandLine(int argc, const char* const* argv, std::ostream& out, std
       status = RunComputeCommand(ComputeDefaults(request.Compute), out, err);
       return false;
     case CommandLineAction::Batch:
+      if (request.Batch.Path == BatchPath::Optimize) RemoveTemporaryDirectoriesOnEndingSignals();
       status = RunBatchCommand(BatchDefaults(request.Batch), out, err);
       return false;
     case CommandLineAction::Check:

@@ -57,6 +57,21 @@ constexpr CommandLineOption Options[] = {
     {"--line", "E1:S1:E2:S2:Z0[:LENGTH]", OptionPath::Files,
      "with --deck: a transmission line of impedance Z0 between\n"
      "two segments (may be given more than once)"},
+    {"--optimize", "MODEL", OptionPath::Files,
+     "vary the model (the deck as --deck writes it) until the\n"
+     "goals are met and write it as MODEL2; exit 0 when every\n"
+     "goal is met, 1 when not\n"
+     "VARY: length:E:MIN,MAX, node:N:x|y|z:MIN,MAX,\n"
+     "  spacing:E1-E2:x|y|z:MIN,MAX, radius:E:MIN,MAX\n"
+     "GOAL: vswr:F1,F2,N:T, impedance:F:R,X, resonance:F,\n"
+     "  gain:F:THETA,PHI, fb:F:D, efficiency:F:PERCENT [@WEIGHT]",
+     "--optimize=MODEL --output=MODEL2 --frequency=MHZ --source=E:S... --vary=VARY...\n"
+     "     --goal=GOAL... [--method=local|global] [--evaluations=N] [--seed=N]"},
+    {"--vary", "VARY", OptionPath::Files, ""},
+    {"--goal", "GOAL", OptionPath::Files, ""},
+    {"--method", "local|global", OptionPath::Files, ""},
+    {"--evaluations", "N", OptionPath::Files, ""},
+    {"--seed", "N", OptionPath::Files, ""},
     {"--count", "MODEL", OptionPath::Files, "print the model's total number of segments"},
     {"--picture", "MODEL", OptionPath::Files,
      "write the first picture of \"View model.\" (or the view)\n"
