@@ -10,10 +10,8 @@
 #include "console/screen.h"
 #include "model/store.h"
 #include "modelfiles/electrical_file.h"
-#include "nec/source_segments.h"
-#include "nec/span_cards.h"
 #include "platform/console.h"
-#include "segmentation/count.h"
+#include "segmentation/geometry_plan.h"
 
 namespace {
 
@@ -63,21 +61,20 @@ std::string Cell(long double value, int width) {
   return PadLeft(shown, width);
 }
 
-// The centre of the segment as NEC places it, "(x, y, z)".
-std::string PlaceText(const WireSegmentRef& at) {
+// The centre of the segment as NEC places it, "(x,y,z)".
+std::string PlaceText(const GeometryPlan& plan, const WireSegmentRef& at) {
   if (at.Element >= Model.ElementCount || !Model.Elements[at.Element].IsWire() || at.Segment < 1 ||
       at.Segment > Model.Elements[at.Element].Subdivisions[0]) {
     return at.Segment == 0 ? "the whole wire" : "no such segment";
   }
-  const CardSegment card = LocateCardSegment(at.Element, at.Segment);
-  const SpanRef span = card.Entry >= 0 ? DistinctSpans[card.Entry] : SpanRef{static_cast<uint8_t>(at.Element), 0};
-  const SegmentPlace place = PlaceOnSpanCard(span, card.Along);
+  const PlannedSegment place = PlaceWireSegment(plan, at.Element, at.Segment);
   return "(" + FormatFixed(place.Centre.x, 3) + "," + FormatFixed(place.Centre.y, 3) + "," +
          FormatFixed(place.Centre.z, 3) + ")";
 }
 
 // The table's rows: 0 material, 1 ground, then the loads, then the lines.
 struct TableState {
+  const GeometryPlan* Plan = nullptr;  // where NEC places the segments
   int Row = 0;
   int Column = 0;
   int Top = 0;  // the first item shown
@@ -91,7 +88,7 @@ int RowCount() { return 2 + ItemCount(); }
 // and length.
 int ColumnsOf(int row) { return row == 0 ? 1 : 6; }
 
-void DrawItem(int item, int y) {
+void DrawItem(const TableState& s, int item, int y) {
   FillRow(1, 80, y, ' ');
   const ElectricalModel& e = Model.Electrical;
   if (item >= ItemCount()) return;
@@ -103,7 +100,7 @@ void DrawItem(int item, int y) {
     WriteAt(13, y, LightCyan, Cell(l.Resistance, RealWidth));
     WriteAt(25, y, LightCyan, Cell(l.Kind == LoadKind::Impedance ? l.Reactance : l.Inductance, RealWidth));
     WriteAt(37, y, LightCyan, l.Kind == LoadKind::Impedance ? std::string(RealWidth, ' ') : Cell(l.Capacitance, RealWidth));
-    WriteAt(49, y, Yellow, PlaceText(l.At));
+    WriteAt(49, y, Yellow, PlaceText(*s.Plan, l.At));
     return;
   }
   const LineRecord& t = e.Lines[item - e.LoadCount];
@@ -114,7 +111,7 @@ void DrawItem(int item, int y) {
   WriteAt(17, y, LightCyan, PadLeft(std::to_string(t.To.Segment), 3));
   WriteAt(21, y, LightCyan, Cell(t.Impedance, RealWidth));
   WriteAt(33, y, LightCyan, Cell(t.Length, RealWidth));
-  WriteAt(49, y, Yellow, PlaceText(t.From));
+  WriteAt(49, y, Yellow, PlaceText(*s.Plan, t.From));
 }
 
 void DrawTable(const TableState& s) {
@@ -134,7 +131,7 @@ void DrawTable(const TableState& s) {
   WriteAt(1, GroundRow + 2, LightGreen,
           "  0 none, 1/2 perfect connected/isolated, 3 real Sommerfeld-Norton, 4 real reflection");
   WriteAt(1, FirstItemRow - 1, LightGreen, "L/T  E   S  R ohm       L H / X ohm C F           place of the segment (m)");
-  for (int k = 0; k < ItemRows; ++k) DrawItem(s.Top + k, FirstItemRow + k);
+  for (int k = 0; k < ItemRows; ++k) DrawItem(s, s.Top + k, FirstItemRow + k);
   WriteAt(1, 21, LightGreen, "Loads: 1 series RLC, 2 parallel RLC, 3 R+jX, 4/5 series/parallel RLC per metre;");
   WriteAt(1, 22, LightGreen, "lines T: E1 S1 E2 S2 Z0 (negative: crossed) length (0: the straight distance)");
   WriteAt(1, 25, Yellow, "KEYS: <Enter> edit; <Tab/arrows> move; <Ins> add; <Del> remove; <Esc> done");
@@ -384,8 +381,9 @@ bool ModelHasWireElement() {
 }
 
 void EditElectricalTable() {
-  SegmentTotal();  // the span list the places are read from
+  const GeometryPlan plan = PlanGeometry(Model);  // the geometry does not change here
   TableState s;
+  s.Plan = &plan;
   const std::string before = EncodeElectricalFile(Model.Electrical);
   std::string notice;  // a message shown once the table is drawn again
   for (;;) {

@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "shell/program.h"
 #include "tests/nec/paced_console.h"
+#include "tests/results/keys_after_each_round.h"
 #include "tests/shell/program_script.h"
 #include "tests/support/console_fixture.h"
 
@@ -19,6 +20,10 @@ class TrapDipoleWalkTest : public ConsoleTest {
     ConsoleTest::SetUp();
     ConInstall(&paced);
     NormalColours();
+  }
+  void TearDown() override {
+    ProcessInstall(nullptr);
+    ConsoleTest::TearDown();
   }
   PacedConsole paced;
   TempDir dir;
@@ -50,9 +55,12 @@ TEST_F(TrapDipoleWalkTest, BothBandsAreResonantOnTheSweep) {
       "{Enter}{Enter}{Enter}trap{Enter}{Enter}Trap dipole{Enter}{Enter}{Enter}7.1{Enter}R" +
       Times("{Up}", 16) + "{Ins}{Enter}{Enter}{Esc}{Enter}{Enter}{Enter}{Enter}N";
   paced.Type(AfterTitle(keys));
-  // Compute it: Y; then a sweep from 7 to 15 MHz in 17 steps and its table.
+  // Compute it: Y; once computed, a sweep from 7 to 15 MHz in 17 steps,
+  // and once swept, its table.
   paced.TypeLater("{Enter}");
-  paced.TypeLater("W7{Enter}15{Enter}17{Enter}T");
+  KeysAfterEachRound rounds{paced};
+  rounds.Scripts = {"W7{Enter}15{Enter}17{Enter}", "T"};
+  ProcessInstall(&rounds);
 
   EXPECT_THROW(RunProgram(dir.File("korvanex")), KeyScriptExhausted);
   std::string deck;
