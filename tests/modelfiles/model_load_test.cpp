@@ -12,6 +12,7 @@
 #include "model/store.h"
 #include "modelfiles/model_files.h"
 #include "platform/files.h"
+#include "tests/modelfiles/blocked_write.h"
 #include "tests/modelfiles/model_directory_fixture.h"
 #include "tests/modelfiles/record_bytes.h"
 #include "tests/support/console_fixture.h"
@@ -129,10 +130,12 @@ TEST_F(LoadTest, AnOlderModelTheDiscWillNotTakeLoadsUnsaved) {
   PutReal(sl, 146, 0.25f);
   Write("ANT.sl", sl);
   // A directory in the way of the new length file.
-  std::filesystem::create_directory(dir.File("ANT.seg.korvanex-new"));
-  Load("{Enter}");
+  {
+    blocked_write::Blocked blocked(dir.Path());
+    Load("{Enter}");
+  }
   EXPECT_NE(Shown().find("# The older model " + dir.Path() + "/ANT.he could not be brought to the current form: "
-                         "Is a directory."),
+                         "File exists."),
             std::string::npos)
       << Screen();
   EXPECT_EQ(Read("ANT.he"), he);
