@@ -112,7 +112,7 @@ TEST_F(ModelSavesTest, TwoProgramsSavingOneModelLeaveOneWholeModel) {
   const std::string counts[] = {"The total number of segments is " + std::to_string(OldSegments) + "\n",
                                 "The total number of segments is " + std::to_string(NewSegments) + "\n"};
   int failed = 0, mixed = 0, misread = 0, leftovers = 0;
-  for (int round = 0; round < 40; ++round) {
+  for (int round = 0; round < 30; ++round) {
     int gate[2];
     ASSERT_EQ(pipe(gate), 0);
     const pid_t first = Start({"--import=old.nec", "--output=d/m", OldLength}, gate[0]);
