@@ -5,6 +5,7 @@
 #include "compute/nec_run.h"
 #include "compute/results_text.h"
 #include "compute/sweep_run.h"
+#include "platform/control_characters.h"
 #include "platform/files.h"
 
 namespace {
@@ -100,16 +101,17 @@ int RunComputeCommand(const ComputeOptions& options, std::ostream& out, std::ost
     return 1;
   }
   DeckComputation computed = options.SweepGiven ? ComputeSweep(deck, options.Sweep) : ComputeDeckText(deck);
+  // The deck's texts (its comments, the card nec2c quotes in an error)
+  // reach the terminal only in a visible form: an escape sequence in a CM
+  // card must not steer it.
   if (computed.Fault != RunFault::None) {
-    err << "korvanex: " << options.DeckPath << ": " << computed.Message << "\n";
+    err << "korvanex: " << options.DeckPath << ": " << VisibleControlCharacters(computed.Message) << "\n";
     return 1;
   }
   const NecResults& r = computed.Results;
   const long double ohms = options.ReferenceOhms;
-  if (options.SweepGiven) {
-    out << (options.Csv ? SweepCsv(r, ohms) : SweepReport(r, ohms));
-  } else {
-    out << (options.Csv ? ResultsCsv(r, ohms) : ResultsReport(r, ohms));
-  }
+  const std::string report = options.SweepGiven ? (options.Csv ? SweepCsv(r, ohms) : SweepReport(r, ohms))
+                                                : (options.Csv ? ResultsCsv(r, ohms) : ResultsReport(r, ohms));
+  out << VisibleControlCharacters(report, true);
   return out.good() ? 0 : 1;
 }

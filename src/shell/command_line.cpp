@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/store.h"
+#include "platform/control_characters.h"
 #include "platform/files.h"
 #include "platform/framebuffer_png.h"
 #include "platform/temporary_directory.h"
@@ -32,6 +33,22 @@ BatchOptions BatchDefaults(BatchOptions options) {
   return options;
 }
 
+// The options that name a file or directory: a name with a control
+// character would break the deck cards or the listings it goes into.
+constexpr const char* PathOptions[] = {"--compute=", "--check=",   "--import=",   "--deck=",
+                                       "--count=",   "--picture=", "--output=",   "--snapshots="};
+
+std::string ControlCharactersProblem(const std::string& argument) {
+  for (const char* option : PathOptions) {
+    if (StartsWith(argument, option) && HoldsControlCharacters(argument)) {
+      const std::string name = argument.substr(0, argument.find('='));
+      return name + ": \"" + VisibleControlCharacters(argument.substr(name.size() + 1)) +
+             "\" holds control characters, which no file name here may hold.";
+    }
+  }
+  return "";
+}
+
 }  // namespace
 
 CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments,
@@ -42,6 +59,9 @@ CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments,
     return StartsWith(a, "--check=");
   });
   for (const std::string& argument : arguments) {
+    if (std::string problem = ControlCharactersProblem(argument); !problem.empty()) {
+      return {CommandLineAction::Refuse, problem};
+    }
     if (argument == "--help") {
       request.Action = CommandLineAction::ShowHelp;
       return request;

@@ -64,6 +64,22 @@ class LoadTest : public ModelDirectoryTest {
   std::string Shown() const { return Rows(1, ScreenRows); }
 };
 
+// A model whose file name holds a control character would give that name
+// to the decks written from it: the load refuses it and says why.
+TEST_F(LoadTest, AModelNamedWithAControlCharacterIsRefused) {
+  Write("out new\nline.he", Wires(1));
+  Write("out new\nline.seg", SegmentLengthBytes(0.3f));
+  ModelInMemory(2, 0.5f, true);
+  Load("{Enter}");
+  EXPECT_EQ(outcome, LoadOutcome::NotLoaded);
+  EXPECT_NE(Shown().find("# out new\\nline.he cannot be loaded: a model's name cannot hold control "
+                         "characters (a line end, Esc, ...)."),
+            std::string::npos)
+      << Screen();
+  EXPECT_EQ(Model.ElementCount, 2);
+  EXPECT_EQ(Shell.ModelName, "OLD");
+}
+
 TEST_F(LoadTest, AHandWrittenModelLoadsAndIsSegmented) {
   std::string wire = WireRecord({0, 0, 0}, {0, 0, 1}, 0.002f, 0.004f, '\x3C');
   Write("ANT.he", wire + Triangle);

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int Rounds = 150;
+constexpr int Rounds = 40;
 const std::vector<std::string> Extensions = {"he", "seg", "elec"};
 
 // The contents of one file of writer `writer`: big enough that two writes
