@@ -25,7 +25,7 @@ const LargeRun& Run() {
   static const LargeRun run = [] {
     LargeRun r;
     auto start = std::chrono::steady_clock::now();
-    r.Computed = ComputeDeckText(LargeDeck);
+    r.Computed = ComputeDeckText(LargeDeck, KeepOutput::Yes);
     r.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return r;
   }();

@@ -1,5 +1,6 @@
 // "Delete a major element.": the number, a confirmation, the removal.
 #include "commands/commands.h"
+#include "commands/electrical_notices.h"
 #include "console/entry.h"
 #include "console/prompts.h"
 #include "console/screen.h"
@@ -18,7 +19,7 @@ MenuItem DeleteCommand() {
   ConTextColour(LightRed);
   ConWrite("You are about to delete major element " + IntToText(number) + ". Delete");
   const bool deleted = AskKey("YN") == 'Y';
-  if (deleted) DeleteElement(number);
+  if (deleted) DeleteElementAndTell(number);
   ConTextColour(LightGreen);
   return deleted ? MenuItem::ViewModel : MenuItem::NoSuggestion;
 }

@@ -1,4 +1,5 @@
 #include "commands/element_editor.h"
+#include "commands/electrical_notices.h"
 
 #include <cctype>
 #include <string>
@@ -203,7 +204,7 @@ MenuItem EditElement(int n) {
         Model.CurrentElement = previousCurrent;
         return MenuItem::NoSuggestion;
       }
-      DeleteElement(n);
+      DeleteElementAndTell(n);
       break;
     }
     if (e.IsWire()) ReadRadii(e, adding);
@@ -218,11 +219,12 @@ MenuItem EditElement(int n) {
       break;
     }
     if (CancelUnusableElement(DegenerateReason(e))) {
-      DeleteElement(n);
+      DeleteElementAndTell(n);
       break;
     }
     RedrawScreen(n, adding, e);
   }
   Model.ModelSaved = false;
+  FollowSegmentationAndTell();
   return MenuItem::ViewElement;
 }

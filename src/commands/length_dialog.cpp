@@ -7,6 +7,7 @@
 #include "console/prompts.h"
 #include "console/screen.h"
 #include "model/store.h"
+#include "commands/electrical_notices.h"
 #include "platform/console.h"
 #include "segmentation/segment.h"
 
@@ -125,6 +126,7 @@ MenuItem SetNominalSegmentLength(bool allFit) {
       next = MenuItem::AddElement;
     }
   } while (!allFit);
+  FollowSegmentationAndTell();
   Model.SegmentLengthGiven = true;
   return next;
 }

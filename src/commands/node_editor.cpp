@@ -2,6 +2,7 @@
 #include <string>
 
 #include "commands/commands.h"
+#include "commands/electrical_notices.h"
 #include "commands/element_editor.h"
 #include "commands/length_dialog.h"
 #include "commands/range_placement.h"
@@ -129,6 +130,7 @@ MenuItem EditMajorNode() {
       return SetNominalSegmentLength(false);
     case NodeMoveResult::Moved:
       Model.ModelSaved = false;
+      FollowSegmentationAndTell();
       break;
     case NodeMoveResult::Degenerate:
       ReportSpoiledElement(spoiled, reason);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "commands/too_many.h"
+#include "commands/electrical_notices.h"
 #include "console/entry.h"
 #include "console/prompts.h"
 #include "console/screen.h"
@@ -85,6 +86,12 @@ MenuItem PlaceTransformed(int first, int last, const std::function<void(int plac
   int placementOffset = 0;
   if (!AskPlacement(first, last, placementOffset)) return TransformNotPlaced;
   transform(placementOffset);
+  // New elements take the loads of their sources; elements written over
+  // keep theirs, at their points.
+  if (placementOffset != 0 && !CopyElectricalItems(first, last, placementOffset)) {
+    ReportTooMany("loads and lines");
+  }
+  FollowSegmentationAndTell();
   Model.ModelSaved = false;
   return MenuItem::ViewModel;
 }

@@ -3,15 +3,13 @@
 #include <cstdlib>
 
 #include "compute/nec_run.h"
+#include "compute/reflection.h"
 #include "compute/results_text.h"
 #include "compute/sweep_run.h"
 #include "platform/control_characters.h"
 #include "platform/files.h"
 
 namespace {
-
-constexpr long double LowestReference = 0.001L;
-constexpr long double HighestReference = 1.0e6L;
 
 bool TakeValue(const std::string& argument, const std::string& name, std::string& value) {
   if (argument.compare(0, name.size(), name) != 0) return false;
@@ -26,7 +24,7 @@ bool ReadReferenceOhms(const std::string& text, long double& ohms) {
   char* end = nullptr;
   long double value = std::strtold(text.c_str(), &end);
   while (end && (*end == ' ' || *end == '\r')) ++end;
-  if (!end || *end != '\0' || !(value >= LowestReference && value <= HighestReference)) {
+  if (!end || *end != '\0' || !(value >= LowestReferenceOhms && value <= HighestReferenceOhms)) {
     return false;
   }
   ohms = value;
@@ -110,8 +108,16 @@ int RunComputeCommand(const ComputeOptions& options, std::ostream& out, std::ost
   }
   const NecResults& r = computed.Results;
   const long double ohms = options.ReferenceOhms;
-  const std::string report = options.SweepGiven ? (options.Csv ? SweepCsv(r, ohms) : SweepReport(r, ohms))
+  const std::string report = options.SweepGiven ? (options.Csv ? ResultsCsv(r, ohms) : SweepReport(r, ohms))
                                                 : (options.Csv ? ResultsCsv(r, ohms) : ResultsReport(r, ohms));
   out << VisibleControlCharacters(report, true);
-  return out.good() ? 0 : 1;
+  // Figures nec2c printed as NAN are missing from the results: a failure.
+  bool allComputed = true;
+  for (const Computation& c : r.Computations) {
+    if (c.NotComputed.empty()) continue;
+    err << "korvanex: " << options.DeckPath << ": at " << FormatFrequency(c.FrequencyMHz) << " "
+        << VisibleControlCharacters(NotComputedText(c)) << ".\n";
+    allComputed = false;
+  }
+  return out.good() && allComputed ? 0 : 1;
 }

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "necimport/deck_reader.h"
+
 namespace {
 
 // The fields after the two-letter mnemonic, separated by spaces or commas.
@@ -43,7 +45,10 @@ std::string Megabytes(long long bytes) {
 
 }  // namespace
 
-DeckSize EstimateDeckSize(const std::string& deckText) {
+// Card by card, for a deck whose geometry the deck reader cannot follow
+// (a wire of more segments than any model holds, numbers past any
+// machine): GM counts as a copy of the whole structure.
+DeckSize RoughDeckSize(const std::string& deckText) {
   DeckSize size;
   size_t start = 0;
   while (start < deckText.size()) {
@@ -77,6 +82,16 @@ DeckSize EstimateDeckSize(const std::string& deckText) {
       break;
     }
   }
+  return size;
+}
+
+DeckSize EstimateDeckSize(const std::string& deckText) {
+  // The structure as NEC builds it, GM's first tag and all.
+  DeckStructureCount count;
+  if (!CountDeckStructure(deckText, count)) return RoughDeckSize(deckText);
+  DeckSize size;
+  size.Segments = Capped(count.Segments);
+  size.Patches = Capped(count.Patches);
   return size;
 }
 

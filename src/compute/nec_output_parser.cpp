@@ -1,8 +1,10 @@
 #include "compute/nec_output_parser.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <unordered_map>
 
 #include "compute/pattern_summary.h"
@@ -56,6 +58,46 @@ int ReadNumbers(std::string_view line, double* numbers, int capacity) {
 
 double F(double value) { return value; }
 
+// `word` is `lower` in either case.
+bool SameLetters(std::string_view word, std::string_view lower) {
+  if (word.size() != lower.size()) return false;
+  for (size_t i = 0; i < word.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(word[i])) != lower[i]) return false;
+  }
+  return true;
+}
+
+// True for a row where nec2c printed "NAN", "-nan", "INF" or the like in
+// place of a figure.
+bool HoldsNoNumber(std::string_view line) {
+  for (size_t at = 0; at < line.size();) {
+    at = line.find_first_not_of(" \t\r", at);
+    if (at == std::string_view::npos) break;
+    size_t end = line.find_first_of(" \t\r", at);
+    std::string_view word = line.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+    if (!word.empty() && (word[0] == '-' || word[0] == '+')) word.remove_prefix(1);
+    if (SameLetters(word.substr(0, word.find('(')), "nan") || SameLetters(word, "inf") ||
+        SameLetters(word, "infinity")) {
+      return true;
+    }
+    if (end == std::string_view::npos) break;
+    at = end;
+  }
+  return false;
+}
+
+// What a section's rows hold, in the words of the results.
+const char* FiguresOf(Section section) {
+  switch (section) {
+    case Section::InputParameters: return "impedance";
+    case Section::Currents: return "currents";
+    case Section::PowerBudget: return "power budget";
+    case Section::Pattern: return "radiation pattern";
+    case Section::Isolation: return "coupling";
+    default: return nullptr;
+  }
+}
+
 // A count or number of the output as an int; a value no int holds (only in
 // a damaged output) becomes 0.
 int Whole(double value) {
@@ -79,24 +121,116 @@ bool IsErrorLine(std::string_view text) {
          Contains(text, "IMPROPER LOAD TYPE");
 }
 
-class OutputReader {
+// The headings that tell how far a run has come, the furthest first.
+struct StageHeading {
+  const char* Heading;
+  const char* Text;
+};
+constexpr StageHeading Stages[] = {
+    {"TOTAL RUN TIME", "finishing"},
+    {"ISOLATION DATA", "computing the coupling"},
+    {"RADIATION PATTERNS", "computing the radiation pattern"},
+    {"POWER BUDGET", "computing the radiation pattern"},
+    {"CURRENTS AND LOCATION", "writing the currents"},
+    {"ANTENNA INPUT PARAMETERS", "writing the input parameters"},
+    {"MATRIX TIMING", "solving for the currents"},
+    {"FREQUENCY :", "filling and factoring the matrix"},
+    {"SEGMENTATION DATA", "reading the structure"},
+    {"COORDINATES MUST BE INPUT IN", "reading the structure"},
+};
+
+// A line longer than any of nec2c's is kept only this far, so that no
+// damaged output can make the reader hold much of it.
+constexpr size_t LongestLine = 4096;
+
+}  // namespace
+
+class NecOutputReader::Lines {
  public:
-  NecResults Read(std::string_view output) {
-    size_t start = 0;
-    while (start < output.size()) {
-      size_t end = output.find('\n', start);
-      // nec2c ends its last line without a line end. A line cut short by
-      // a cancelled run only adds to a record that is not complete.
-      if (end == std::string_view::npos) end = output.size();
-      Line(output.substr(start, end - start));
-      start = end + 1;
-      if (!results_.Error.empty() && !errorContinues_) break;
+  void Add(std::string_view text) {
+    while (!text.empty() && !stopped_) {
+      size_t end = text.find('\n');
+      if (end == std::string_view::npos) {
+        pending_.append(text.substr(0, LongestLine - std::min(LongestLine, pending_.size())));
+        return;
+      }
+      if (pending_.empty()) {
+        Read(text.substr(0, end));
+      } else {
+        pending_.append(text.substr(0, std::min(end, LongestLine - std::min(LongestLine, pending_.size()))));
+        Read(pending_);
+        pending_.clear();
+      }
+      text.remove_prefix(end + 1);
     }
+  }
+
+  NecResults End() {
+    // nec2c ends its last line without a line end. A line cut short by a
+    // cancelled run only adds to a record that is not complete.
+    if (!stopped_ && !pending_.empty()) Read(pending_);
+    pending_.clear();
+    stopped_ = true;
     Finish();
     return std::move(results_);
   }
 
+  // The line still being written counts too: nec2c ends its last one
+  // without a line end.
+  std::string StageText() const {
+    StageSoFar stage = stage_;
+    if (!stopped_) Follow(Trim(pending_), stage);
+    if (!stage.Heading) return "starting";
+    std::string text = stage.Heading->Text;
+    if (stage.FrequencyGiven) {
+      char at[40];
+      std::snprintf(at, sizeof at, " at %.3f MHz", stage.FrequencyMHz);
+      text += at;
+    }
+    return text;
+  }
+  long long SegmentsUsed() const { return segmentsUsed_; }
+  int InputTables() const { return inputTables_; }
+
  private:
+  // Reading stops at an error that continues on no further line.
+  void Read(std::string_view line) {
+    Line(line);
+    if (!results_.Error.empty() && !errorContinues_) stopped_ = true;
+  }
+
+  struct StageSoFar {
+    const StageHeading* Heading = nullptr;
+    bool FrequencyGiven = false;
+    double FrequencyMHz = 0;
+  };
+
+  // Pattern and current rows start with a digit or a sign and never carry
+  // a stage.
+  static void Follow(std::string_view text, StageSoFar& stage) {
+    if (text.empty() || (text[0] >= '0' && text[0] <= '9') || text[0] == '.' ||
+        (text[0] == '-' && text.size() > 1 && text[1] != '-')) {
+      return;
+    }
+    for (const StageHeading& heading : Stages) {
+      if (!Contains(text, heading.Heading)) continue;
+      stage.Heading = &heading;
+      break;
+    }
+    size_t frequency = text.find("FREQUENCY :");
+    if (frequency != std::string_view::npos) {
+      double value[1];
+      stage.FrequencyGiven = ReadNumbers(text.substr(frequency + 11), value, 1) == 1;
+      if (stage.FrequencyGiven) stage.FrequencyMHz = value[0];
+    }
+  }
+
+  std::string pending_;  // the start of a line whose end is still to come
+  bool stopped_ = false;
+  StageSoFar stage_;
+  long long segmentsUsed_ = -1;
+  int inputTables_ = 0;
+
   NecResults results_;
   Section section_ = Section::None;
   bool finished_ = false;
@@ -105,6 +239,7 @@ class OutputReader {
   std::string errorCard_;  // the card read last before the error
   PatternCut* cut_ = nullptr;
   bool patternHeaderSeen_ = false;
+  bool noNumberSeen_ = false;  // a row held NaN or infinity
   std::unordered_map<int, size_t> segmentIndex_;
 
   Computation& Current() {
@@ -114,6 +249,7 @@ class OutputReader {
 
   void Line(std::string_view raw) {
     std::string_view text = Trim(raw);
+    Follow(text, stage_);
     if (text.empty()) {
       EndOfBlock();
       return;
@@ -147,6 +283,7 @@ class OutputReader {
     }
     if (text.starts_with("TOTAL SEGMENTS USED:")) {
       results_.SegmentCount = CountAfterColon(text);
+      segmentsUsed_ = results_.SegmentCount;
       return;
     }
     if (text.starts_with("TOTAL PATCHES USED:")) {
@@ -155,6 +292,10 @@ class OutputReader {
     }
     if (text.starts_with("FREQUENCY :") || text.starts_with("FREQUENCY:")) {
       Frequency(text);
+      return;
+    }
+    if (const char* figures = FiguresOf(section_); figures && HoldsNoNumber(text)) {
+      NoFigures(figures);
       return;
     }
     switch (section_) {
@@ -181,6 +322,7 @@ class OutputReader {
       next = Section::Segmentation;
     } else if (Contains(text, "ANTENNA INPUT PARAMETERS")) {
       next = Section::InputParameters;
+      ++inputTables_;
       // A second table of sources at the same frequency belongs to a new
       // excitation: a computation of its own.
       if (!results_.Computations.empty() && !Current().Sources.empty()) {
@@ -213,6 +355,14 @@ class OutputReader {
     }
     section_ = next;
     return true;
+  }
+
+  void NoFigures(const std::string& figures) {
+    noNumberSeen_ = true;
+    std::vector<std::string>& missing = Current().NotComputed;
+    for (const std::string& m : missing)
+      if (m == figures) return;
+    missing.push_back(figures);
   }
 
   void EndOfBlock() {
@@ -335,7 +485,12 @@ class OutputReader {
         cut_->PhiVaries = sameTheta;
         cut_->FixedAngle = sameTheta ? p.Theta : p.Phi;
       }
-      if (!continues) cut_ = nullptr;
+      if (!continues) {
+        // A finished cut gives back its spare room: a large pattern's
+        // points are most of the record.
+        cut_->Points.shrink_to_fit();
+        cut_ = nullptr;
+      }
     }
     if (!cut_) {
       cuts.emplace_back();
@@ -382,52 +537,47 @@ class OutputReader {
                            : "The output ends before NEC finished: the run was cut short.";
       return;
     }
+    if (noNumberSeen_ && !HoldsAnyFigure()) {
+      results_.Error =
+          "nec2c computed no figures: its output holds NAN (not a number) where they belong. "
+          "This may come from wires that lie on one another or cross, a wire too thin or too "
+          "short for its segments, or a value on a card that is out of range (NAN, or near "
+          "1E308).";
+      return;
+    }
     results_.Complete = true;
+  }
+
+  bool HoldsAnyFigure() const {
+    for (const Computation& c : results_.Computations) {
+      if (!c.Sources.empty() || !c.Currents.empty() || c.Power.Given || !c.Cuts.empty() ||
+          !c.Coupling.empty()) {
+        return true;
+      }
+    }
+    return false;
   }
 };
 
-}  // namespace
+NecOutputReader::NecOutputReader() : lines_(std::make_unique<Lines>()) {}
+NecOutputReader::~NecOutputReader() = default;
+NecOutputReader::NecOutputReader(NecOutputReader&&) noexcept = default;
+NecOutputReader& NecOutputReader::operator=(NecOutputReader&&) noexcept = default;
 
-NecResults ParseNecOutput(std::string_view output) { return OutputReader().Read(output); }
+void NecOutputReader::Add(std::string_view text) { lines_->Add(text); }
+NecResults NecOutputReader::Finish() { return lines_->End(); }
+std::string NecOutputReader::Stage() const { return lines_->StageText(); }
+long long NecOutputReader::SegmentsUsed() const { return lines_->SegmentsUsed(); }
+int NecOutputReader::InputTables() const { return lines_->InputTables(); }
+
+NecResults ParseNecOutput(std::string_view output) {
+  NecOutputReader reader;
+  reader.Add(output);
+  return reader.Finish();
+}
 
 std::string RunStageFromOutput(std::string_view output) {
-  // The last section heading written so far tells where nec2c is.
-  struct Stage {
-    const char* Heading;
-    const char* Text;
-  } stages[] = {
-      {"TOTAL RUN TIME", "finishing"},
-      {"ISOLATION DATA", "computing the coupling"},
-      {"RADIATION PATTERNS", "computing the radiation pattern"},
-      {"POWER BUDGET", "computing the radiation pattern"},
-      {"CURRENTS AND LOCATION", "writing the currents"},
-      {"ANTENNA INPUT PARAMETERS", "writing the input parameters"},
-      {"MATRIX TIMING", "solving for the currents"},
-      {"FREQUENCY :", "filling and factoring the matrix"},
-      {"SEGMENTATION DATA", "reading the structure"},
-      {"COORDINATES MUST BE INPUT IN", "reading the structure"},
-  };
-  size_t best = std::string_view::npos;
-  const Stage* found = nullptr;
-  for (const Stage& stage : stages) {
-    size_t at = output.rfind(stage.Heading);
-    if (at != std::string_view::npos && (best == std::string_view::npos || at > best)) {
-      best = at;
-      found = &stage;
-    }
-  }
-  if (!found) return "starting";
-  std::string text = found->Text;
-  size_t frequency = output.rfind("FREQUENCY :");
-  if (frequency != std::string_view::npos && best >= frequency) {
-    double value[1];
-    size_t end = output.find('\n', frequency);
-    std::string_view line = output.substr(frequency + 11, end == std::string_view::npos ? std::string_view::npos : end - frequency - 11);
-    if (ReadNumbers(line, value, 1) == 1) {
-      char at[40];
-      std::snprintf(at, sizeof at, " at %.3f MHz", value[0]);
-      text += at;
-    }
-  }
-  return text;
+  NecOutputReader reader;
+  reader.Add(output);
+  return reader.Stage();
 }

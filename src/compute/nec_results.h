@@ -90,6 +90,10 @@ struct Computation {
   PowerBudget Power;
   std::vector<PatternCut> Cuts;
   std::vector<CouplingFigure> Coupling;
+  // What nec2c printed as NaN or infinity instead of figures ("impedance",
+  // "currents", "power budget", "radiation pattern", "coupling"): left out
+  // of the fields above.
+  std::vector<std::string> NotComputed;
 };
 
 struct NecResults {

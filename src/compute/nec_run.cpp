@@ -32,8 +32,9 @@ std::string EngineMissingMessage() {
 NecRun::~NecRun() { Cancel(); }
 
 bool NecRun::Start(const std::string& deckText, long long availableBytes,
-                   DeckComputation& outcome) {
+                   DeckComputation& outcome, KeepOutput keep) {
   outcome = {};
+  keep_ = keep;
   outcome.Size = EstimateDeckSize(deckText);
   std::string refusal = MemoryRefusal(outcome.Size, availableBytes);
   if (!refusal.empty()) {
@@ -65,6 +66,7 @@ bool NecRun::Start(const std::string& deckText, long long availableBytes,
   }
   running_ = true;
   outcome_ = outcome;
+  output_ = std::make_unique<GrowingFile>(dir + "/" + OutputName);
   return true;
 }
 
@@ -78,10 +80,14 @@ bool NecRun::Running() {
   return false;
 }
 
-std::string NecRun::OutputSoFar() const {
-  std::string text;
-  if (!directory_.Path().empty()) ReadWholeFile(directory_.Path() + "/" + OutputName, text);
-  return text;
+void NecRun::Take(std::string_view text) {
+  reader_.Add(text);
+  if (keep_ == KeepOutput::Yes) kept_.append(text);
+}
+
+size_t NecRun::ReadAppended(size_t most) {
+  if (!output_) return 0;
+  return output_->ReadAppended(most, [this](std::string_view text) { Take(text); });
 }
 
 void NecRun::Cancel() {
@@ -91,6 +97,7 @@ void NecRun::Cancel() {
     outcome_.Fault = RunFault::Cancelled;
     outcome_.Message = "The computation was cancelled.";
   }
+  output_.reset();
   directory_.Remove();
 }
 
@@ -107,8 +114,10 @@ DeckComputation NecRun::Finish() {
   }
   std::string console;
   ReadWholeFile(directory_.Path() + "/" + ConsoleName, console);
-  outcome.Output = OutputSoFar();
-  outcome.Results = ParseNecOutput(outcome.Output);
+  if (output_) output_->ReadRest([this](std::string_view text) { Take(text); });
+  output_.reset();
+  outcome.Output = std::move(kept_);
+  outcome.Results = reader_.Finish();
   directory_.Remove();
   // Every computation starts with a FREQUENCY heading in the output.
   if (outcome.Results.Complete && outcome.Results.Computations.empty()) {
@@ -138,10 +147,12 @@ DeckComputation NecRun::Finish() {
   return outcome;
 }
 
-DeckComputation ComputeDeckText(const std::string& deckText) {
+DeckComputation ComputeDeckText(const std::string& deckText, KeepOutput keep) {
   NecRun run;
   DeckComputation outcome;
-  if (!run.Start(deckText, AvailableMemoryBytes(), outcome)) return outcome;
-  while (run.Running()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  if (!run.Start(deckText, AvailableMemoryBytes(), outcome, keep)) return outcome;
+  while (run.Running()) {
+    if (run.ReadAppended(OutputBytesPerLook) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
   return run.Finish();
 }

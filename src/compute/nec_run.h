@@ -4,10 +4,13 @@
 // progress screen, or a pool of runs); ComputeDeckText does it all at once.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "compute/deck_size.h"
+#include "compute/nec_output_parser.h"
 #include "compute/nec_results.h"
+#include "platform/growing_file.h"
 #include "platform/temporary_directory.h"
 
 // The engine as a program name (looked up in PATH) or a path.
@@ -28,8 +31,13 @@ struct DeckComputation {
   std::string Message;
   DeckSize Size;           // estimated from the deck before the run
   NecResults Results;      // Complete only when Fault is None
-  std::string Output;      // nec2c's output file as it was left
+  std::string Output;      // nec2c's output file as it was left, when kept
 };
+
+// Whether a run keeps its whole output text beside the record (for tests
+// that hold the record to nec2c's own text); the program keeps only the
+// record, whatever the output's size.
+enum class KeepOutput { No, Yes };
 
 class NecRun {
  public:
@@ -41,11 +49,17 @@ class NecRun {
   // Checks the deck's size against the available memory (`availableBytes`,
   // negative for unknown), writes it and starts nec2c; false with
   // `outcome` filled when it could not start.
-  bool Start(const std::string& deckText, long long availableBytes, DeckComputation& outcome);
+  bool Start(const std::string& deckText, long long availableBytes, DeckComputation& outcome,
+             KeepOutput keep = KeepOutput::No);
   // True while nec2c is still computing (does not wait).
   bool Running();
-  // The output file as written so far.
-  std::string OutputSoFar() const;
+  // Reads what nec2c appended to its output since the last look, at most
+  // `most` bytes, so that one look takes a bounded time; returns the bytes
+  // read. The rest is read by Finish.
+  size_t ReadAppended(size_t most);
+  // What the output read so far tells (NecOutputReader).
+  const NecOutputReader& Progress() const { return reader_; }
+  long long OutputBytesRead() const { return output_ ? output_->BytesRead() : 0; }
   // Ends nec2c at once, reaps it and removes its files.
   void Cancel();
   // After Running() has turned false: the results, or the error; removes
@@ -53,7 +67,12 @@ class NecRun {
   DeckComputation Finish();
 
  private:
+  void Take(std::string_view text);
   TemporaryDirectory directory_;
+  std::unique_ptr<GrowingFile> output_;
+  NecOutputReader reader_;
+  KeepOutput keep_ = KeepOutput::No;
+  std::string kept_;
   int child_ = 0;
   bool running_ = false;
   int exitCode_ = 0;
@@ -61,8 +80,11 @@ class NecRun {
   DeckComputation outcome_;
 };
 
-// Runs the deck to its end; pauses between polls without a console.
-DeckComputation ComputeDeckText(const std::string& deckText);
+// Runs the deck to its end, reading the output as it grows; pauses between
+// polls without a console.
+DeckComputation ComputeDeckText(const std::string& deckText, KeepOutput keep = KeepOutput::No);
+// Bytes of output one look of a waiting loop reads at most.
+constexpr size_t OutputBytesPerLook = 4 << 20;
 
 // The message for nec2c missing, naming the package to install.
 std::string EngineMissingMessage();

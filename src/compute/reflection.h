@@ -4,6 +4,10 @@
 #include "compute/nec_results.h"
 
 constexpr long double DefaultReferenceOhms = 50.0L;
+// The reference impedances taken, and the decimals that show the lowest.
+constexpr long double LowestReferenceOhms = 0.001L;
+constexpr long double HighestReferenceOhms = 1.0e6L;
+constexpr int ReferenceDecimals = 3;
 
 struct Match {
   long double Reflection = 0;       // magnitude of the reflection coefficient

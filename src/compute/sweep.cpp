@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 
+#include "compute/pattern_summary.h"
 #include "compute/reflection.h"
 #include "compute/results_text.h"
 
@@ -110,6 +112,18 @@ NecResults MergeSweepResults(const std::vector<NecResults>& pieces) {
   return merged;
 }
 
+void TakeRequestedFrequencies(NecResults& sweep, const SweepRequest& request) {
+  const long double width = (request.StopMHz - request.StartMHz) / (request.Steps - 1);
+  for (Computation& c : sweep.Computations) {
+    const long double printed = c.FrequencyMHz;
+    long double step = std::round((printed - request.StartMHz) / width);
+    if (step < 0 || step > request.Steps - 1) continue;
+    const long double asked = SweepFrequency(request, static_cast<int>(step));
+    // Five significant digits are within half a unit of the fifth.
+    if (std::fabs(asked - printed) <= 5.1e-5L * std::fabs(asked)) c.FrequencyMHz = static_cast<double>(asked);
+  }
+}
+
 SweepFigures FigureSweep(const NecResults& sweep, long double reference) {
   SweepFigures f;
   const auto& steps = sweep.Computations;
@@ -132,21 +146,54 @@ SweepFigures FigureSweep(const NecResults& sweep, long double reference) {
   return f;
 }
 
-std::string SweepTableHeading() { return "  Frequency MHz        R ohms        X ohms      VSWR"; }
+bool SweepHasGains(const NecResults& sweep) {
+  for (const Computation& c : sweep.Computations)
+    if (!c.Cuts.empty()) return true;
+  return false;
+}
 
-std::string SweepTableRow(const Computation& step, long double reference) {
-  if (step.Sources.empty()) return Printed("%15.6f   no source", step.FrequencyMHz);
-  const ComplexValue z = step.Sources[0].Impedance;
-  return Printed("%15.6f %13.4f %13.4f %9s", step.FrequencyMHz, z.Re, z.Im,
-                 FormatVswr(z, reference).c_str());
+std::string SweepTableHeading(bool gains) {
+  return std::string("  Frequency MHz  Tag  Seg      R ohms      X ohms     VSWR") +
+         (gains ? "  Gain dBi  F/B dB" : "");
+}
+
+std::vector<std::string> SweepTableRows(const Computation& step, long double reference, bool gains) {
+  const std::string frequency = Printed("%15.6f", step.FrequencyMHz);
+  if (step.Sources.empty()) {
+    return {frequency + (step.NotComputed.empty() ? "   no source" : "   " + NotComputedText(step))};
+  }
+  std::string pattern;
+  if (gains) {
+    const PatternMaximum top = WholePatternMaximum(step);
+    const PatternCut* cut = top.Given ? &step.Cuts[top.Cut] : nullptr;
+    pattern = Printed(" %9s %7s", top.Given ? Printed("%.2f", top.Gain).c_str() : "-",
+                      cut && cut->FrontToBackGiven ? Printed("%.2f", cut->FrontToBack).c_str() : "-");
+  }
+  std::vector<std::string> rows;
+  for (const SourceParameters& s : step.Sources) {
+    rows.push_back((rows.empty() ? frequency : std::string(15, ' ')) +
+                   Printed(" %4d %4d %11.4f %11.4f %8s", s.Tag, s.Segment, s.Impedance.Re,
+                           s.Impedance.Im, FormatVswr(s.Impedance, reference).c_str()) +
+                   (rows.empty() ? pattern : ""));
+  }
+  return rows;
+}
+
+std::vector<std::string> SweepTable(const NecResults& sweep, long double reference) {
+  const bool gains = SweepHasGains(sweep);
+  std::vector<std::string> table;
+  for (const Computation& step : sweep.Computations) {
+    for (std::string& row : SweepTableRows(step, reference, gains)) table.push_back(std::move(row));
+  }
+  return table;
 }
 
 std::string SweepReport(const NecResults& sweep, long double reference) {
   std::string text;
   if (!sweep.Comment.empty()) text += sweep.Comment[0] + "\n";
-  text += Printed("Sweep of %zu frequencies, reference %.2Lf ohms\n", sweep.Computations.size(), reference);
-  text += SweepTableHeading() + "\n";
-  for (const Computation& step : sweep.Computations) text += SweepTableRow(step, reference) + "\n";
+  text += Printed("Sweep of %zu frequencies, reference ", sweep.Computations.size()) + FormatOhms(reference) + "\n";
+  text += SweepTableHeading(SweepHasGains(sweep)) + "\n";
+  for (const std::string& row : SweepTable(sweep, reference)) text += row + "\n";
   SweepFigures f = FigureSweep(sweep, reference);
   if (f.Given) {
     text += Printed("Lowest VSWR %.3f at %s\n", f.LowestVswr,
@@ -157,17 +204,6 @@ std::string SweepReport(const NecResults& sweep, long double reference) {
                       f.BandOpenLow || f.BandOpenHigh ? " (beyond the sweep's end)" : "");
     } else {
       text += "VSWR <= 2 nowhere in the sweep\n";
-    }
-  }
-  return text;
-}
-
-std::string SweepCsv(const NecResults& sweep, long double reference) {
-  std::string text = "frequency_mhz,tag,segment,r_ohms,x_ohms,vswr\n";
-  for (const Computation& step : sweep.Computations) {
-    for (const SourceParameters& s : step.Sources) {
-      text += Printed("%.6f,%d,%d,%.6E,%.6E,%s\n", step.FrequencyMHz, s.Tag, s.Segment, s.Impedance.Re,
-                      s.Impedance.Im, FormatVswr(s.Impedance, reference).c_str());
     }
   }
   return text;

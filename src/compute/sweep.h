@@ -41,6 +41,10 @@ std::vector<SweepPiece> SplitSweep(const std::string& deckText, const SweepReque
 // the first, the computations of all; incomplete when any piece is.
 NecResults MergeSweepResults(const std::vector<NecResults>& pieces);
 
+// nec2c prints frequencies to five digits (142.19 for 142.193548): each
+// computation that is a step of `request` takes the step's frequency.
+void TakeRequestedFrequencies(NecResults& sweep, const SweepRequest& request);
+
 // The numbers of a sweep at a glance, for its first source.
 struct SweepFigures {
   bool Given = false;    // every step has a source
@@ -52,9 +56,15 @@ struct SweepFigures {
 };
 SweepFigures FigureSweep(const NecResults& sweep, long double referenceOhms);
 
-// The sweep as aligned text and as CSV rows (for --sweep).
+// The sweep as aligned text (for --sweep; its CSV is ResultsCsv's).
 std::string SweepReport(const NecResults& sweep, long double referenceOhms);
-std::string SweepCsv(const NecResults& sweep, long double referenceOhms);
-// One row of the table: "  14.000   73.12   -2.31   1.47"
-std::string SweepTableRow(const Computation& step, long double referenceOhms);
-std::string SweepTableHeading();
+// True when the sweep kept the deck's pattern at its steps.
+bool SweepHasGains(const NecResults& sweep);
+// The table's rows of one step, one per source (the frequency on the first):
+// "      14.000000    1    6     73.1200     -2.3100     1.47", with the
+// whole pattern's maximum gain and its F/B when `gains`.
+std::vector<std::string> SweepTableRows(const Computation& step, long double referenceOhms,
+                                        bool gains);
+std::string SweepTableHeading(bool gains);
+// The table of the whole sweep, row by row.
+std::vector<std::string> SweepTable(const NecResults& sweep, long double referenceOhms);

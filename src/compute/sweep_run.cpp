@@ -8,16 +8,6 @@
 
 #include "platform/temporary_directory.h"
 
-namespace {
-
-int CountOf(const std::string& text, const std::string& word) {
-  int count = 0;
-  for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size())) ++count;
-  return count;
-}
-
-}  // namespace
-
 int UsableCores() {
   cpu_set_t set;
   CPU_ZERO(&set);
@@ -111,7 +101,8 @@ int SweepRun::StepsDone() {
     if (finished_[i]) {
       steps += pieces_[i].Count;
     } else if (runs_[i]) {
-      steps += std::min(pieces_[i].Count, CountOf(runs_[i]->OutputSoFar(), "ANTENNA INPUT PARAMETERS"));
+      runs_[i]->ReadAppended(OutputBytesPerLook);
+      steps += std::min(pieces_[i].Count, runs_[i]->Progress().InputTables());
     }
   }
   return steps;
@@ -140,6 +131,7 @@ DeckComputation SweepRun::Finish() {
   std::vector<NecResults> pieces;
   for (DeckComputation& piece : done_) pieces.push_back(std::move(piece.Results));
   merged.Results = MergeSweepResults(pieces);
+  TakeRequestedFrequencies(merged.Results, request_);
   if (!merged.Results.Complete) {
     merged.Fault = RunFault::NecError;
     merged.Message = merged.Results.Error;

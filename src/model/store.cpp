@@ -15,6 +15,7 @@ void ResetModelStore() {
   std::fill(std::begin(Model.Elements), std::end(Model.Elements), MajorElement{});
   std::fill(std::begin(Model.ChordsA), std::end(Model.ChordsA), ChordTable{});
   std::fill(std::begin(Model.ChordsB), std::end(Model.ChordsB), ChordTable{});
+  Model.Electrical = ElectricalModel{};
   Shell = ShellValues{};
   Transforms = TransformValues{};
 }
@@ -24,6 +25,7 @@ int16_t SpanCount(int nodeCount) { return nodeCount == 2 ? 1 : static_cast<int16
 
 void DeleteElement(int n) {
   if (n < 0 || n >= Model.ElementCount) return;
+  RemoveElectricalItemsOf(n);
   Model.ElementCount--;
   if (n < Model.ElementCount) {
     std::copy(&Model.Elements[n + 1], &Model.Elements[Model.ElementCount + 1], &Model.Elements[n]);
@@ -44,6 +46,7 @@ void ReplaceModelElements(const MajorElement* records, const ChordTable* chordsA
   std::copy(chordsA, chordsA + count, Model.ChordsA);
   std::copy(chordsB, chordsB + count, Model.ChordsB);
   Model.ElementCount = static_cast<int16_t>(count);
+  Model.Electrical = ElectricalModel{};
   Model.NominalSegmentLength = length;
   Model.SegmentLengthGiven = true;
   Model.CurrentElement = static_cast<int16_t>(count - 1);

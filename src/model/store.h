@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "model/electrical.h"
+
 struct Vector3 {
   float x = 0, y = 0, z = 0;
 };
@@ -68,6 +70,7 @@ struct ModelStore {
   float NominalSegmentLength = 0;
   bool SegmentLengthGiven = false;
   bool ModelSaved = true;
+  ElectricalModel Electrical;  // material, loads, lines, ground
 };
 
 // Values owned by the shell that commands read and set.
@@ -99,7 +102,8 @@ extern TransformValues Transforms;
 void ResetModelStore();
 
 // Makes the first `count` records and their chord tables, segmented at
-// `length`, the whole model; the last of them becomes the current element.
+// `length`, the whole model (without loads, lines or ground); the last of
+// them becomes the current element.
 void ReplaceModelElements(const MajorElement* records, const ChordTable* chordsA,
                           const ChordTable* chordsB, int count, float length);
 
@@ -107,3 +111,24 @@ int16_t LastSpanIndex(int nodeCount);
 int16_t SpanCount(int nodeCount);
 // Removes element n, moving the later records and their chord tables down.
 void DeleteElement(int n);
+
+// The loads and lines that follow the elements' segmentation, as store
+// operations (model/electrical.cpp).
+struct ElectricalChanges {
+  int Moved = 0;    // items now on another segment number, at the same point
+  int Removed = 0;  // items whose element is gone or no longer a wire
+};
+// Puts every load and line whose element was cut into another number of
+// segments on the segment that holds its old point; items on an element
+// that is no longer a wire are removed.
+ElectricalChanges FollowSegmentation();
+// Removes the items on element n and renumbers those on later elements, as
+// DeleteElement moves the records; returns how many were removed.
+int RemoveElectricalItemsOf(int n);
+// Copies the loads of elements first..last (and the lines with both ends
+// among them) to the elements `offset` places on; false when the tables are
+// full (what fits is copied).
+bool CopyElectricalItems(int first, int last, int offset);
+// Adds the loads and lines of a merged model whose elements start at
+// element `first`; false when the tables are full (nothing is added).
+bool MergeElectricalItems(const ElectricalModel& merged, int first);

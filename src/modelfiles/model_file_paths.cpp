@@ -4,6 +4,7 @@
 
 #include "console/file_chooser.h"
 #include "model/store.h"
+#include "modelfiles/electrical_file.h"
 #include "modelfiles/element_record.h"
 #include "modelfiles/loaded_segmentation.h"
 #include "modelfiles/model_file_format.h"
@@ -16,6 +17,7 @@ struct ReadModel {
   MajorElement Records[MaxElements];
   ChordTable ChordsA[MaxElements];
   ChordTable ChordsB[MaxElements];
+  ElectricalModel Electrical;
 };
 ReadModel Read;
 
@@ -87,7 +89,25 @@ bool ReadModelFiles(const ModelPath& path, std::string& problem) {
                   : "an element of " + elementPath + " does not fit the segmentation limits at its nominal segment length";
     return false;
   }
+  const std::string electricalName = FindCompanionFile(path.Directory, path.Base, "elec");
+  if (!electricalName.empty()) {
+    const std::string electricalPath = InDirectory(path, electricalName);
+    ElectricalFileProblem electricalFault;
+    if (!ReadWholeFile(electricalPath, bytes)) {
+      problem = electricalPath + " cannot be read";
+      return false;
+    }
+    if (!ParseElectricalFile(bytes, Read.Records, Read.Count, Read.Electrical, electricalFault)) {
+      problem = ElectricalProblemText(electricalFault, electricalPath);
+      problem.pop_back();  // the caller ends the sentence
+      return false;
+    }
+  } else {
+    Read.Electrical = ElectricalModel{};
+  }
   ReplaceModelElements(Read.Records, Read.ChordsA, Read.ChordsB, Read.Count, length);
+  Model.Electrical = Read.Electrical;
+  FollowSegmentation();
   Model.ModelSaved = true;
   Shell.ModelDirectory = path.Directory;
   Shell.ModelName = path.Base;
@@ -101,11 +121,14 @@ bool WriteModelFiles(const ModelPath& path, std::string& problem) {
     return false;
   }
   FinishInterruptedWrites(path.Directory);
-  if (!WriteFilesReplacing({{InDirectory(path, path.Base + ".he"),
-                             EncodeElementFile(Model.Elements, Model.ElementCount)},
-                            {InDirectory(path, path.Base + ".seg"),
-                             EncodeSegmentLength(Model.NominalSegmentLength)}},
-                           error)) {
+  std::vector<FileToWrite> files = {
+      {InDirectory(path, path.Base + ".he"), EncodeElementFile(Model.Elements, Model.ElementCount)},
+      {InDirectory(path, path.Base + ".seg"), EncodeSegmentLength(Model.NominalSegmentLength)}};
+  const std::string electrical = InDirectory(path, path.Base + ".elec");
+  if (HasElectricalItems(Model.Electrical) || PathExists(electrical)) {
+    files.push_back({electrical, EncodeElectricalFile(Model.Electrical)});
+  }
+  if (!WriteFilesReplacing(files, error)) {
     problem = "the model could not be written as " + ModelPathText(path) + ": " + error;
     return false;
   }

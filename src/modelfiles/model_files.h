@@ -33,3 +33,10 @@ struct DeckImportSummary;
 // The Load command: choose, read, check, replace or merge, segment. A NEC
 // deck chosen in the browser is imported; `summary` then tells about it.
 LoadOutcome LoadModel(DeckImportSummary* summary = nullptr);
+
+struct ElectricalChanges;
+// Tells the user about loads and lines that a re-segmentation moved to
+// another segment number or removed ("# ..." and a key); nothing when none.
+void ReportElectricalChanges(const ElectricalChanges& changes);
+// The words of that message ("" when nothing changed).
+std::string ElectricalChangesText(const ElectricalChanges& changes);

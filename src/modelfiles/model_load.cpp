@@ -7,6 +7,7 @@
 #include "console/prompts.h"
 #include "model/store.h"
 #include "modelfiles/deck_import.h"
+#include "modelfiles/electrical_file.h"
 #include "modelfiles/element_record.h"
 #include "modelfiles/loaded_segmentation.h"
 #include "modelfiles/model_file_format.h"
@@ -40,6 +41,7 @@ struct LoadPlan {
   // The records as read, with an older model's new radii: what goes back
   // to disc. Records itself is segmented.
   MajorElement AsRead[MaxElements];
+  ElectricalModel Electrical;  // the model's .elec, read against Records
 };
 
 std::string PathOf(const LoadPlan& plan, const std::string& name) { return plan.Directory + "/" + name; }
@@ -141,6 +143,35 @@ bool SegmentPlan(LoadPlan& plan, float length, bool& needsLonger) {
   return true;
 }
 
+// The loads, lines, material and ground of NAME.elec, read against the
+// segmented records; a model without one has none. False, with the line
+// that cannot be read reported, when the model should not be loaded.
+bool ReadElectricalFile(LoadPlan& plan) {
+  plan.Electrical = ElectricalModel{};
+  const std::string name = Companion(plan, "elec");
+  if (name.empty()) return true;
+  std::string text;
+  if (!ReadFile(PathOf(plan, name), text)) return false;
+  ElectricalFileProblem problem;
+  if (ParseElectricalFile(text, plan.Records, plan.Count, plan.Electrical, problem)) return true;
+  ReportFileFault(ElectricalProblemText(problem, PathOf(plan, name)) + " The model is not loaded.");
+  return false;
+}
+
+// The electrical items join the model: the whole of them on a replacing
+// load, the loads and lines renumbered on a merge (the model keeps its own
+// material and ground). False, reported, when they do not fit.
+bool TakeElectricalItems(const LoadPlan& plan, int first) {
+  if (!plan.Merging) {
+    Model.Electrical = plan.Electrical;
+    return true;
+  }
+  if (MergeElectricalItems(plan.Electrical, first)) return true;
+  ReportFileFault("The loads and lines of " + PathOf(plan, plan.FileName) +
+                  " do not fit beside the model's: the merged elements have none.");
+  return false;
+}
+
 // Brings an older model to the current form on disc: its wires carry the
 // new radii, the ".seg" file holds the length (replacing only) and the
 // ".sl" and ".pl" files are gone. False, with the message shown, when the
@@ -195,6 +226,8 @@ LoadOutcome ImportDeck(LoadPlan& plan, DeckImportSummary* summary) {
   std::copy(plan.ChordsA, plan.ChordsA + plan.Count, Model.ChordsA + first);
   std::copy(plan.ChordsB, plan.ChordsB + plan.Count, Model.ChordsB + first);
   Model.ElementCount = static_cast<int16_t>(first + plan.Count);
+  if (!plan.Merging) Model.Electrical = ElectricalModel{};
+  ReportElectricalChanges(FollowSegmentation());
   Shell.ModelName = plan.Base;
   Model.ModelSaved = false;
   Model.SegmentLengthGiven = true;
@@ -234,7 +267,7 @@ LoadOutcome LoadModel(DeckImportSummary* summary) {
   }
   std::copy(plan.Records, plan.Records + plan.Count, plan.AsRead);
   bool needsLonger = false;
-  if (!SegmentPlan(plan, length, needsLonger)) return Stopped(plan);
+  if (!SegmentPlan(plan, length, needsLonger) || !ReadElectricalFile(plan)) return Stopped(plan);
   const bool onDisc = !plan.Older || ConvertOlderModel(plan, plan.AsRead, length);
 
   const int first = plan.Merging ? Model.ElementCount : 0;
@@ -242,9 +275,12 @@ LoadOutcome LoadModel(DeckImportSummary* summary) {
   std::copy(plan.ChordsA, plan.ChordsA + plan.Count, Model.ChordsA + first);
   std::copy(plan.ChordsB, plan.ChordsB + plan.Count, Model.ChordsB + first);
   Model.ElementCount = static_cast<int16_t>(first + plan.Count);
+  if (!plan.Merging) Model.Electrical = ElectricalModel{};
+  const bool electricalTaken = TakeElectricalItems(plan, first);
+  ReportElectricalChanges(FollowSegmentation());
   Shell.ModelName = plan.Base;
   Model.NominalSegmentLength = length;
-  Model.ModelSaved = !plan.Merging && onDisc;
+  Model.ModelSaved = !plan.Merging && onDisc && electricalTaken;
   Model.SegmentLengthGiven = true;
   Model.CurrentElement = static_cast<int16_t>(Model.ElementCount - 1);
   return needsLonger ? LoadOutcome::LoadedNeedsLonger : LoadOutcome::Loaded;

@@ -1,6 +1,7 @@
 #include "console/file_prompts.h"
 #include "console/prompts.h"
 #include "model/store.h"
+#include "modelfiles/electrical_file.h"
 #include "modelfiles/element_record.h"
 #include "modelfiles/model_files.h"
 #include "platform/console.h"
@@ -23,10 +24,15 @@ std::string ModelFilePath(const std::string& directory, const std::string& name,
 // or the new one.
 bool WriteModelFiles(const std::string& directory, const std::string& name, std::string& error) {
   FinishInterruptedWrites(directory);
-  return WriteFilesReplacing(
-      {{ModelFilePath(directory, name, "he"), EncodeElementFile(Model.Elements, Model.ElementCount)},
-       {ModelFilePath(directory, name, "seg"), EncodeSegmentLength(Model.NominalSegmentLength)}},
-      error);
+  std::vector<FileToWrite> files = {
+      {ModelFilePath(directory, name, "he"), EncodeElementFile(Model.Elements, Model.ElementCount)},
+      {ModelFilePath(directory, name, "seg"), EncodeSegmentLength(Model.NominalSegmentLength)}};
+  // A model of perfect wires in free space needs no .elec; one left from
+  // an earlier save is written too, so that it cannot bring back old loads.
+  if (HasElectricalItems(Model.Electrical) || !FindCompanionFile(directory, name, "elec", "he").empty()) {
+    files.push_back({ModelFilePath(directory, name, "elec"), EncodeElectricalFile(Model.Electrical)});
+  }
+  return WriteFilesReplacing(files, error);
 }
 
 SaveOutcome SaveModel() {

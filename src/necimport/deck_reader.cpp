@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "necimport/card_fields.h"
@@ -64,12 +66,19 @@ long double Distance(const DeckPoint& a, const DeckPoint& b) {
 
 class DeckReader {
  public:
-  DeckReader(ImportedDeck& deck, DeckProblem& problem) : deck_(deck), problem_(problem) {
+  DeckReader(ImportedDeck& deck, DeckProblem& problem, bool counting = false)
+      : deck_(deck), problem_(problem), counting_(counting) {
     deck_ = ImportedDeck{};
     problem_ = DeckProblem{};
   }
 
   bool Read(std::string_view text);
+  DeckStructureCount Counted() const {
+    DeckStructureCount count;
+    for (int segments : segments_) count.Segments += segments;
+    count.Patches = patches_;
+    return count;
+  }
 
  private:
   bool Refuse(const std::string& reason) {
@@ -87,12 +96,21 @@ class DeckReader {
   void Scale(long double factor);
   bool Append(const DeckWire& w);
   bool CheckWires();
+  bool ReadCards(std::string_view text);
+  // Counts far beyond any machine stay there, so that no product overflows.
+  void MultiplyPatches(long long copies) {
+    constexpr long long most = 1000000000000LL;
+    patches_ = copies > 0 && patches_ > most / copies ? most : patches_ * copies;
+  }
 
   ImportedDeck& deck_;
   DeckProblem& problem_;
   CardFields card_;
   int line_ = 0;
   std::vector<long> tags_;  // the tag of every wire, also beyond the model's
+  std::vector<int> segments_;  // the segments of every wire
+  long long patches_ = 0;
+  bool counting_ = false;   // patches are counted, a model's limits left out
   bool skipNext_ = false;   // the next line was read with this card (a GC)
 };
 
@@ -103,6 +121,7 @@ bool DeckReader::Append(const DeckWire& w) {
   }
   if (deck_.WireCount < MaxElements) deck_.Wires[deck_.WireCount++] = w;
   tags_.push_back(w.Tag);
+  segments_.push_back(w.Segments);
   return true;
 }
 
@@ -226,14 +245,18 @@ bool DeckReader::Move(const Transform& t, long from, long repeats, long incremen
     }
     return true;
   }
+  // NEC copies every patch with each copy, whatever the first tag.
+  MultiplyPatches(repeats + 1);
   for (long r = 0; r < repeats; ++r) {
     const long end = static_cast<long>(tags_.size());
+    if (end == from) break;  // nothing to copy
     for (long i = from; i < end; ++i) {
       DeckWire w;
       if (i < deck_.WireCount) {
         w = moved(i);
       } else {
         w.Tag = tags_[i] != 0 ? tags_[i] + increment : 0;
+        w.Segments = segments_[i];
       }
       if (!Append(w)) return false;
     }
@@ -264,6 +287,7 @@ bool DeckReader::Reflect(int axis, long increment) {
       a = b;
     }
   }
+  MultiplyPatches(2);
   for (long i = 0; i < count; ++i) {
     DeckWire w;
     if (i < deck_.WireCount) {
@@ -272,6 +296,7 @@ bool DeckReader::Reflect(int axis, long increment) {
       Coordinate(w.End, axis) = -Coordinate(w.End, axis);
     }
     w.Tag = tags_[i] != 0 ? tags_[i] + increment : 0;
+    w.Segments = segments_[i];
     if (!Append(w)) return false;
   }
   return true;
@@ -352,6 +377,11 @@ bool DeckReader::Card(std::string_view next, bool& ended) {
     ended = true;
     return true;
   }
+  if (counting_ && (m == "SP" || m == "SM" || m == "SC")) {
+    if (m == "SP") ++patches_;
+    if (m == "SM") patches_ += static_cast<long long>(std::max(0L, i1)) * std::max(0L, i2);
+    return true;
+  }
   if (m == "SP" || m == "SM" || m == "SC") return Refuse("surface patches cannot be imported");
   if (m == "GF") return Refuse("a structure read from another file cannot be imported");
   return Refuse("this is no geometry card a model can hold");
@@ -392,6 +422,11 @@ bool DeckReader::CheckWires() {
 }
 
 bool DeckReader::Read(std::string_view text) {
+  if (counting_) return ReadCards(text);
+  return ReadCards(text) && CheckWires();
+}
+
+bool DeckReader::ReadCards(std::string_view text) {
   std::vector<std::string_view> lines;
   for (size_t start = 0; start < text.size();) {
     size_t end = text.find('\n', start);
@@ -412,7 +447,7 @@ bool DeckReader::Read(std::string_view text) {
     if (!Card(i + 1 < lines.size() ? lines[i + 1] : std::string_view{}, ended)) return false;
     if (skipNext_) ++i;
   }
-  return CheckWires();
+  return true;
 }
 
 }  // namespace
@@ -420,6 +455,16 @@ bool DeckReader::Read(std::string_view text) {
 bool ReadNecDeck(std::string_view text, ImportedDeck& deck, DeckProblem& problem) {
   DeckReader reader(deck, problem);
   return reader.Read(text);
+}
+
+bool CountDeckStructure(std::string_view text, DeckStructureCount& count) {
+  // The record of wires a model could take is large: one per call.
+  auto deck = std::make_unique<ImportedDeck>();
+  DeckProblem problem;
+  DeckReader reader(*deck, problem, true);
+  const bool ok = reader.Read(text);
+  count = reader.Counted();
+  return ok;
 }
 
 std::string DeckProblemText(const DeckProblem& problem) {

@@ -49,6 +49,17 @@ constexpr long MaxCountedWires = 1000000;
 // hold or nec2c would refuse; `deck` is then of no use.
 bool ReadNecDeck(std::string_view text, ImportedDeck& deck, DeckProblem& problem);
 
+// The segments and patches NEC builds from a deck's geometry cards, read
+// as ReadNecDeck reads them (GM's first tag included) but with patches
+// counted and without the limits of a model. False when a card stops the
+// reading (one nec2c would refuse too, or one never counted, GF); the
+// counts are then those before it.
+struct DeckStructureCount {
+  long long Segments = 0;
+  long long Patches = 0;
+};
+bool CountDeckStructure(std::string_view text, DeckStructureCount& count);
+
 // "line 7, SP: surface patches cannot be imported" and the like.
 std::string DeckProblemText(const DeckProblem& problem);
 // "no GE card", "no ground plane", "a ground plane connected to the wires"...

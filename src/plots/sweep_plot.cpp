@@ -172,8 +172,8 @@ int OhmsY(const SweepScales& s, double ohms) {
 
 void DrawSweepPlot(const NecResults& sweep, const std::string& deckName, long double reference) {
   const SweepScales s = ScalesOf(sweep, reference);
-  ClearPicture(Printed("Sweep of %s: %zu frequencies, reference %.2Lf ohms", deckName.c_str(),
-                       sweep.Computations.size(), reference),
+  ClearPicture(Printed("Sweep of %s: %zu frequencies, reference ", deckName.c_str(),
+                       sweep.Computations.size()) + FormatOhms(reference),
                sweep.Comment.empty() ? "" : sweep.Comment[0]);
   bool sources = !sweep.Computations.empty();
   for (const Computation& c : sweep.Computations) sources = sources && !c.Sources.empty();

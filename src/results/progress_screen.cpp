@@ -1,8 +1,7 @@
-#include <cstdlib>
+#include <algorithm>
 #include <functional>
 #include <string>
 
-#include "compute/nec_output_parser.h"
 #include "compute/sweep_run.h"
 #include "console/screen.h"
 #include "platform/console.h"
@@ -22,14 +21,6 @@ int64_t ElapsedHundredths(int64_t start) {
   return now - start;
 }
 
-// "TOTAL SEGMENTS USED: n" once nec2c has read the structure; -1 before.
-long long SegmentsFromOutput(const std::string& output) {
-  size_t at = output.find("TOTAL SEGMENTS USED:");
-  if (at == std::string::npos) return -1;
-  long long count = std::strtoll(output.c_str() + at + 20, nullptr, 10);
-  return count < 0 ? 0 : count;
-}
-
 void DrawFrame(const std::string& deckName, const DeckSize& size, long long available) {
   ConClearScreen();
   HeadingRow(1, "Computing with NEC: " + deckName);
@@ -42,7 +33,9 @@ void DrawFrame(const std::string& deckName, const DeckSize& size, long long avai
 }
 
 // Polls `running` until it turns false, keeping the elapsed time and what
-// `stage` reads on the screen; false when Esc called `cancel`.
+// `stage` reads on the screen; false when Esc called `cancel`. `running`
+// reads a bounded part of the output at each poll, so keys are seen between
+// the parts whatever the output's size.
 bool PollWithProgress(const std::function<bool()>& running, const std::function<void()>& cancel,
                       const std::function<void()>& stage) {
   const int64_t start = ConDevice()->Hundredths();
@@ -80,13 +73,17 @@ bool RunWithProgress(const std::string& deckText, const std::string& deckName,
   if (!run.Start(deckText, available, done)) return true;
   DrawFrame(deckName, done.Size, available);
   LabelAndValue(6, "Stage:", "starting");
-  bool ended = PollWithProgress([&] { return run.Running(); }, [&] { run.Cancel(); },
-                                [&] {
-                                  std::string output = run.OutputSoFar();
-                                  long long segments = SegmentsFromOutput(output);
-                                  if (segments >= 0) LabelAndValue(3, "Segments:", std::to_string(segments));
-                                  LabelAndValue(6, "Stage:", RunStageFromOutput(output));
-                                });
+  bool ended = PollWithProgress(
+      [&] {
+        run.ReadAppended(OutputBytesPerLook);
+        return run.Running();
+      },
+      [&] { run.Cancel(); },
+      [&] {
+        long long segments = run.Progress().SegmentsUsed();
+        if (segments >= 0) LabelAndValue(3, "Segments:", std::to_string(std::max(0LL, segments)));
+        LabelAndValue(6, "Stage:", run.Progress().Stage());
+      });
   if (!ended) return false;
   done = run.Finish();
   return true;

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "compute/pattern_summary.h"
 #include "compute/reflection.h"
 #include "compute/results_text.h"
 #include "console/entry.h"
@@ -18,8 +19,6 @@ constexpr int FirstBodyRow = 3;
 constexpr int LastBodyRow = 22;
 constexpr int PromptRow = 23;
 constexpr int MessageRowNumber = 24;
-constexpr long double LowestReference = 0.001L;
-constexpr long double HighestReference = 1.0e6L;
 
 struct Line {
   int Colour;
@@ -37,10 +36,11 @@ std::vector<Line> PageLines(const NecResults& results, const Computation& c, lon
   std::vector<Line> lines;
   std::string heading = "Frequency " + FormatFrequency(c.FrequencyMHz);
   if (!c.Environment.empty()) heading += "   " + c.Environment;
-  heading += "   Reference " + Printed("%.2Lf ohms", reference);
+  heading += "   Reference " + FormatOhms(reference);
   lines.push_back({White, heading});
   if (!results.Comment.empty()) lines.push_back({LightGreen, results.Comment[0]});
   lines.push_back({LightCyan, ""});
+  if (!c.NotComputed.empty()) lines.push_back({LightMagenta, NotComputedText(c) + "."});
   if (!c.Sources.empty()) {
     lines.push_back({Yellow, " Tag  Seg  Impedance                   VSWR  Reflection  Input power"});
     for (const SourceParameters& s : c.Sources) {
@@ -52,21 +52,28 @@ std::vector<Line> PageLines(const NecResults& results, const Computation& c, lon
     }
   }
   if (c.Power.Given) {
-    lines.push_back({Yellow, "Power budget:"});
+    lines.push_back({Yellow, "Power budget (structure loss: wire, loads; network loss: lines, networks):"});
     lines.push_back({LightCyan, " input " + FormatWatts(c.Power.Input) + ", radiated " +
                                     FormatWatts(c.Power.Radiated) + ", structure loss " +
                                     FormatWatts(c.Power.StructureLoss)});
-    lines.push_back({LightCyan, " efficiency " + FormatPercent(c.Power.Efficiency)});
+    lines.push_back({LightCyan, " efficiency " + FormatPercent(c.Power.Efficiency) +
+                                    ", network loss " + FormatWatts(c.Power.NetworkLoss)});
   }
   if (!c.Cuts.empty()) {
-    lines.push_back({Yellow, "Pattern cut             Max gain   Theta       Phi         F/B       -3 dB"});
+    // Over a ground the elevation of a maximum (its take-off angle) says
+    // more than its theta.
+    const bool ground = OverGround(c);
+    if (!PatternMaximumLine(c).empty()) lines.push_back({White, PatternMaximumLine(c)});
+    lines.push_back({Yellow, ground ? "Pattern cut             Max gain   Take-off    Phi         F/B       -3 dB"
+                                    : "Pattern cut             Max gain   Theta       Phi         F/B       -3 dB"});
     for (const PatternCut& cut : c.Cuts) {
       std::string row = Padded(" " + CutName(cut), 22);
       if (cut.MaxGain <= -999.0) {
         row += "no radiation";
       } else {
         row += Printed("%10s", FormatGain(cut.MaxGain).c_str()) + "  " +
-               Padded(Angle(cut.MaxTheta), 12) + Padded(Angle(cut.MaxPhi), 12) +
+               Padded(Angle(ground ? TakeOffAngle(cut.MaxTheta) : cut.MaxTheta), 12) +
+               Padded(Angle(cut.MaxPhi), 12) +
                Padded(cut.FrontToBackGiven ? Printed("%.2f dB", cut.FrontToBack) : "-", 10) +
                (cut.BeamwidthGiven ? Printed("%.1f deg", cut.Beamwidth) : "-");
       }
@@ -117,8 +124,8 @@ void AskReference() {
   ConTextColour(Yellow);
   ConWrite("Reference impedance (ohms): ");
   long double ohms = Shell.ReferenceOhms;
-  TerminatingKey key = ReadRealInRange(ohms, 10, 2, ConWhereX(), PromptRow, MessageRowNumber,
-                                       LowestReference, HighestReference);
+  TerminatingKey key = ReadRealInRange(ohms, 10, ReferenceDecimals, ConWhereX(), PromptRow,
+                                       MessageRowNumber, LowestReferenceOhms, HighestReferenceOhms);
   if (!key.IsEsc()) Shell.ReferenceOhms = static_cast<float>(ohms);
   NormalColours();
 }

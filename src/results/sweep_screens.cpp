@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "compute/results_text.h"
 #include "compute/sweep.h"
@@ -33,19 +34,19 @@ std::string BandLine(const SweepFigures& f) {
          (f.BandOpenLow || f.BandOpenHigh ? " (to the sweep's end)" : "");
 }
 
-void DrawTablePage(const NecResults& sweep, const std::string& deckName, size_t page, size_t pages) {
+void DrawTablePage(const NecResults& sweep, const std::vector<std::string>& table,
+                   const std::string& deckName, size_t page, size_t pages) {
   const long double reference = Shell.ReferenceOhms;
   ConClearScreen();
   std::string title = "NEC sweep: " + deckName;
   if (pages > 1) title += Printed("   page %zu of %zu", page + 1, pages);
   HeadingRow(1, title);
   if (!sweep.Comment.empty()) TextRow(3, LightGreen, sweep.Comment[0]);
-  TextRow(4, White, Printed("%zu frequencies   Reference %.2Lf ohms", sweep.Computations.size(), reference));
-  TextRow(FirstTableRow - 1, Yellow, SweepTableHeading());
+  TextRow(4, White, Printed("%zu frequencies   Reference ", sweep.Computations.size()) + FormatOhms(reference));
+  TextRow(FirstTableRow - 1, Yellow, SweepTableHeading(SweepHasGains(sweep)));
   const size_t rows = LastTableRow - FirstTableRow + 1;
-  for (size_t i = 0; i < rows && page * rows + i < sweep.Computations.size(); ++i) {
-    TextRow(FirstTableRow + static_cast<int>(i), LightCyan,
-            SweepTableRow(sweep.Computations[page * rows + i], reference));
+  for (size_t i = 0; i < rows && page * rows + i < table.size(); ++i) {
+    TextRow(FirstTableRow + static_cast<int>(i), LightCyan, table[page * rows + i]);
   }
   SweepFigures f = FigureSweep(sweep, reference);
   if (f.Given) {
@@ -59,11 +60,12 @@ void DrawTablePage(const NecResults& sweep, const std::string& deckName, size_t 
 
 void ShowSweepTable(const NecResults& sweep, const std::string& deckName, const std::string& message) {
   const size_t rows = LastTableRow - FirstTableRow + 1;
-  const size_t pages = std::max<size_t>(1, (sweep.Computations.size() + rows - 1) / rows);
+  std::vector<std::string> table = SweepTable(sweep, Shell.ReferenceOhms);
+  const size_t pages = std::max<size_t>(1, (table.size() + rows - 1) / rows);
   size_t page = 0;
   std::string news = message;
   for (;;) {
-    DrawTablePage(sweep, deckName, page, pages);
+    DrawTablePage(sweep, table, deckName, page, pages);
     if (!news.empty()) MessageRow(news);
     news.clear();
     int key = ConReadKey();

@@ -11,6 +11,7 @@
 #include "console/prompts.h"
 #include "console/screen.h"
 #include "model/store.h"
+#include "modelfiles/electrical_file.h"
 #include "modelfiles/element_record.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -41,6 +42,7 @@ struct RescueSnapshot {
   bool ModelUnsaved = false;
   FixedText<MaxElements * MajorElementBytes> ElementFile;
   FixedText<4> LengthFile;
+  FixedText<64 * 1024> ElectricalFile;  // empty: the model needs no .elec
   FixedText<256> Name;
   FixedText<PathBytes> Directories[2];
   FixedText<PathBytes> ConfigurationPath;
@@ -135,7 +137,26 @@ bool WriteRescuePair(const FixedText<PathBytes>& directory) {
       if (taken) continue;
       return false;
     }
-    const bool ok = WriteAndClose(heFd, snapshot.ElementFile);
+    int elecFd = -1;
+    PathBuilder elec;
+    if (snapshot.ElectricalFile.Length > 0) {
+      if (!RescuePath(elec, directory, number, ".elec")) {
+        elecFd = -2;
+        errno = ENAMETOOLONG;
+      }
+      if (elecFd == -1) elecFd = open(elec.Text(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+      if (elecFd < 0) {
+        const bool taken = errno == EEXIST;
+        close(heFd);
+        close(segFd);
+        unlink(he.Text());
+        unlink(seg.Text());
+        if (taken) continue;
+        return false;
+      }
+    }
+    bool ok = WriteAndClose(heFd, snapshot.ElementFile);
+    if (elecFd >= 0) ok = WriteAndClose(elecFd, snapshot.ElectricalFile) && ok;
     return WriteAndClose(segFd, snapshot.LengthFile) && ok;
   }
   return false;
@@ -187,6 +208,8 @@ void KeepRescueSnapshot() {
   }
   const std::string elements = unsaved ? EncodeElementFile(Model.Elements, Model.ElementCount) : "";
   const std::string length = unsaved ? EncodeSegmentLength(Model.NominalSegmentLength) : "";
+  const std::string electrical =
+      unsaved && HasElectricalItems(Model.Electrical) ? EncodeElectricalFile(Model.Electrical) : "";
   const std::string configuration = ConfigurationText();
   // The user's configuration folder of a first run may not exist yet; the
   // handler could not make it.
@@ -198,6 +221,7 @@ void KeepRescueSnapshot() {
   snapshot.ModelUnsaved = unsaved;
   snapshot.ElementFile.Set(elements);
   snapshot.LengthFile.Set(length);
+  snapshot.ElectricalFile.Set(electrical);
   snapshot.Name.Set(RescueName());
   snapshot.Directories[0].Set(RescueDirectory());
   snapshot.Directories[1].Set(Shell.ModelDirectory);

@@ -17,7 +17,8 @@ std::string RescueDirectory();
 void KeepRescueSnapshot();
 
 // Writes what the last snapshot holds: the unsaved model as NAME.rescue.he
-// and NAME.rescue.seg (NAME.rescue-2... when those exist: never over any
+// and NAME.rescue.seg, with NAME.rescue.elec when it has loads, lines, a
+// material or a ground (NAME.rescue-2... when those exist: never over any
 // file), and the configuration file. Only async-signal-safe calls, so that
 // the handler of an ending signal can call it.
 void WriteRescueOnAbruptEnd();

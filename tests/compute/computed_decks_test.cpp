@@ -25,7 +25,7 @@ TEST(ComputedDecks, ReportShowsNecsOwnFigures) {
   const std::regex efficiency("EFFICIENCY += +([0-9.]+) Percent");
   const std::regex coupling("\\n +[0-9]+ +[0-9]+ +[0-9]+ +[0-9]+ +[0-9]+ +[0-9]+ +(-?[0-9.]+) ");
   for (const NamedDeck& deck : NamedDecks) {
-    DeckComputation done = ComputeDeckText(deck.Text);
+    DeckComputation done = ComputeDeckText(deck.Text, KeepOutput::Yes);
     ASSERT_EQ(done.Fault, RunFault::None) << deck.Name << ": " << done.Message;
     const std::string report = ResultsReport(done.Results, 50);
     const std::string& out = done.Output;
@@ -73,6 +73,30 @@ TEST(ComputedDecks, ReportShowsNecsOwnFigures) {
   }
 }
 
+TEST(ComputedDecks, NanFiguresAreNeverShownAsResults) {
+  // nec2c prints NAN for every figure of a wire of conductivity NAN: no
+  // figures at all is a fault; a frequency beyond any number (29 + 1E308
+  // MHz) leaves only that step's figures out, and names them.
+  DeckComputation none = ComputeDeckText(
+      "CM nan\nCE\nGW 1 11 0 0 -2.5 0 0 2.5 0.001\nGE 0\nLD 5 1 0 0 nan\nFR 0 1 0 0 29 0\n"
+      "EX 0 1 6 0 1 0\nXQ\nEN\n");
+  EXPECT_EQ(none.Fault, RunFault::NecError);
+  EXPECT_EQ(none.Message.rfind("nec2c computed no figures: its output holds NAN", 0), 0u) << none.Message;
+  EXPECT_FALSE(none.Results.ErrorFromNec);
+
+  DeckComputation some = ComputeDeckText(
+      "CM part\nCE\nGW 1 11 0 0 -2.5 0 0 2.5 0.001\nGE 0\nFR 0 2 0 0 29 1e308\n"
+      "EX 0 1 6 0 1 0\nXQ\nEN\n");
+  ASSERT_EQ(some.Fault, RunFault::None) << some.Message;
+  ASSERT_EQ(some.Results.Computations.size(), 2u);
+  EXPECT_EQ(some.Results.Computations[0].Sources.size(), 1u);
+  EXPECT_TRUE(some.Results.Computations[0].NotComputed.empty());
+  EXPECT_TRUE(some.Results.Computations[1].Sources.empty());
+  EXPECT_EQ(NotComputedText(some.Results.Computations[1]),
+            "nec2c computed no impedance, currents and power budget (NAN in its output)");
+  EXPECT_NE(ResultsReport(some.Results, 50).find("  nec2c computed no impedance"), std::string::npos);
+}
+
 TEST(ComputedDecks, CsvHasAHeaderAndOneRowPerFrequencyAndSource) {
   DeckComputation done = ComputeDeckText(NamedDecks[5].Text);
   ASSERT_EQ(done.Fault, RunFault::None) << done.Message;
@@ -82,12 +106,14 @@ TEST(ComputedDecks, CsvHasAHeaderAndOneRowPerFrequencyAndSource) {
     lines.push_back(csv.substr(at, end - at));
   }
   ASSERT_EQ(lines.size(), 4u) << csv;
+  // The columns of a single run and of a sweep; new ones come at the end.
   EXPECT_EQ(lines[0],
-            "frequency_mhz,tag,segment,r_ohms,x_ohms,vswr_75,input_power_w,efficiency_percent");
+            "frequency_mhz,tag,segment,r_ohms,x_ohms,vswr_75,input_power_w,efficiency_percent,"
+            "reflection,max_gain_dbi,front_to_back_db");
   const char* frequencies[] = {"28,", "28.5,", "29,"};
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(lines[i + 1].rfind(frequencies[i], 0), 0u) << lines[i + 1];
-    EXPECT_EQ(std::count(lines[i + 1].begin(), lines[i + 1].end(), ','), 7) << lines[i + 1];
+    EXPECT_EQ(std::count(lines[i + 1].begin(), lines[i + 1].end(), ','), 10) << lines[i + 1];
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "compute/deck_size.h"
+#include "compute/nec_run.h"
 #include "compute/reflection.h"
 #include "compute/results_text.h"
 
@@ -29,6 +30,35 @@ TEST(DeckSize, CountsSegmentsAndPatchesOfTheGeometryCards) {
   }
 }
 
+TEST(DeckSize, CountsSegmentsAndPatchesAsNecBuildsThem) {
+  // GM copies only the wires from the tag in its last field (ITS) on;
+  // patches go with every copy. Each count is nec2c's own.
+  const char* const geometries[] = {
+      // A helix over a screen of eight radials: GM turns only tag 2.
+      "GH 1 30 0.1 0.6 0.05 0.05 0.05 0.05 0.001\nGW 2 4 0 0 0 1 0 0 0.001\n"
+      "GM 1 7 0 0 45 0 0 0 2\n",
+      // ITS naming the first tag copies everything; no repeats only moves.
+      "GW 1 5 0 0 1 0 0 2 0.001\nGW 2 4 1 0 1 1 0 2 0.001\nGM 2 2 0 0 0 0 0 3 1\n",
+      "GW 1 5 0 0 1 0 0 2 0.001\nGW 2 4 1 0 1 1 0 2 0.001\nGM 1 0 0 0 0 0 0 3 2\n",
+      // A rotation, then a copy of the copies' last tag only.
+      "GW 1 3 0.5 0 0 0.5 0 1 0.001\nGR 1 4\nGW 9 6 0 0 2 0 0 3 0.001\nGM 1 3 0 0 0 0 0 1.5 9\n",
+      // Reflections with their tag increments, then a copy from a reflected tag.
+      "GW 1 4 0.5 0.5 0 1 1 0 0.001\nGX 10 110\nGM 1 2 0 0 0 0 0 1 21\n",
+      // A patch goes with every copy, also one from a later tag.
+      "GW 1 5 0 0 1 0 0 2 0.001\nGW 2 4 1 0 1 1 0 2 0.001\nSP 0 0 1 1 1 0 0 0.01\n"
+      "GM 1 2 0 0 0 0 0 3 2\n",
+  };
+  for (const char* geometry : geometries) {
+    const std::string deck = std::string("CM count\nCE\n") + geometry +
+                             "GE 0\nFR 0 1 0 0 30 0\nEX 0 1 1 0 1 0\nXQ\nEN\n";
+    DeckComputation run = ComputeDeckText(deck);
+    ASSERT_GT(run.Results.SegmentCount, 0) << run.Message << "\n" << deck;
+    DeckSize size = EstimateDeckSize(deck);
+    EXPECT_EQ(size.Segments, run.Results.SegmentCount) << deck;
+    EXPECT_EQ(size.Patches, run.Results.PatchCount) << deck;
+  }
+}
+
 TEST(DeckSize, RefusalGivesBothFigures) {
   DeckSize size;
   size.Segments = 3000;
@@ -51,6 +81,9 @@ TEST(Reflection, VswrAndReflectionAgainstTheReference) {
       {{25, 0}, 50, "2.00", "0.333"},     {{75, 0}, 75, "1.00", "0.000"},
       {{0, 0}, 50, "inf", "1.000"},       {{0, 50}, 50, "inf", "1.000"},
       {{71.926, -0.73057}, 50, "1.44", "0.180"},
+      // A huge VSWR keeps to the column: six characters at most.
+      {{0.0001, 0}, 50, "> 999", "1.000"},  {{50, 0}, 0.001, "> 999", "1.000"},
+      {{0.0501, 0}, 50, "998.00", "0.998"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FormatVswr(c.Z, c.Reference), c.Vswr) << c.Z.Re << " " << c.Z.Im;

@@ -11,8 +11,11 @@
 
 #include <cerrno>
 
+#include "compute/nec_output_parser.h"
 #include "platform/files.h"
 #include "platform/processes.h"
+#include "platform/scripted_processes.h"
+#include "tests/compute/same_results.h"
 
 namespace {
 
@@ -142,6 +145,54 @@ TEST_F(NecRunTest, CancelEndsAndReapsTheChildAndRemovesItsFiles) {
   EXPECT_FALSE(run.Running());
   done = run.Finish();
   EXPECT_EQ(done.Fault, RunFault::Cancelled);
+  EXPECT_TRUE(NothingLeft());
+}
+
+// A child that writes its output a part at every poll: each look reads
+// only what was appended since the one before, and the record read that
+// way is the record of the whole output.
+TEST_F(NecRunTest, EachLookReadsOnlyWhatWasAppended) {
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(std::string(COMPUTE_FIXTURES) + "/dipole.out", text));
+  const size_t part = text.size() / 10 + 1;
+  ScriptedProcesses child;
+  std::string outputPath;
+  child.OnStart = [&](const ChildRequest& r) {
+    outputPath = r.Arguments.at(4);
+    std::string error;
+    ASSERT_TRUE(WriteFileReplacing(outputPath, "", error)) << error;
+  };
+  child.OnPoll = [&](int poll) {
+    FILE* out = std::fopen(outputPath.c_str(), "ab");
+    ASSERT_NE(out, nullptr);
+    std::string_view piece = std::string_view(text).substr(std::min(text.size(), (poll - 1) * part), part);
+    std::fwrite(piece.data(), 1, piece.size(), out);
+    std::fclose(out);
+  };
+  child.PollsUntilExit = 12;
+  ProcessInstall(&child);
+  NecRun run;
+  DeckComputation done;
+  ASSERT_TRUE(run.Start(Dipole, -1, done));
+  size_t written = 0;
+  std::vector<std::string> stages;
+  while (run.Running()) {
+    const size_t appended = std::min(text.size(), written + part) - written;
+    written += appended;
+    EXPECT_EQ(run.ReadAppended(1 << 30), appended);
+    EXPECT_EQ(run.OutputBytesRead(), static_cast<long long>(written));
+    if (stages.empty() || stages.back() != run.Progress().Stage()) stages.push_back(run.Progress().Stage());
+  }
+  EXPECT_EQ(run.ReadAppended(1 << 30), 0u);
+  EXPECT_EQ(stages.front(), "reading the structure");
+  EXPECT_EQ(stages.back(), "finishing at 29.000 MHz");
+  EXPECT_GE(stages.size(), 4u);
+  EXPECT_EQ(run.Progress().SegmentsUsed(), 11);
+  EXPECT_EQ(run.Progress().InputTables(), 1);
+  done = run.Finish();
+  EXPECT_EQ(done.Fault, RunFault::None) << done.Message;
+  EXPECT_TRUE(done.Output.empty());  // only the record is kept
+  ExpectSameResults(done.Results, ParseNecOutput(text), "dipole.out read as it grew");
   EXPECT_TRUE(NothingLeft());
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
+#include "tests/compute/same_results.h"
 
 namespace {
 
@@ -144,6 +145,38 @@ TEST(NecOutput, StageFollowsTheLastSectionWritten) {
     ASSERT_NE(at, std::string::npos) << c.Upto;
     EXPECT_EQ(RunStageFromOutput(std::string_view(text).substr(0, at)), c.Stage) << c.Upto;
   }
+}
+
+TEST(NecOutput, ReadInPartsOfAnySizeGivesTheRecordOfTheWhole) {
+  for (const char* name : {"dipole.out", "coupling.out", "loaded_ground_two_frequencies.out",
+                           "below_ground.out", "unknown_card.out"}) {
+    const std::string text = Fixture(name);
+    const NecResults whole = ParseNecOutput(text);
+    int tables = 0;
+    for (size_t at = text.find("ANTENNA INPUT PARAMETERS"); at != std::string::npos;
+         at = text.find("ANTENNA INPUT PARAMETERS", at + 1)) {
+      ++tables;
+    }
+    for (size_t part : {1, 2, 7, 97, 4096}) {
+      NecOutputReader reader;
+      for (size_t at = 0; at < text.size(); at += part) reader.Add(std::string_view(text).substr(at, part));
+      const std::string what = std::string(name) + " in parts of " + std::to_string(part);
+      EXPECT_EQ(reader.Stage(), RunStageFromOutput(text)) << what;
+      if (whole.Complete) {
+        EXPECT_EQ(reader.InputTables(), tables) << what;
+        EXPECT_EQ(reader.SegmentsUsed(), whole.SegmentCount) << what;
+      }
+      ExpectSameResults(reader.Finish(), whole, what);
+    }
+  }
+  // A line longer than any of nec2c's is read cut short, without harm.
+  const std::string text = Fixture("dipole.out");
+  NecOutputReader reader;
+  reader.Add(std::string(1 << 20, 'x'));
+  reader.Add("\n");
+  reader.Add(text);
+  ExpectSameResults(reader.Finish(), ParseNecOutput(text), "after a long line");
+  EXPECT_EQ(NecOutputReader().SegmentsUsed(), -1);
 }
 
 }  // namespace

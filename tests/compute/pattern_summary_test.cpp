@@ -53,6 +53,22 @@ TEST(PatternSummary, MaximumFrontToBackAndBeamwidth) {
       // An omnidirectional cut never falls 3 dB.
       {"omni", MakeCut(true, 0, 30, 12, [](double) { return 2.13; }), 2.13, 90, 0, true, 0,
        false, 0},
+      // nec2c's two decimals make the top of a beam flat: the direction is
+      // the middle of the flat top, not its first point.
+      {"flat top", MakeCut(false, 80, 1, 21, [](double a) {
+         return std::fabs(a - 90) <= 2 ? 8.63 : 8.63 - std::fabs(a - 90);
+       }), 8.63, 90, 0, false, 0, true, 6},
+      // A flat top across the end of a closed cut (phi 350 to 10), and an
+      // even one (phi 355 and 0) whose middle lies between two points.
+      {"flat top round the end", MakeCut(true, 0, 5, 72, [](double a) {
+         double off = a > 180 ? 360 - a : a;
+         return off <= 10 ? 6.0 : 6.0 - off / 10;
+       }), 6, 90, 0, true, 18, true, 60},
+      {"even flat top", MakeCut(true, 0, 5, 73, [](double a) {
+         double off = std::fabs(a - 357.5);
+         if (off > 180) off = 360 - off;
+         return off <= 2.5 ? 4.0 : 4.0 - off / 10;
+       }), 4, 90, 357.5, false, 0, true, 60},
       // Half a circle that ends before the gain falls on one side.
       {"open side", MakeCut(true, 0, 10, 10, [](double a) { return -a / 10; }), 0, 90, 0,
        false, 0, false, 0},

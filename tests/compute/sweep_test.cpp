@@ -92,6 +92,20 @@ TEST(SweepRun, MergedResultsEqualOneRunOfTheWholeSweep) {
   }
 }
 
+TEST(SweepRun, StepsCarryTheirRequestedFrequencies) {
+  // nec2c prints 142.19 for the step at 142.193548 MHz; the sweep's table
+  // shows the step as asked, so that the steps look evenly spaced.
+  const SweepRequest request{142, 143, 32};
+  DeckComputation swept = ComputeSweep(Dipole, request, 2);
+  ASSERT_EQ(swept.Fault, RunFault::None) << swept.Message;
+  ASSERT_EQ(swept.Results.Computations.size(), 32u);
+  for (int i = 0; i < 32; ++i) {
+    EXPECT_DOUBLE_EQ(swept.Results.Computations[static_cast<size_t>(i)].FrequencyMHz,
+                     static_cast<double>(SweepFrequency(request, i)));
+  }
+  EXPECT_NE(SweepReport(swept.Results, 50).find("142.193548"), std::string::npos);
+}
+
 // The Linux backend, counting the children running at once.
 class CountedProcesses : public ProcessService {
  public:

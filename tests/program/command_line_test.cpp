@@ -154,6 +154,11 @@ TEST(CommandLine, ComputePrintsTheResultsOrNecsError) {
   std::ofstream(titled, std::ios::binary)
       << "CM \x1b]0;TITLE\a and \x1b[2J \x01 caf\xc3\xa9\nCE\nGW 1 11 0 0 -2.5 0 0 2.5 0.001\nGE 0\n"
          "FR 0 1 0 0 29 0\nEX 0 1 6 0 1 0\nXQ\nEN\n";
+  const std::string nan = dir.File("nan.nec"), part = dir.File("part.nec");
+  std::ofstream(nan, std::ios::binary) << "CM x\nCE\nGW 1 11 0 0 -2.5 0 0 2.5 0.001\nGE 0\n"
+                                           "LD 5 1 0 0 nan\nFR 0 1 0 0 29 0\nEX 0 1 6 0 1 0\nXQ\nEN\n";
+  std::ofstream(part, std::ios::binary) << "CM x\nCE\nGW 1 11 0 0 -2.5 0 0 2.5 0.001\nGE 0\n"
+                                            "FR 0 2 0 0 29 1e308\nEX 0 1 6 0 1 0\nXQ\nEN\n";
   struct Case {
     std::vector<std::string> Arguments;
     int Status;
@@ -164,13 +169,22 @@ TEST(CommandLine, ComputePrintsTheResultsOrNecsError) {
        "     1     6       71.93       -0.73     1.44       0.180     6.9509E-03 W\n", ""},
       {{"--compute=" + good, "--reference=75"}, 0, "Reference impedance: 75.00 ohms\n", ""},
       {{"--compute=" + good, "--csv", "--reference=50"}, 0,
-       "frequency_mhz,tag,segment,r_ohms,x_ohms,vswr_50,input_power_w,efficiency_percent\n"
-       "29,1,6,71.926,-0.73057,1.4388,0.0069509,100.00\n",
+       "frequency_mhz,tag,segment,r_ohms,x_ohms,vswr_50,input_power_w,efficiency_percent,"
+       "reflection,max_gain_dbi,front_to_back_db\n"
+       "29,1,6,71.926,-0.73057,1.4388,0.0069509,100.00,0.1799,,\n",
        ""},
       {{"--compute=" + good, "--sweep=28,30,5"}, 0,
-       "      29.000000       71.9260       -0.7306      1.44\n", ""},
+       "      29.000000    1    6     71.9260     -0.7306     1.44\n", ""},
+      // A sweep's CSV has the columns and digits of a single run's.
       {{"--compute=" + good, "--sweep=28,30,5", "--csv"}, 0,
-       "29.000000,1,6,7.192600E+01,-7.305700E-01,1.44\n", ""},
+       "frequency_mhz,tag,segment,r_ohms,x_ohms,vswr_50,input_power_w,efficiency_percent,"
+       "reflection,max_gain_dbi,front_to_back_db\n28,1,6,65.115,-47.409,2.3316,0.0050185,100.00,0.3997,,\n",
+       ""},
+      // NAN instead of figures: none at all, or some, is never a success.
+      {{"--compute=" + nan}, 1, "", "nec2c computed no figures"},
+      {{"--compute=" + nan, "--csv"}, 1, "", "nec2c computed no figures"},
+      {{"--compute=" + part}, 1, "Frequency 29.000 MHz",
+       "at 1e+308 MHz nec2c computed no impedance, currents and power budget (NAN in its output)."},
       {{"--compute=" + bad, "--sweep=28,30,5"}, 1, "", "SEGMENT 1 EXTENDS BELOW GROUND"},
       {{"--compute=" + bad}, 1, "", "SEGMENT 1 EXTENDS BELOW GROUND"},
       {{"--compute=" + dir.File("none.nec")}, 1, "", "cannot read the deck"},

@@ -264,6 +264,20 @@ TEST_F(ComputeMenuTest, PagesThroughFrequenciesAndChangesTheReference) {
   EXPECT_EQ(MenuChoice, MenuItem::ComputeWithNec);
 }
 
+TEST_F(ComputeMenuTest, TheReferenceShowsTheDigitsItNeeds) {
+  // 0 is refused with limits that say 0.001 is the lowest; 0.001 is then
+  // shown as itself, never as "0.00 ohms".
+  WriteDeck("dipole.nec", ThreeFrequencies);
+  ComputeOnlyDeck("R0{Enter}");
+  EXPECT_EQ(Row(24).rfind("# It should be at least 0.001 and at most 1000000.000 .", 0), 0u)
+      << Screen();
+  ConInstall(&con);
+  con.ClearKeys();
+  ComputeOnlyDeck("R0.001{Enter}");
+  EXPECT_EQ(Row(3).rfind("Frequency 28.000 MHz   FREE SPACE   Reference 0.001 ohms", 0), 0u)
+      << Screen();
+}
+
 TEST_F(ComputeMenuTest, ProgressScreenAndEscCancel) {
   WriteDeck("long.nec", Dipole);
   ScriptedProcesses child;

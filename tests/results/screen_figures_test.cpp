@@ -19,7 +19,7 @@ TEST_F(ScreenFiguresTest, EverySourceOfNecsOutputIsOnItsPage) {
   // Tag, segment, then voltage, current and impedance pairs of a source row.
   const std::regex source("\\n +([0-9]+) +([0-9]+) +\\S+ +\\S+ +\\S+ +\\S+ +(\\S+) +(\\S+) ");
   for (const NamedDeck& deck : NamedDecks) {
-    DeckComputation done = ComputeDeckText(deck.Text);
+    DeckComputation done = ComputeDeckText(deck.Text, KeepOutput::Yes);
     ASSERT_EQ(done.Fault, RunFault::None) << deck.Name << ": " << done.Message;
     const std::string& out = done.Output;
     size_t page = 0;

@@ -88,3 +88,22 @@ TEST_F(RescueTest, AnInstalledProgramKeepsTheCopyInTheUsersFolder) {
 }
 
 }  // namespace
+
+// The rescue copy of a model with a load carries its .elec; one without
+// any electrical item has none.
+TEST_F(RescueTest, TheCopyOfALoadedModelHoldsItsLoads) {
+  con.Type(AfterTitle("{Enter}" + dir.Path() + "{Enter}n" + AddAWire));
+  EXPECT_THROW(RunProgram(dir.File("korvanex")), KeyScriptExhausted);
+  ASSERT_EQ(Model.ElementCount, 1) << Screen();
+  WriteRescueOnAbruptEnd();
+  EXPECT_TRUE(std::filesystem::exists(dir.File("unnamed.rescue.he")));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("unnamed.rescue.elec")));
+
+  Model.Electrical.Loads[0] = {LoadKind::Series, {0, 4, 7}, 0, 2e-6f, 0, 0};
+  Model.Electrical.LoadCount = 1;
+  KeepRescueSnapshot();
+  WriteRescueOnAbruptEnd();
+  EXPECT_EQ(Read("unnamed.rescue-2.elec"),
+            "KORVANEX electrical model, version 1\nload 0 4/7 series R=0 L=2e-06 C=0\n");
+  EXPECT_EQ(Read("unnamed.rescue-2.he").size(), 278u);
+}
