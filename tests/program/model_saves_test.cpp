@@ -143,7 +143,29 @@ void EndAfterSteps(WriteStep) {
   if (--stepsBeforeTheEnd == 0) _exit(0);
 }
 
+// A save into d/m of the model of `deck` (at 0.25 m), ended by a child
+// process after `steps` steps: 0 when it was, 1 when the save was done
+// before that step.
+int SaveEndedAfter(int steps, const std::string& deck) {
+  const pid_t child = fork();
+  if (child == 0) {
+    DeckImportSummary summary;
+    std::string problem;
+    if (!ImportDeckAsModel(deck, 0.25f, summary, problem)) _exit(2);
+    stepsBeforeTheEnd = steps;
+    ObserveWriteSteps(EndAfterSteps);
+    WriteModelFiles(SplitModelPath("d/m"), problem);
+    _exit(1);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
 TEST_F(ModelSavesTest, ASaveEndedAtAnyStepIsReadWholeByEveryBatchPath) {
+  // The saves of this process are made in the test's directory too.
+  const std::string start = CurrentDirectory();
+  ASSERT_TRUE(ChangeDirectory(dir.Path()));
   ASSERT_EQ(Run({"--import=new.nec", "--output=d/m", NewLength}).Status, 0);
   const std::string newFiles = Read("d/m.he") + "|" + Read("d/m.seg");
   ASSERT_EQ(Run({"--picture=d/m", "--output=new.png"}).Status, 0);
@@ -188,26 +210,12 @@ TEST_F(ModelSavesTest, ASaveEndedAtAnyStepIsReadWholeByEveryBatchPath) {
     bool reached = true;
     for (const Reader& reader : readers) {
       ASSERT_EQ(Run({"--import=old.nec", "--output=d/m", OldLength}).Status, 0);
-      const pid_t child = fork();
-      ASSERT_GE(child, 0);
-      if (child == 0) {
-        // The new model in this process's store, saved until the step.
-        DeckImportSummary summary;
-        std::string problem;
-        if (!ImportDeckAsModel(dir.File("new.nec"), 0.25f, summary, problem)) _exit(2);
-        stepsBeforeTheEnd = steps;
-        ObserveWriteSteps(EndAfterSteps);
-        WriteModelFiles(SplitModelPath(dir.File("d/m")), problem);
-        _exit(1);  // the save ended before the step
-      }
-      int status = 0;
-      ASSERT_EQ(waitpid(child, &status, 0), child);
-      ASSERT_TRUE(WIFEXITED(status));
-      if (WEXITSTATUS(status) == 1) {
+      const int ended = SaveEndedAfter(steps, "new.nec");
+      if (ended == 1) {
         reached = false;
         break;
       }
-      ASSERT_EQ(WEXITSTATUS(status), 0);
+      ASSERT_EQ(ended, 0);
       // The journal is recorded at the third step: from there on the save
       // is the new model.
       const bool recorded = steps >= 3;
@@ -230,24 +238,13 @@ TEST_F(ModelSavesTest, ASaveEndedAtAnyStepIsReadWholeByEveryBatchPath) {
   const std::string imported = Read("d/other.he") + "|" + Read("d/other.seg");
   for (int step = 1; step < steps; ++step) {
     ASSERT_EQ(Run({"--import=old.nec", "--output=d/m", OldLength}).Status, 0);
-    const pid_t child = fork();
-    if (child == 0) {
-      DeckImportSummary summary;
-      std::string problem;
-      if (!ImportDeckAsModel(dir.File("old.nec"), 0.25f, summary, problem)) _exit(2);
-      stepsBeforeTheEnd = step;
-      ObserveWriteSteps(EndAfterSteps);
-      WriteModelFiles(SplitModelPath(dir.File("d/m")), problem);
-      _exit(1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(SaveEndedAfter(step, "old.nec"), 0);
     EXPECT_EQ(Run({"--import=new.nec", "--output=d/m", NewLength}).Status, 0) << step;
     EXPECT_EQ(Read("d/m.he") + "|" + Read("d/m.seg"), imported) << step;
     EXPECT_EQ(ModelDirectory(), (std::vector<std::string>{"m.he", "m.seg", "other.he", "other.seg"}))
         << step;
   }
+  ChangeDirectory(start);
 }
 
 }  // namespace
