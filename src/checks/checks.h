@@ -26,6 +26,7 @@ struct CheckRequest {
   int Ground = 0;                        // 0 none, 1 connected, -1 isolated
   // The deck's computations; empty: no source rules (no control statements).
   std::vector<ComputationChoice> Computations;
+  bool RealGround = false;  // the ground is the model's real ground, not a perfect one
 };
 
 // Runs every rule the request allows. Precondition: every element has been

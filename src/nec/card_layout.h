@@ -47,5 +47,7 @@ void WriteInteger(Deck& deck, long value);
 void WriteIntegerDigits(Deck& deck, const std::string& digits);
 void WriteReal(Deck& deck, long double value, int decimals);
 void WriteRealInWidth(Deck& deck, long double value, int width, int decimals);
+// A real already written as text, right-aligned in the real width.
+void WriteRealText(Deck& deck, const std::string& number);
 // Every card ends with CR LF.
 void EndCard(Deck& deck);

@@ -6,6 +6,7 @@
 #include "console/prompts.h"
 #include "console/screen.h"
 #include "model/store.h"
+#include "nec/electrical_cards.h"
 #include "nec/excitation_selection.h"
 #include "nec/source_segments.h"
 #include "platform/codepage.h"
@@ -185,15 +186,11 @@ void WriteControlStatements(Deck& deck) {
   ConNewLine();
   ConTextColour(LightGreen);
   int ground = 0;
-  ConWrite("Perfectly conducting ground plane: (A)bsent or (P)resent");
-  if (AskKey("AP") == 'P') {
-    ConNewLine();
-    ConWrite("Is the ground plane (C)onnected to or (I)solated from wire model");
-    ground = AskKey("CI") == 'C' ? 1 : -1;
-  }
-  ConNewLine();
+  bool realGround = false;
+  AskGround(ground, realGround);
   deck.Choices.Ground = ground;
-  WriteGroundCards(deck, ground);
+  deck.Choices.RealGround = realGround;
+  WriteGroundCards(deck, ground, realGround);
 
   long double frequency = 299.792458L;
   long double previousFrequency = 0.0L;
@@ -251,9 +248,39 @@ void WriteControlStatements(Deck& deck) {
 
 int ThetaSteps(int ground) { return ground == 0 ? 180 : 90; }
 
-void WriteGroundCards(Deck& deck, int ground) {
+void AskGround(int& ground, bool& realGround) {
+  ground = 0;
+  realGround = false;
+  const GroundRecord& model = Model.Electrical.Ground;
+  char answer = 'A';
+  if (model.Kind == GroundKind::RealGround) {
+    ConWrite("Ground: (R)eal ground of the model, (P)erfect plane or (A)bsent");
+    answer = AskKey("RPA");
+  } else {
+    ConWrite("Perfectly conducting ground plane: (A)bsent or (P)resent");
+    answer = AskKey("AP");
+  }
+  ConNewLine();
+  if (answer == 'R') {
+    realGround = true;
+    ground = model.Connected ? 1 : -1;
+    ConWrite("  The " + RealGroundText(model) + ".");
+    ConNewLine();
+  } else if (answer == 'P') {
+    ConWrite("Is the ground plane (C)onnected to or (I)solated from wire model");
+    ground = AskKey("CI") == 'C' ? 1 : -1;
+    ConNewLine();
+  }
+}
+
+void WriteGroundCards(Deck& deck, int ground, bool realGround) {
   WriteFlagCard(deck, "GE", ground);
-  if (ground != 0) WriteFlagCard(deck, "GN", 1);
+  if (ground != 0 && realGround) {
+    WriteRealGroundCard(deck, Model.Electrical.Ground);
+  } else if (ground != 0) {
+    WriteFlagCard(deck, "GN", 1);
+  }
+  WriteElectricalCards(deck);
   WriteFlagCard(deck, "PT", -1);
 }
 

@@ -30,8 +30,12 @@ constexpr long double HighestFrequency = 1000000.0L;
 
 // The steps of the dialog's cards that the command line shares with it.
 // The cards after the geometry: GE with the ground flag (0 none, 1
-// connected, -1 isolated), GN with a ground plane, PT.
-void WriteGroundCards(Deck& deck, int ground);
+// connected, -1 isolated), GN with a ground plane (the model's real ground
+// when `realGround`, else a perfect one), the model's LD and TL cards, PT.
+void WriteGroundCards(Deck& deck, int ground, bool realGround);
+// The ground question; with a real ground in the model it is proposed.
+// Sets `ground` (0, 1, -1) and `realGround`.
+void AskGround(int& ground, bool& realGround);
 // 180 theta steps without a ground plane, 90 with one.
 int ThetaSteps(int ground);
 // The cuts of one radiation pattern computation, as the dialog's two

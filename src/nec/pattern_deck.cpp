@@ -45,7 +45,7 @@ std::string PatternDeckText(const PatternDeckAnswers& answers) {
   SegmentTotal();
   WriteCommentCards(deck, answers.Comment);
   WriteGeometryCards(deck);
-  WriteGroundCards(deck, answers.Ground);
+  WriteGroundCards(deck, answers.Ground, answers.RealGround);
   // The first computation always changes the frequency, and so the sources.
   WriteFrequencyCard(deck, answers.Frequency);
   bool changed = true;
@@ -57,6 +57,7 @@ std::string PatternDeckText(const PatternDeckAnswers& answers) {
 Findings PatternDeckFindings(const PatternDeckAnswers& answers) {
   CheckRequest choices;
   choices.Ground = answers.Ground;
+  choices.RealGround = answers.RealGround;
   RecordComputation(choices, answers.Frequency, false, answers.Sources);
   return CheckModel(choices);
 }
