@@ -198,7 +198,7 @@ int RunImport(const BatchOptions& o, std::ostream& out, std::ostream& err) {
   out << o.Subject << ": " << WiresText(summary.Wires) << " written as " << ModelPathText(model)
       << ".he and " << ModelPathText(model) << ".seg.\n"
       << "Nominal segment length " << Model.NominalSegmentLength << " m: the deck has "
-      << summary.DeckSegments << " segments, the model " << SegmentTotal() << ".\n"
+      << summary.DeckSegments << " segments, the model " << SegmentTotal(Model) << ".\n"
       << GroundText(summary.Ground) << ".\n";
   return 0;
 }
@@ -242,7 +242,7 @@ int RunDeck(const BatchOptions& given, std::ostream& out, std::ostream& err) {
 int RunCount(const BatchOptions& o, std::ostream& out, std::ostream& err) {
   if (!ReadModel(o.Subject, err)) return 1;
   // As "Check number of segments." reports it.
-  out << "The total number of segments is " << SegmentTotal() << "\n";
+  out << "The total number of segments is " << SegmentTotal(Model) << "\n";
   return 0;
 }
 

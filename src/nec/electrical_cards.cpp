@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "nec/source_segments.h"
+#include "segmentation/geometry_plan.h"
 
 namespace {
 
@@ -52,26 +52,26 @@ int LoadType(LoadKind kind) {
   return 0;
 }
 
-void WriteLoad(Deck& deck, const LoadRecord& load) {
+void WriteLoad(Deck& deck, const GeometryPlan& plan, const LoadRecord& load) {
   const int type = LoadType(load.Kind);
   const float third = load.Kind == LoadKind::Impedance ? 0 : load.Capacitance;
   const float second = load.Kind == LoadKind::Impedance ? load.Reactance : load.Inductance;
   if (load.At.Segment != 0) {
-    const NecSegment at = LocateWireSegment(load.At.Element, load.At.Segment);
+    const NecSegment at = LocateWireSegment(plan, load.At.Element, load.At.Segment);
     WriteLoadCard(deck, type, at.Tag, at.Segment, at.Segment, load.Resistance, second, third);
     return;
   }
   // Over the whole wire: from its first to its last segment on the card
   // that stands for it (which may run the other way).
-  const NecSegment first = LocateWireSegment(load.At.Element, 1);
-  const NecSegment last = LocateWireSegment(load.At.Element, Model.Elements[load.At.Element].Subdivisions[0]);
+  const NecSegment first = LocateWireSegment(plan, load.At.Element, 1);
+  const NecSegment last = LocateWireSegment(plan, load.At.Element, Model.Elements[load.At.Element].Subdivisions[0]);
   WriteLoadCard(deck, type, first.Tag, std::min(first.Segment, last.Segment),
                 std::max(first.Segment, last.Segment), load.Resistance, second, third);
 }
 
-void WriteLineCard(Deck& deck, const LineRecord& line) {
-  const NecSegment from = LocateWireSegment(line.From.Element, line.From.Segment);
-  const NecSegment to = LocateWireSegment(line.To.Element, line.To.Segment);
+void WriteLineCard(Deck& deck, const GeometryPlan& plan, const LineRecord& line) {
+  const NecSegment from = LocateWireSegment(plan, line.From.Element, line.From.Segment);
+  const NecSegment to = LocateWireSegment(plan, line.To.Element, line.To.Segment);
   WriteMnemonic(deck, "TL");
   WriteFirstInteger(deck, from.Tag);
   WriteSeparator(deck);
@@ -90,14 +90,14 @@ void WriteLineCard(Deck& deck, const LineRecord& line) {
 
 }  // namespace
 
-void WriteElectricalCards(Deck& deck) {
+void WriteElectricalCards(Deck& deck, const GeometryPlan& plan) {
   const ElectricalModel& e = Model.Electrical;
   // Tag 0 with segments 0 to 0 gives every segment of the structure.
   if (e.Material.Kind != MaterialKind::Perfect) {
     WriteLoadCard(deck, 5, 0, 0, 0, MaterialConductivity(e.Material), 0, 0);
   }
-  for (int k = 0; k < e.LoadCount; ++k) WriteLoad(deck, e.Loads[k]);
-  for (int k = 0; k < e.LineCount; ++k) WriteLineCard(deck, e.Lines[k]);
+  for (int k = 0; k < e.LoadCount; ++k) WriteLoad(deck, plan, e.Loads[k]);
+  for (int k = 0; k < e.LineCount; ++k) WriteLineCard(deck, plan, e.Lines[k]);
 }
 
 void WriteRealGroundCard(Deck& deck, const GroundRecord& ground) {

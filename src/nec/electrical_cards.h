@@ -7,10 +7,11 @@
 #include "model/store.h"
 #include "nec/card_layout.h"
 
-// The LD and TL cards, after GE and GN and before the first FR.
-// Precondition: the distinct span list the geometry cards were written
-// from is current.
-void WriteElectricalCards(Deck& deck);
+struct GeometryPlan;
+
+// The LD and TL cards, after GE and GN and before the first FR, naming
+// segments as the plan the geometry cards were written from names them.
+void WriteElectricalCards(Deck& deck, const GeometryPlan& plan);
 // GN 2 (Sommerfeld-Norton) or GN 0 (reflection coefficients, with its
 // radial screen) for a real ground.
 void WriteRealGroundCard(Deck& deck, const GroundRecord& ground);

@@ -200,7 +200,7 @@ TEST_F(ComputeMenuTest, SweepFromTheResultsScreenShowsItsPlotAndPagedTable) {
   ProcessInstall(&rounds);
   con.Type("{Enter}{Enter}{Enter}");
   EXPECT_THROW(RunMenuLoop(), KeyScriptExhausted);
-  EXPECT_EQ(rounds.MostAtOnce, static_cast<size_t>(std::min(41, UsableCores())));
+  EXPECT_EQ(rounds.MostAtOnce, 1u);  // a step of 11 segments is short: one run takes them all
   EXPECT_NE(Row(1).find("NEC sweep: dipole.nec   page 3 of 3"), std::string::npos) << Screen();
   EXPECT_EQ(Row(6).rfind("      30.200000", 0), 0u) << Screen();
   EXPECT_EQ(Row(14).rfind("      31.000000", 0), 0u) << Screen();
@@ -341,13 +341,16 @@ TEST_F(ComputeMenuTest, EscDuringASweepCancelsEveryPiece) {
   EndlessChildren children{con};
   ProcessInstall(&children);
   DeckComputation done;
-  EXPECT_FALSE(RunSweepWithProgress(Dipole, {20, 30, 9}, "dipole.nec", done));
-  const int pieces = std::min(9, UsableCores());
-  EXPECT_EQ(children.Started, pieces);
-  EXPECT_EQ(children.Cancelled, pieces);
+  // A wire long enough for a piece of one step each.
+  const std::string wire = "CM wire\nCE\nGW 1 180 0 0 -5 0 0 5 0.001\nGE 0\nFR 0 1 0 0 29 0\n"
+                           "EX 0 1 90 0 1 0\nXQ\nEN\n";
+  EXPECT_FALSE(RunSweepWithProgress(wire, {20, 30, 9}, "wire.nec", done));
+  const int atOnce = std::min(9, UsableCores());
+  EXPECT_EQ(children.Started, atOnce);
+  EXPECT_EQ(children.Cancelled, atOnce);
   EXPECT_TRUE(children.Running.empty());
-  EXPECT_EQ(Row(1).find("Computing with NEC: dipole.nec") != std::string::npos, true) << Screen();
-  EXPECT_EQ(Row(6).rfind("  Stage:     0 of 9 frequencies in " + std::to_string(pieces), 0), 0u) << Screen();
+  EXPECT_EQ(Row(1).find("Computing with NEC: wire.nec") != std::string::npos, true) << Screen();
+  EXPECT_EQ(Row(6).rfind("  Stage:     0 of 9 frequencies in 9 runs", 0), 0u) << Screen();
 }
 
 TEST_F(ComputeMenuTest, FaultsAreToldInPlainWords) {
