@@ -15,6 +15,7 @@
 #include "platform/graphics.h"
 #include "platform/graphics_settings.h"
 #include "platform/files.h"
+#include "platform/program_substitute.h"
 #include "platform/scripted_processes.h"
 #include "shell/main_menu.h"
 #include "shell/program.h"
@@ -38,15 +39,16 @@ class KeysAfterRun : public ProcessService {
  public:
   explicit KeysAfterRun(MemoryConsole& console) : console_(console) {}
   std::string Keys;
+  ProcessService* Next = &LinuxProcesses();
   bool Start(const ChildRequest& r, int& id, StartFault& f, std::string& e) override {
-    return LinuxProcesses().Start(r, id, f, e);
+    return Next->Start(r, id, f, e);
   }
   ChildStatus Poll(int id) override {
-    ChildStatus status = LinuxProcesses().Poll(id);
+    ChildStatus status = Next->Poll(id);
     if (status.State != ChildState::Running) console_.Type(Keys);
     return status;
   }
-  void Cancel(int id) override { LinuxProcesses().Cancel(id); }
+  void Cancel(int id) override { Next->Cancel(id); }
 
  private:
   MemoryConsole& console_;
@@ -61,7 +63,6 @@ class ComputeMenuTest : public ConsoleTest {
   }
   void TearDown() override {
     ProcessInstall(nullptr);
-    NecEngine = "nec2c";
     ConsoleTest::TearDown();
   }
   void WriteDeck(const std::string& name, const std::string& text) {
@@ -375,8 +376,8 @@ TEST_F(ComputeMenuTest, FaultsAreToldInPlainWords) {
     con.ClearKeys();
     RemoveFile(dir.File("bad.nec"));
     WriteDeck("bad.nec", c.Deck);
-    NecEngine = c.Engine;
-    ProcessInstall(nullptr);
+    ProgramSubstitute engine(c.Engine);
+    ProcessInstall(&engine);
     con.Type("{Enter}{Enter}{Enter}");
     EXPECT_THROW(RunMenuLoop(), KeyScriptExhausted) << c.Name;
     EXPECT_EQ(Row(24).rfind(c.Row24, 0), 0u) << c.Name << "\n" << Screen();
@@ -390,6 +391,7 @@ TEST_F(ComputeMenuTest, FaultsAreToldInPlainWords) {
     ConInstall(&con);
     con.ClearKeys();
     keys.Keys = "{Enter}";
+    keys.Next = &engine;
     ProcessInstall(&keys);
     con.Type(c.Engine == "nec2c" && c.Name[0] != 't' ? "{Enter}{Enter}{Enter}"
                                                      : "{Enter}{Enter}{Enter}{Enter}");
@@ -398,6 +400,7 @@ TEST_F(ComputeMenuTest, FaultsAreToldInPlainWords) {
     std::string deck;
     ReadWholeFile(dir.File("bad.nec"), deck);
     EXPECT_EQ(deck, c.Deck) << c.Name;
+    keys.Next = &LinuxProcesses();
   }
 }
 
