@@ -57,7 +57,7 @@ TEST_F(ProgramTest, EmptyModelMenuHasFiveItems) {
                           "Add a major element.", "Compute with NEC.", "Quit."};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(Row(10 + i), MenuRow(items[i])) << 10 + i;
   EXPECT_EQ(Cells(17, 22, 57), "Use <\u2191> and <\u2193> to choose an option.");
-  EXPECT_EQ(Cells(19, 22, 57), "Press <ENTER> to execute the option.");
+  EXPECT_EQ(Cells(19, 22, 78), "Press <ENTER> to execute the option; <F1> shows the keys.");
   for (int row : {1, 6, 8, 16, 18, 20, 25}) EXPECT_EQ(Row(row), std::string(80, ' ')) << row;
   ExpectBarOn(10);
 }
@@ -183,7 +183,7 @@ TEST_F(MenuLoopTest, FullMenuHasSixteenItems) {
   };
   for (int i = 0; i < 16; ++i) EXPECT_EQ(Row(5 + i), MenuRow(items[i])) << 5 + i;
   EXPECT_EQ(Cells(23, 22, 57), "Use <\u2191> and <\u2193> to choose an option.");
-  EXPECT_EQ(Cells(25, 22, 57), "Press <ENTER> to execute the option.");
+  EXPECT_EQ(Cells(25, 22, 78), "Press <ENTER> to execute the option; <F1> shows the keys.");
   for (int row : {1, 3, 22, 24}) EXPECT_EQ(Row(row), std::string(80, ' ')) << row;
   ExpectBarOn(5);
 }
