@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "compute/deck_card_order.h"
 #include "compute/nec_run.h"
 #include "compute/reflection.h"
 #include "compute/results_text.h"
@@ -93,21 +94,28 @@ std::string ComputeOptionsProblem(const ComputeOptions& options) {
 }
 
 int RunComputeCommand(const ComputeOptions& options, std::ostream& out, std::ostream& err) {
-  std::string deck;
-  if (!RegularFileExists(options.DeckPath) || !ReadWholeFile(options.DeckPath, deck)) {
+  std::string text;
+  if (!RegularFileExists(options.DeckPath) || !ReadWholeFile(options.DeckPath, text)) {
     err << "korvanex: cannot read the deck \"" << options.DeckPath << "\".\n";
     return 1;
   }
-  DeckComputation computed = options.SweepGiven ? ComputeSweep(deck, options.Sweep) : ComputeDeckText(deck);
   // The deck's texts (its comments, the card nec2c quotes in an error)
   // reach the terminal only in a visible form: an escape sequence in a CM
   // card must not steer it.
-  if (computed.Fault != RunFault::None) {
+  const DeckForNec deck = PrepareDeckForNec(text);
+  for (const std::string& warning : deck.Warnings) {
+    err << "korvanex: " << options.DeckPath << ": warning: " << VisibleControlCharacters(warning) << ".\n";
+  }
+  DeckComputation computed =
+      options.SweepGiven ? ComputeSweep(deck.Text, options.Sweep) : ComputeDeckText(deck.Text);
+  const NecResults& r = computed.Results;
+  const bool partial = computed.Fault == RunFault::NecError && r.Partial;
+  if (computed.Fault != RunFault::None && !partial) {
     err << "korvanex: " << options.DeckPath << ": " << VisibleControlCharacters(computed.Message) << "\n";
     return 1;
   }
-  const NecResults& r = computed.Results;
-  const long double ohms = options.ReferenceOhms;
+  const long double ohms = options.ReferenceGiven || !deck.ReferenceGiven ? options.ReferenceOhms
+                                                                          : deck.ReferenceOhms;
   const std::string report = options.SweepGiven ? (options.Csv ? ResultsCsv(r, ohms) : SweepReport(r, ohms))
                                                 : (options.Csv ? ResultsCsv(r, ohms) : ResultsReport(r, ohms));
   out << VisibleControlCharacters(report, true);
@@ -118,6 +126,11 @@ int RunComputeCommand(const ComputeOptions& options, std::ostream& out, std::ost
     err << "korvanex: " << options.DeckPath << ": at " << FormatFrequency(c.FrequencyMHz) << " "
         << VisibleControlCharacters(NotComputedText(c)) << ".\n";
     allComputed = false;
+  }
+  out.flush();
+  if (partial) {
+    err << "korvanex: " << options.DeckPath << ": " << VisibleControlCharacters(StoppedAfter(r)) << "\n";
+    return 1;
   }
   return out.good() && allComputed ? 0 : 1;
 }
