@@ -6,6 +6,7 @@
 #include "compute/reflection.h"
 #include "compute/results_text.h"
 #include "compute/sweep_run.h"
+#include "compute/touchstone.h"
 #include "platform/files.h"
 
 namespace {
@@ -74,6 +75,9 @@ bool ParseComputeOption(const std::string& argument, ComputeOptions& options,
                 "\".";
     }
     options.ReferenceGiven = true;
+  } else if (TakeValue(argument, "--touchstone=", value)) {
+    if (value.empty()) problem = "--touchstone needs a file name.";
+    options.TouchstonePath = value;
   } else if (TakeValue(argument, "--sweep=", value)) {
     ReadSweepRequest(value, options.Sweep, problem);
     options.SweepGiven = true;
@@ -84,9 +88,13 @@ bool ParseComputeOption(const std::string& argument, ComputeOptions& options,
 }
 
 std::string ComputeOptionsProblem(const ComputeOptions& options) {
-  if (options.DeckPath.empty() && (options.Csv || options.ReferenceGiven || options.SweepGiven)) {
+  if (options.DeckPath.empty() && (options.Csv || options.ReferenceGiven || options.SweepGiven ||
+                                   !options.TouchstonePath.empty())) {
     return std::string(options.Csv ? "--csv" : options.ReferenceGiven ? "--reference" : "--sweep") +
            " goes with --compute=DECK.nec.";
+  }
+  if (!options.TouchstonePath.empty() && !options.SweepGiven) {
+    return "--touchstone goes with --sweep=F1,F2,N.";
   }
   return "";
 }
@@ -105,6 +113,12 @@ int RunComputeCommand(const ComputeOptions& options, std::ostream& out, std::ost
   const NecResults& r = computed.Results;
   const long double ohms = options.ReferenceOhms;
   if (options.SweepGiven) {
+    std::string error;
+    if (!options.TouchstonePath.empty() &&
+        !WriteFileReplacing(options.TouchstonePath, TouchstoneText(r, ohms, options.DeckPath.substr(options.DeckPath.rfind('/') + 1)), error)) {
+      err << "korvanex: cannot write the Touchstone file \"" << options.TouchstonePath << "\": " << error << "\n";
+      return 1;
+    }
     out << (options.Csv ? ResultsCsv(r, ohms) : SweepReport(r, ohms));
   } else {
     out << (options.Csv ? ResultsCsv(r, ohms) : ResultsReport(r, ohms));

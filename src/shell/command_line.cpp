@@ -115,6 +115,7 @@ std::string UsageText() {
          "  --csv                with --compute: one CSV row per frequency and source\n"
          "  --reference=OHMS     with --compute: the reference impedance of the VSWR\n"
          "  --sweep=F1,F2,N      with --compute: R, X, VSWR at N steps from F1 to F2 MHz\n"
+         "  --touchstone=FILE    with --sweep: also write S11 into FILE (Touchstone .s1p)\n"
          "  --check=MODEL        check MODEL.he against NEC's modelling rules and print\n"
          "                       the findings; exit 1 when one is an error\n"
          "  --frequency=MHZ      with --check: also check the segments against the\n"
