@@ -16,8 +16,9 @@ PictureOutcome ShowSweepPlot(const NecResults& sweep, const std::string& deckNam
     if (GraphDisplayLost()) break;
     int key = GraphReadKey();
     if (key == KeyEsc) break;
-    if (key == 't' || key == 'T') {
-      outcome.End = PictureEnd::TableAsked;
+    if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
+    if (key == 'T' || key == 'S' || key == 'E') {
+      outcome.End = key == 'T' ? PictureEnd::TableAsked : key == 'S' ? PictureEnd::SmithAsked : PictureEnd::TouchstoneAsked;
       break;
     }
     if (key == 0) GraphReadKey();

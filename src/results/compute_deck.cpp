@@ -79,7 +79,7 @@ ComputeOutcome ComputeDeckFile(const std::string& deckPath, const ResultsPicture
     ReportComputeFault(name, done);
     return ComputeOutcome::Failed;
   }
-  ShowResultsScreen(done.Results, name, pictures, deck);
+  ShowResultsScreen(done.Results, name, pictures, deck, deckPath);
   return ComputeOutcome::Shown;
 }
 

@@ -133,7 +133,8 @@ void AskReference() {
 }  // namespace
 
 void ShowResultsScreen(const NecResults& results, const std::string& deckName,
-                       const ResultsPictures& pictures, const std::string& deckText) {
+                       const ResultsPictures& pictures, const std::string& deckText,
+                       const std::string& deckPath) {
   if (results.Computations.empty()) return;
   const bool sweep = !deckText.empty();
   size_t page = 0;
@@ -150,7 +151,7 @@ void ShowResultsScreen(const NecResults& results, const std::string& deckName,
       continue;
     }
     if (key == 'W' && sweep) {
-      SweepFromResults(deckText, deckName, results.Computations[page].FrequencyMHz, pictures);
+      SweepFromResults(deckText, deckName, results.Computations[page].FrequencyMHz, pictures, deckPath);
       continue;
     }
     if (key == 'C' && pictures.Currents) {

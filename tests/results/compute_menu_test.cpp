@@ -195,7 +195,7 @@ TEST_F(ComputeMenuTest, SweepFromTheResultsScreenShowsItsPlotAndPagedTable) {
   // W, then 27 to 31 MHz in 41 steps; the plot, its table (3 pages), back.
   rounds.Scripts = {"W{BS}{BS}{BS}{BS}{BS}{BS}{BS}27{Enter}"
                     "{BS}{BS}{BS}{BS}{BS}{BS}{BS}31{Enter}"
-                    "{BS}{BS}41{Enter}",
+                    "{BS}{BS}41{Enter}{Enter}",
                     "T{PgDn}{PgDn}"};
   ProcessInstall(&rounds);
   con.Type("{Enter}{Enter}{Enter}");
@@ -209,15 +209,17 @@ TEST_F(ComputeMenuTest, SweepFromTheResultsScreenShowsItsPlotAndPagedTable) {
   ASSERT_GT(graphics.FrameCount(), 0u);
   EXPECT_GT(FindColour(graphics.LastFrame(), Yellow, 60, 40, 620, 220).Count, 200) << "the VSWR curve";
 
-  // Without graphics, the table comes at once, with the message.
+  // Without graphics, the table comes at once, with the message. The deck's
+  // last range (41 steps) is proposed again.
   ConInstall(&con);
   con.ClearKeys();
   graphics.SetUnavailable(true);
-  rounds.Scripts = {"W{Enter}{Enter}{Enter}", ""};
+  rounds.Scripts = {"W{Enter}{Enter}{Enter}{Enter}", ""};
   con.Type("{Enter}{Enter}{Enter}");
   EXPECT_THROW(RunMenuLoop(), KeyScriptExhausted);
   EXPECT_EQ(Row(24).rfind("# Graphics cannot start", 0), 0u) << Screen();
-  EXPECT_NE(Row(1).find("NEC sweep: dipole.nec   page 1 of 2"), std::string::npos) << Screen();
+  EXPECT_NE(Row(1).find("NEC sweep: dipole.nec   page 1 of 3"), std::string::npos) << Screen();
+  EXPECT_EQ(Row(6).rfind("      27.000000", 0), 0u) << Screen();
 }
 
 TEST_F(ComputeMenuTest, CurrentsKeyShowsTheWireFrameInTheScaleColours) {
