@@ -8,6 +8,7 @@
 #include "checks/nec_segments.h"
 #include "segmentation/count.h"
 #include "segmentation/geometry.h"
+#include "segmentation/geometry_plan.h"
 #include "segmentation/segment.h"
 #include "tests/segmentation/star_model.h"
 
@@ -49,21 +50,21 @@ void BuildCurtainModel() {
 }
 
 void Report(benchmark::State& state, const Findings& findings) {
-  state.counters["segments"] = static_cast<double>(BuildNecSegments().size());
+  state.counters["segments"] = static_cast<double>(BuildNecSegments(PlanGeometry(Model)).size());
   state.counters["findings"] = static_cast<double>(findings.List.size());
 }
 
 void ChecksOfTheCurtain(benchmark::State& state) {
   BuildCurtainModel();
   Findings findings;
-  for (auto _ : state) benchmark::DoNotOptimize(findings = CheckModel({}));
+  for (auto _ : state) benchmark::DoNotOptimize(findings = CheckModel(PlanGeometry(Model), {}));
   Report(state, findings);
 }
 BENCHMARK(ChecksOfTheCurtain)->Unit(benchmark::kMillisecond);
 
 void SegmentCountOfTheCurtain(benchmark::State& state) {
   BuildCurtainModel();
-  for (auto _ : state) benchmark::DoNotOptimize(SegmentTotal());
+  for (auto _ : state) benchmark::DoNotOptimize(SegmentTotal(Model));
 }
 BENCHMARK(SegmentCountOfTheCurtain)->Unit(benchmark::kMillisecond);
 
@@ -71,7 +72,7 @@ BENCHMARK(SegmentCountOfTheCurtain)->Unit(benchmark::kMillisecond);
 // approach computed for each pair once.
 void EveryPairOfTheCurtain(benchmark::State& state) {
   BuildCurtainModel();
-  const std::vector<NecWireSegment> segments = BuildNecSegments();
+  const std::vector<NecWireSegment> segments = BuildNecSegments(PlanGeometry(Model));
   for (auto _ : state) {
     int near = 0;
     for (size_t i = 0; i < segments.size(); ++i) {
@@ -88,14 +89,14 @@ BENCHMARK(EveryPairOfTheCurtain)->Unit(benchmark::kMillisecond);
 void ChecksOfTheWorstCase(benchmark::State& state) {
   BuildStarPlateModel();
   Findings findings;
-  for (auto _ : state) benchmark::DoNotOptimize(findings = CheckModel({}));
+  for (auto _ : state) benchmark::DoNotOptimize(findings = CheckModel(PlanGeometry(Model), {}));
   Report(state, findings);
 }
 BENCHMARK(ChecksOfTheWorstCase)->Unit(benchmark::kMillisecond);
 
 void SegmentCountOfTheWorstCase(benchmark::State& state) {
   BuildStarPlateModel();
-  for (auto _ : state) benchmark::DoNotOptimize(SegmentTotal());
+  for (auto _ : state) benchmark::DoNotOptimize(SegmentTotal(Model));
 }
 BENCHMARK(SegmentCountOfTheWorstCase)->Unit(benchmark::kMillisecond);
 

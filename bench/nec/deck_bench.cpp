@@ -12,6 +12,7 @@
 #include "nec/geometry_cards.h"
 #include "segmentation/count.h"
 #include "segmentation/geometry.h"
+#include "segmentation/geometry_plan.h"
 #include "segmentation/segment.h"
 #include "tests/segmentation/star_model.h"
 
@@ -44,13 +45,11 @@ bool BuildFullModel() {
   return true;
 }
 
-// What "Create input file for NEC." writes: the span list the segment
-// count builds, the comment cards, the geometry and a pattern computation.
+// What "Create input file for NEC." writes: the geometry plan, the comment cards, the geometry and a pattern computation.
 void WriteWholeDeck(Deck& deck) {
-  BuildSpanList();
+  const GeometryPlan plan = PlanGeometry(Model);
   deck.Text += "CMfull model\r\nCEModel parameters are stored in FULL.he and -.seg\r\n";
-  deck.PlateRadius = static_cast<float>(Model.NominalSegmentLength / TwoPi);
-  WriteGeometryCards(deck);
+  WriteGeometryCards(deck, plan);
   WriteFlagCard(deck, "GE", 0);
   WriteFlagCard(deck, "PT", -1);
   WriteFrequencyCard(deck, 299.792458L);
@@ -58,7 +57,7 @@ void WriteWholeDeck(Deck& deck) {
   for (int k = 0; k < MaxExcitations; ++k) {
     sources.Entries[sources.Count++] = {static_cast<uint8_t>(2 * k + 1), 5, 1.0, 0.0};
   }
-  for (int k = 0; k < sources.Count; ++k) WriteExcitationCard(deck, sources, k);
+  for (int k = 0; k < sources.Count; ++k) WriteExcitationCard(deck, plan, sources, k);
   WritePhiCutCard(deck, 180, 0.0L);
   WriteThetaCutCard(deck, 90.0L);
   WriteMnemonic(deck, "EN");
@@ -85,7 +84,7 @@ void WholeDeckOfAFullModel(benchmark::State& state) {
   }
   const bool commas = state.range(0) != 0;
   const size_t bytes = TimeWholeDeck(state, commas);
-  state.counters["segments"] = SegmentTotal();
+  state.counters["segments"] = SegmentTotal(Model);
   state.counters["deck_bytes"] = static_cast<double>(bytes);
   state.SetLabel(commas ? "comma layout" : "column layout");
 }
@@ -112,7 +111,7 @@ void DeckAtTheMeshLimits(benchmark::State& state) {
   CompareWithReference(
       state, 1, "deck", [&] { deckWith(FormatFixed); }, "expansion_deck_reference",
       [&] { deckWith(FormatFixedByExpansion); });
-  state.counters["segments"] = SegmentTotal();
+  state.counters["segments"] = SegmentTotal(Model);
   state.counters["deck_bytes"] = static_cast<double>(bytes);
   state.SetLabel(commas ? "comma layout" : "column layout");
 }

@@ -100,9 +100,9 @@ BENCHMARK(FullResegmentation)->Unit(benchmark::kMillisecond);
 void SegmentCountOfTheFullModel(benchmark::State& state) {
   BuildWorstCaseModel();
   int32_t total = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(total = SegmentTotal());
+  for (auto _ : state) benchmark::DoNotOptimize(total = SegmentTotal(Model));
   state.counters["segments"] = total;
-  state.counters["distinct_spans"] = DistinctSpanCount;
+  state.counters["distinct_spans"] = BuildSpanList(Model).Count;
 }
 BENCHMARK(SegmentCountOfTheFullModel)->Unit(benchmark::kMillisecond);
 
@@ -116,7 +116,7 @@ int ScannedSpanCount() {
     const int earlier = count;
     for (int j = 0; j <= LastSpanIndex(Model.Elements[i].NodeCount); ++j) {
       bool found = false;
-      for (int k = 0; k < earlier && !found; ++k) found = SameSpan(i, j, listed[k]);
+      for (int k = 0; k < earlier && !found; ++k) found = SameSpan(Model, i, j, listed[k]);
       if (!found) listed[count++] = {static_cast<uint8_t>(i), static_cast<uint8_t>(j)};
     }
   }
@@ -125,14 +125,13 @@ int ScannedSpanCount() {
 
 void DistinctSpanSearch(benchmark::State& state) {
   BuildWorstCaseModel();
-  for (auto _ : state) {
-    BuildSpanList();
-    benchmark::DoNotOptimize(DistinctSpanCount);
-  }
+  int listed = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(listed = BuildSpanList(Model).Count);
   int scanned = 0;
   CompareWithReference(
-      state, 5, "search", [] { BuildSpanList(); }, "scan_reference", [&] { scanned = ScannedSpanCount(); });
-  state.counters["distinct_spans"] = DistinctSpanCount;
+      state, 5, "search", [&] { listed = BuildSpanList(Model).Count; }, "scan_reference",
+      [&] { scanned = ScannedSpanCount(); });
+  state.counters["distinct_spans"] = listed;
   state.counters["scanned_spans"] = scanned;
 }
 BENCHMARK(DistinctSpanSearch)->Unit(benchmark::kMillisecond);

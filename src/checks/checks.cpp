@@ -5,6 +5,7 @@
 
 #include "checks/geometry_checks.h"
 #include "checks/nec_segments.h"
+#include "segmentation/geometry_plan.h"
 
 namespace {
 
@@ -138,14 +139,14 @@ void CheckSources(const std::vector<ComputationChoice>& computations, Findings& 
 
 }  // namespace
 
-Findings CheckModel(const CheckRequest& request) {
+Findings CheckModel(const GeometryPlan& plan, const CheckRequest& request) {
   Findings findings;
-  const std::vector<NecWireSegment> segments = BuildNecSegments();
+  const std::vector<NecWireSegment> segments = BuildNecSegments(plan);
   const long double tolerance = 0.001L * Model.NominalSegmentLength;
   CheckRadius(segments, findings);
   CheckJunctions(segments, FindJunctions(segments, tolerance), findings);
   CheckContacts(segments, tolerance, findings);
-  CheckRepeatedWires(findings);
+  CheckRepeatedWires(plan.Spans, findings);
   CheckWavelength(segments, request.Frequencies, findings);
   CheckGround(segments, request.Ground, tolerance, findings);
   CheckSources(request.Computations, findings);

@@ -6,6 +6,8 @@
 
 #include "checks/findings.h"
 
+struct GeometryPlan;
+
 // One selected source as the deck names it: the wire segment the user
 // picked and the NEC segment it drives (the card that stands for the wire).
 struct SourceChoice {
@@ -26,8 +28,9 @@ struct CheckRequest {
   int Ground = 0;                        // 0 none, 1 connected, -1 isolated
   // The deck's computations; empty: no source rules (no control statements).
   std::vector<ComputationChoice> Computations;
+  bool RealGround = false;  // the ground is the model's real ground, not a perfect one
 };
 
-// Runs every rule the request allows. Precondition: every element has been
-// segmented. Rebuilds the distinct span list.
-Findings CheckModel(const CheckRequest& request);
+// Runs every rule the request allows on the model's NEC segments as the
+// plan places them.
+Findings CheckModel(const GeometryPlan& plan, const CheckRequest& request);

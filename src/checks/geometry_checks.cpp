@@ -277,18 +277,18 @@ void CheckContacts(const std::vector<NecWireSegment>& segments, long double tole
   });
 }
 
-void CheckRepeatedWires(Findings& findings) {
+void CheckRepeatedWires(const SpanList& spans, Findings& findings) {
   bool listed[MaxElements] = {};
-  for (int k = 0; k < DistinctSpanCount; ++k) listed[DistinctSpans[k].Element] = true;
+  for (int k = 0; k < spans.Count; ++k) listed[spans[k].Element] = true;
   for (int i = 0; i < Model.ElementCount; ++i) {
     if (!Model.Elements[i].IsWire() || listed[i]) continue;
     // A wire laid on a plate's side is how the two are joined; a wire on
     // another wire is one the user probably entered twice.
-    for (int k = 0; k < DistinctSpanCount && DistinctSpans[k].Element < i; ++k) {
-      if (!SameSpan(i, 0, DistinctSpans[k])) continue;
-      if (Model.Elements[DistinctSpans[k].Element].IsWire()) {
+    for (int k = 0; k < spans.Count && spans[k].Element < i; ++k) {
+      if (!SameSpan(Model, i, 0, spans[k])) continue;
+      if (Model.Elements[spans[k].Element].IsWire()) {
         Finding f{Severity::Note, Rule::Repeated, static_cast<int16_t>(i), 0,
-                  static_cast<int16_t>(DistinctSpans[k].Element)};
+                  static_cast<int16_t>(spans[k].Element)};
         AddFinding(findings, f);
       }
       break;

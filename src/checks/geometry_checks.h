@@ -19,4 +19,4 @@ void CheckJunctions(const std::vector<NecWireSegment>& segments, const Junctions
                     Findings& findings);
 void CheckContacts(const std::vector<NecWireSegment>& segments, long double tolerance,
                    Findings& findings);
-void CheckRepeatedWires(Findings& findings);
+void CheckRepeatedWires(const SpanList& spans, Findings& findings);

@@ -1,4 +1,4 @@
-// The model's NEC segments as the deck's geometry section places them: the
+// The model's NEC segments as the geometry plan's cards place them: the
 // distinct spans (graded where a tapered wire keeps its GC card) and the
 // chord wires of every plate, with the radius NEC gives each.
 #pragma once
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/store.h"
+#include "segmentation/geometry_plan.h"
 
 struct NecWireSegment {
   Vector3 From, To;
@@ -14,10 +14,9 @@ struct NecWireSegment {
   long double Radius = 0;
   int16_t Element = 0;  // the card's tag
   int16_t Number = 0;   // NEC's count of the segment within its tag, from 1
-  int32_t Card = 0;     // consecutive segments of one card are joined
+  int32_t Card = 0;     // segments of one card (or one span's run of cards) are joined
   bool OnPlate = false;
 };
 
-// Rebuilds the distinct span list and returns every NEC segment in deck order.
-// Precondition: every element has been segmented.
-std::vector<NecWireSegment> BuildNecSegments();
+// Every NEC segment of the plan, in deck order.
+std::vector<NecWireSegment> BuildNecSegments(const GeometryPlan& plan);

@@ -1,5 +1,6 @@
 #include "commands/batch_command.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -41,6 +42,8 @@ constexpr PathName OwnedOptions[] = {
     {"--source=", BatchPath::Deck},    {"--ground=", BatchPath::Deck},
     {"--commas", BatchPath::Deck},     {"--comment=", BatchPath::Deck},
     {"--view=", BatchPath::Picture},
+    {ElectricalOptionNames[0], BatchPath::Deck}, {ElectricalOptionNames[1], BatchPath::Deck},
+    {ElectricalOptionNames[2], BatchPath::Deck}, {ElectricalOptionNames[3], BatchPath::Deck},
 };
 
 // "--view=" as "--view".
@@ -147,7 +150,7 @@ bool ParseValue(const std::string& argument, BatchOptions& o, std::string& probl
     } else if (value == "isolated") {
       o.Answers.Ground = -1;
     } else {
-      problem = "--ground takes none, connected or isolated, not \"" + value + "\".";
+      problem = "--ground takes none, connected, isolated or real:EPS,SIGMA[:reflection], not \"" + value + "\".";
     }
   } else if (StartsWith(argument, "--comment=")) {
     if (value.find_first_of("\r\n") != std::string::npos || CharacterCount(value) > LongestComment) {
@@ -195,13 +198,32 @@ int RunImport(const BatchOptions& o, std::ostream& out, std::ostream& err) {
   out << o.Subject << ": " << WiresText(summary.Wires) << " written as " << ModelPathText(model)
       << ".he and " << ModelPathText(model) << ".seg.\n"
       << "Nominal segment length " << Model.NominalSegmentLength << " m: the deck has "
-      << summary.DeckSegments << " segments, the model " << SegmentTotal() << ".\n"
+      << summary.DeckSegments << " segments, the model " << SegmentTotal(Model) << ".\n"
       << GroundText(summary.Ground) << ".\n";
   return 0;
 }
 
-int RunDeck(const BatchOptions& o, std::ostream& out, std::ostream& err) {
-  if (!ReadModel(o.Subject, err)) return 1;
+// The deck's ground: the option's, else the model's own.
+void TakeGround(const BatchOptions& o, PatternDeckAnswers& answers) {
+  const GroundRecord& ground = Model.Electrical.Ground;
+  if (o.Electrical.GroundGiven) {
+    answers.Ground = ground.Connected ? 1 : -1;
+    answers.RealGround = true;
+  } else if (std::find(o.Given.begin(), o.Given.end(), "--ground") == o.Given.end()) {
+    answers.Ground = ground.Kind == GroundKind::None ? 0 : ground.Connected ? 1 : -1;
+    answers.RealGround = ground.Kind == GroundKind::RealGround;
+  }
+}
+
+int RunDeck(const BatchOptions& given, std::ostream& out, std::ostream& err) {
+  if (!ReadModel(given.Subject, err)) return 1;
+  std::string refused;
+  if (!ApplyElectricalOptions(given.Electrical, refused)) {
+    err << "korvanex: " << refused << ".\n";
+    return 2;
+  }
+  BatchOptions o = given;
+  TakeGround(given, o.Answers);
   const std::string problem = PatternDeckProblem(o.Answers);
   if (!problem.empty()) {
     err << "korvanex: " << o.Subject << ": " << problem << ".\n";
@@ -220,7 +242,7 @@ int RunDeck(const BatchOptions& o, std::ostream& out, std::ostream& err) {
 int RunCount(const BatchOptions& o, std::ostream& out, std::ostream& err) {
   if (!ReadModel(o.Subject, err)) return 1;
   // As "Check number of segments." reports it.
-  out << "The total number of segments is " << SegmentTotal() << "\n";
+  out << "The total number of segments is " << SegmentTotal(Model) << "\n";
   return 0;
 }
 
@@ -269,7 +291,8 @@ bool ParseBatchOption(const std::string& argument, BatchOptions& options, std::s
   }
   if (argument == "--commas") {
     options.Answers.Commas = true;
-  } else if (!ParseValue(argument, options, problem)) {
+  } else if (!ParseElectricalOption(argument, options.Electrical, problem) &&
+             !ParseValue(argument, options, problem)) {
     return false;
   }
   options.Given.push_back(argument.substr(0, argument.find('=')));
@@ -304,6 +327,7 @@ std::string BatchOptionsProblem(const BatchOptions& o) {
   if (o.Path == BatchPath::Deck) {
     if (!o.FrequencyGiven) return "--deck needs --frequency=MHZ.";
     if (o.Answers.Sources.Count == 0) return "--deck needs at least one --source=ELEMENT:SEGMENT.";
+    if (std::string problem = ElectricalOptionsProblem(o.Electrical); !problem.empty()) return problem;
   }
   return "";
 }

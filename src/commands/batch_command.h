@@ -2,6 +2,7 @@
 //   --import=DECK.nec --output=MODEL [--length=METRES]
 //   --deck=MODEL --output=DECK.nec --frequency=MHZ --source=ELEMENT:SEGMENT[:REAL[,IMAG]] ...
 //       [--ground=none|connected|isolated] [--commas] [--comment=TEXT]
+//       and the electrical options of electrical_options.h
 //   --count=MODEL
 //   --picture=MODEL --output=FILE.png [--view=AZIMUTH,ELEVATION|x|y|z|X|Y|Z]
 // MODEL is the element file (.he) or its path without extension. Results go
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/electrical_options.h"
 #include "nec/pattern_deck.h"
 #include "viewer/views.h"
 
@@ -25,6 +27,7 @@ struct BatchOptions {
   bool FrequencyGiven = false;
   PatternDeckAnswers Answers;
   ModelViewDirection View;
+  ElectricalOptions Electrical;  // --deck's material, loads, lines, real ground
   std::vector<std::string> Given;  // the names of the other options given ("--length")
 };
 

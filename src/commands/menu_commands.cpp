@@ -16,7 +16,7 @@
 #include "platform/console.h"
 #include "plots/results_pictures.h"
 #include "results/compute_screens.h"
-#include "segmentation/count.h"
+#include "segmentation/geometry_plan.h"
 #include "viewer/view_state.h"
 #include "viewer/views.h"
 
@@ -28,7 +28,7 @@ void SettleImportedLength(bool allFit, const DeckImportSummary& summary) {
   SetNominalSegmentLength(allFit);
   ConTextColour(LightGreen);
   ConWrite("The deck has " + std::to_string(summary.DeckSegments) +
-           " segments; the model now has " + std::to_string(SegmentTotal()) + ".");
+           " segments; the model now has " + std::to_string(SegmentTotal(Model)) + ".");
   ConNewLine();
   ConWrite(GroundText(summary.Ground) + ".");
   ConNewLine();
@@ -66,7 +66,7 @@ MenuItem EditElementCommand() { return EditElement(Model.CurrentElement); }
 
 MenuItem CheckSegmentsCommand() {
   CountSegments(White);
-  ShowFindings(CheckModel({}));
+  ShowFindings(CheckModel(PlanGeometry(Model), {}));
   ConWrite("Press any key...");
   ConNewLine();
   WaitForKey();

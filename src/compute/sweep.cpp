@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "compute/deck_size.h"
 #include "compute/pattern_summary.h"
 #include "compute/reflection.h"
 #include "compute/results_text.h"
@@ -120,6 +121,34 @@ std::vector<SweepPiece> SplitSweep(const std::string& deckText, const SweepReque
     first += count;
   }
   return split;
+}
+
+int FewestStepsPerPiece(const std::string& deckText) {
+  // A step's work in nec2c starts: filling the matrix grows with the
+  // square of the unknowns, factoring it with the cube (measured: 117
+  // segments take about one start a step, 1,500 segments about 700).
+  constexpr long double FillSquaresPerStart = 11000.0L;
+  constexpr long double FactorCubesPerStart = 6.0e6L;
+  constexpr long double StartsOfWorkPerStart = 2;
+  const long double n = static_cast<long double>(EstimateDeckSize(deckText).Unknowns());
+  const long double starts = n * n / FillSquaresPerStart + n * n * n / FactorCubesPerStart;
+  if (starts >= StartsOfWorkPerStart) return 1;
+  return static_cast<int>(std::min<long double>(MostSweepSteps, std::ceil(StartsOfWorkPerStart / std::max(starts, 1e-6L))));
+}
+
+std::vector<SweepPiece> PlanSweep(const std::string& deckText, const SweepRequest& request,
+                                  int workers) {
+  if (workers <= 1) return SplitSweep(deckText, request, 1);
+  const int fewest = FewestStepsPerPiece(deckText);
+  std::vector<SweepPiece> plan;
+  for (int first = 0; first < request.Steps;) {
+    const int left = request.Steps - first;
+    int count = fewest == 1 ? 1 : std::max(fewest, (left + 2 * workers - 1) / (2 * workers));
+    count = std::min(count, left);
+    plan.push_back({first, count, SweepPieceDeck(deckText, request, first, count)});
+    first += count;
+  }
+  return plan;
 }
 
 NecResults MergeSweepResults(const std::vector<NecResults>& pieces) {

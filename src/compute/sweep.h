@@ -41,6 +41,16 @@ struct SweepPiece {
 };
 std::vector<SweepPiece> SplitSweep(const std::string& deckText, const SweepRequest& request,
                                    int pieces);
+// The pieces for `workers` runs at once, in frequency order. A step whose
+// work outweighs a run's start gets a piece of its own, so that the runs
+// take steps as they free up and end together; a short step (a small deck)
+// goes in blocks of several, each a share of the steps still left, never
+// fewer steps than make a run's start a small part of it, so that starts do
+// not dominate. One worker takes the sweep in one piece.
+std::vector<SweepPiece> PlanSweep(const std::string& deckText, const SweepRequest& request,
+                                  int workers);
+// The least steps of a piece of this deck's sweeps (1 for a large deck).
+int FewestStepsPerPiece(const std::string& deckText);
 // The pieces' results, in the order given, as one run's: the structure of
 // the first, the computations of all; incomplete when any piece is.
 NecResults MergeSweepResults(const std::vector<NecResults>& pieces);

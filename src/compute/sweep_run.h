@@ -1,6 +1,7 @@
-// A frequency sweep computed by a pool of nec2c runs: the split pieces run
-// at once, no more at a time than there are workers, each in its own
-// private directory; their results merge in frequency order.
+// A frequency sweep computed by a runner of piece decks (the local pool of
+// nec2c runs unless another is given): the sweep is planned into pieces for
+// the runner's workers, they run as room frees up, and their results merge
+// in frequency order into those of one run.
 #pragma once
 
 #include <memory>
@@ -8,26 +9,28 @@
 #include <vector>
 
 #include "compute/nec_run.h"
+#include "compute/piece_runner.h"
 #include "compute/sweep.h"
-
-// The processors this program may run on.
-int UsableCores();
 
 class SweepRun {
  public:
-  // Splits the sweep into one piece per worker (at most MaxLiveDirectories)
-  // and starts them; fewer run at once when their matrices would not fit in
-  // `availableBytes` together (negative for unknown). False with `failure`
-  // filled when none started.
+  // Computes on `runner`; without one, on a LocalPieceRunner made at Start.
+  explicit SweepRun(std::unique_ptr<PieceRunner> runner = nullptr) : runner_(std::move(runner)) {}
+  // Plans the sweep for the runner's workers (`workers` at once for the
+  // local pool, 0 for one per core; fewer when their matrices would not fit
+  // in `availableBytes` together, negative for unknown) and starts it.
+  // False with `failure` filled when nothing started.
   bool Start(const std::string& deckText, const SweepRequest& request, int workers,
              long long availableBytes, DeckComputation& failure);
-  // True while a piece is still computing (does not wait); starts waiting
-  // pieces as others end, and stops them all when one fails.
+  // True while a piece is still computing (does not wait); a piece that
+  // fails stops them all.
   bool Running();
   // The steps computed so far (read from the outputs as they grow).
   int StepsDone();
   int Steps() const { return request_.Steps; }
   int Pieces() const { return static_cast<int>(pieces_.size()); }
+  // How many pieces compute at once at most.
+  int Workers() const { return runner_ ? runner_->Workers() : 0; }
   DeckSize Size() const { return size_; }
   // Ends every piece at once and removes their files.
   void Cancel();
@@ -36,17 +39,11 @@ class SweepRun {
   DeckComputation Finish();
 
  private:
-  void StartWaiting();
+  std::unique_ptr<PieceRunner> runner_;
   SweepRequest request_;
   std::vector<SweepPiece> pieces_;
-  std::vector<std::unique_ptr<NecRun>> runs_;  // one per piece, null until started
-  std::vector<DeckComputation> done_;
-  std::vector<bool> finished_;
-  size_t next_ = 0;
-  int atOnce_ = 1;
-  bool failed_ = false;
+  bool started_ = false;
   bool cancelled_ = false;
-  DeckComputation failure_;
   DeckSize size_;
 };
 

@@ -1,6 +1,7 @@
 #include "model/electrical.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "model/store.h"
@@ -165,4 +166,25 @@ bool MergeElectricalItems(const ElectricalModel& merged, int first) {
   for (int k = 0; k < merged.KeptCount; ++k) std::memcpy(e.Kept[e.KeptCount++], merged.Kept[k], MaxKeptLineBytes);
   e.KeptVersion = std::max(e.KeptVersion, merged.KeptVersion);
   return true;
+}
+
+std::string ShortNumber(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+  return text;
+}
+
+std::string RealGroundText(const GroundRecord& ground) {
+  std::string text = "real ground: permittivity " + ShortNumber(ground.Permittivity) + ", conductivity " +
+                     ShortNumber(ground.Conductivity) + " S/m, ";
+  if (ground.Method == GroundMethod::SommerfeldNorton) {
+    text += "Sommerfeld-Norton";
+  } else {
+    text += "reflection coefficients";
+    if (ground.Radials > 0) {
+      text += " with " + std::to_string(ground.Radials) + " radials of " + ShortNumber(ground.RadialLength) +
+              " m, radius " + ShortNumber(ground.RadialRadius) + " m";
+    }
+  }
+  return text + (ground.Connected ? ", connected" : ", isolated");
 }

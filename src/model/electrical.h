@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 constexpr int MaxLoads = 200;
 constexpr int MaxLines = 160;
@@ -106,3 +107,29 @@ constexpr MaterialName MaterialNames[] = {
 };
 // "copper", ... or "" for a conductivity of its own.
 const char* MaterialKindName(MaterialKind kind);
+// "real ground: permittivity 13, conductivity 0.005 S/m, Sommerfeld-Norton,
+// connected" (with the radial screen when it has one).
+std::string RealGroundText(const GroundRecord& ground);
+// A real as the texts about the model write it (%g).
+std::string ShortNumber(float value);
+
+// The ranges every entry of an electrical value keeps to (the table, the
+// command line); the checks report what a hand-edited file puts outside.
+struct ValueRange {
+  long double Low;
+  long double High;
+  bool Holds(long double value) const { return value >= Low && value <= High; }
+};
+constexpr ValueRange ResistanceRange{0, 1e9L};      // ohms (per metre)
+constexpr ValueRange ReactanceRange{-1e9L, 1e9L};   // ohms
+constexpr ValueRange InductanceRange{0, 1e3L};      // henries (per metre)
+constexpr ValueRange CapacitanceRange{0, 1e3L};     // farads (per metre)
+constexpr ValueRange LineImpedanceRange{-1e6L, 1e6L};  // ohms, 0 refused
+constexpr ValueRange LineLengthRange{0, 1e6L};      // metres
+constexpr ValueRange ShuntRange{-1e3L, 1e3L};       // siemens
+constexpr ValueRange MaterialConductivityRange{1e-6L, 1e10L};  // S/m
+constexpr ValueRange PermittivityRange{1, 1000};    // relative
+constexpr ValueRange GroundConductivityRange{1e-6L, 1e4L};  // S/m
+constexpr ValueRange RadialCountRange{1, 1000};
+constexpr ValueRange RadialLengthRange{1e-3L, 1e5L};  // metres
+constexpr ValueRange RadialRadiusRange{1e-6L, 1};     // metres

@@ -6,7 +6,7 @@
 #include "console/file_chooser.h"
 #include "model/store.h"
 #include "modelfiles/model_file_paths.h"
-#include "segmentation/count.h"
+#include "segmentation/geometry_plan.h"
 
 namespace {
 
@@ -73,8 +73,9 @@ int RunCheckCommand(const CheckOptions& options, std::ostream& out, std::ostream
   }
   CheckRequest request;
   request.Frequencies = options.Frequencies;
-  const Findings findings = CheckModel(request);
-  out << ModelPathText(path) << ": " << SegmentTotal() << " segments\n";
+  const GeometryPlan plan = PlanGeometry(Model);
+  const Findings findings = CheckModel(plan, request);
+  out << ModelPathText(path) << ": " << plan.SegmentCount << " segments\n";
   if (findings.List.empty()) out << PassedText() << "\n";
   for (const Finding& f : findings.List) out << FindingText(f) << "\n";
   if (findings.PlateGrid) out << PlateGridText() << "\n";

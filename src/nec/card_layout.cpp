@@ -63,6 +63,8 @@ void WriteRealInWidth(Deck& deck, long double value, int width, int decimals) {
   WriteField(deck, deck.FormatReal(value, decimals), width);
 }
 
+void WriteRealText(Deck& deck, const std::string& number) { WriteField(deck, number, deck.Layout.RealWidth); }
+
 void EndCard(Deck& deck) {
   deck.Text += "\r\n";
   deck.LastFieldStart = -1;

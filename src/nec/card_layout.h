@@ -19,14 +19,10 @@ CardLayout CommaLayout();
 // No separator; numbers right-aligned on NEC's fixed columns.
 CardLayout ColumnLayout();
 
-// The deck being written: its text, its layout, and the context the
-// geometry cards share (the tag of the cards being written, the radius of
-// every wire that belongs to a plate).
+// The deck being written: its text and its layout.
 struct Deck {
   std::string Text;
   CardLayout Layout;
-  int Tag = 0;
-  float PlateRadius = 0;
   // Where the last number field of the open card begins (see WriteField).
   int LastFieldStart = -1;
   // The ground, frequencies and sources the control statements chose, for
@@ -47,5 +43,7 @@ void WriteInteger(Deck& deck, long value);
 void WriteIntegerDigits(Deck& deck, const std::string& digits);
 void WriteReal(Deck& deck, long double value, int decimals);
 void WriteRealInWidth(Deck& deck, long double value, int width, int decimals);
+// A real already written as text, right-aligned in the real width.
+void WriteRealText(Deck& deck, const std::string& number);
 // Every card ends with CR LF.
 void EndCard(Deck& deck);

@@ -6,16 +6,17 @@
 #include "console/prompts.h"
 #include "console/screen.h"
 #include "model/store.h"
+#include "nec/electrical_cards.h"
 #include "nec/excitation_selection.h"
-#include "nec/source_segments.h"
 #include "platform/codepage.h"
+#include "segmentation/geometry_plan.h"
 
 namespace {
 
 constexpr int MessageRow = 24;
 
-void WriteSegment(Deck& deck, const Excitation& entry, bool first) {
-  NecSegment at = LocateWireSegment(entry.Element, entry.Segment);
+void WriteSegment(Deck& deck, const GeometryPlan& plan, const Excitation& entry, bool first) {
+  NecSegment at = LocateWireSegment(plan, entry.Element, entry.Segment);
   if (first) {
     WriteFirstInteger(deck, at.Tag);
   } else {
@@ -53,8 +54,8 @@ void WritePatternHead(Deck& deck, int directionsTheta, int directionsPhi) {
 // its finished coupling list and stops the run. A new CP card, naming a
 // segment other than the lone source, starts a list that never completes:
 // the first segments of a wire, else of any tag (plate sides and chords).
-void WriteCouplingReset(Deck& deck, const Excitation& source) {
-  const NecSegment fed = LocateWireSegment(source.Element, source.Segment);
+void WriteCouplingReset(Deck& deck, const GeometryPlan& plan, const Excitation& source) {
+  const NecSegment fed = LocateWireSegment(plan, source.Element, source.Segment);
   auto written = [&](const NecSegment& other) {
     if (other.Tag == fed.Tag && other.Segment == fed.Segment) return false;
     WriteMnemonic(deck, "CP");
@@ -68,11 +69,11 @@ void WriteCouplingReset(Deck& deck, const Excitation& source) {
   for (int e = 0; e < Model.ElementCount; ++e) {
     if (!IsSelectableWire(Model.Elements[e])) continue;
     for (int s = 1; s <= Model.Elements[e].Subdivisions[0] && s <= 2; ++s) {
-      if (written(LocateWireSegment(e, s))) return;
+      if (written(LocateWireSegment(plan, e, s))) return;
     }
   }
   for (int tag = 0; tag < Model.ElementCount; ++tag) {
-    for (int s = 1; s <= TagSegmentCount(tag) && s <= 2; ++s) {
+    for (int s = 1; s <= TagSegmentCount(plan, tag) && s <= 2; ++s) {
       if (written({tag, s})) return;
     }
   }
@@ -81,11 +82,11 @@ void WriteCouplingReset(Deck& deck, const Excitation& source) {
 // The sources of a pattern go in just before its first cut, once after each
 // change: EX cards that no RP card follows would be added by NEC to those
 // the next computation writes.
-void WriteChangedSources(Deck& deck, const ExcitationList& list, bool& changed,
-                         bool afterCoupling) {
+void WriteChangedSources(Deck& deck, const GeometryPlan& plan, const ExcitationList& list,
+                         bool& changed, bool afterCoupling) {
   if (!changed) return;
-  if (afterCoupling && list.Count == 1) WriteCouplingReset(deck, list.Entries[0]);
-  for (int k = 0; k < list.Count; ++k) WriteExcitationCard(deck, list, k);
+  if (afterCoupling && list.Count == 1) WriteCouplingReset(deck, plan, list.Entries[0]);
+  for (int k = 0; k < list.Count; ++k) WriteExcitationCard(deck, plan, list, k);
   changed = false;
 }
 
@@ -99,12 +100,12 @@ bool AskCut(int symbol) {
 
 // The computation as the checks see it: its frequency and the NEC segment
 // each selected source drives.
-void RecordComputation(CheckRequest& choices, long double frequency, bool coupling,
-                       const ExcitationList& list) {
+void RecordComputation(CheckRequest& choices, const GeometryPlan& plan, long double frequency,
+                       bool coupling, const ExcitationList& list) {
   ComputationChoice run{frequency, coupling, {}};
   for (int k = 0; k < list.Count; ++k) {
     const Excitation& entry = list.Entries[k];
-    const NecSegment at = LocateWireSegment(entry.Element, entry.Segment);
+    const NecSegment at = LocateWireSegment(plan, entry.Element, entry.Segment);
     run.Sources.push_back({entry.Element, entry.Segment, at.Tag, at.Segment});
   }
   choices.Frequencies.push_back(frequency);
@@ -138,25 +139,25 @@ void WriteFrequencyCard(Deck& deck, long double megahertz) {
   EndCard(deck);
 }
 
-void WriteCouplingCards(Deck& deck, const ExcitationList& list) {
+void WriteCouplingCards(Deck& deck, const GeometryPlan& plan, const ExcitationList& list) {
   for (int k = 0; k < list.Count; k += 2) {
     WriteMnemonic(deck, "CP");
-    WriteSegment(deck, list.Entries[k], true);
+    WriteSegment(deck, plan, list.Entries[k], true);
     WriteSeparator(deck);
     if (k + 1 < list.Count) {
-      WriteSegment(deck, list.Entries[k + 1], false);
+      WriteSegment(deck, plan, list.Entries[k + 1], false);
       WriteSeparator(deck);
     }
     EndCard(deck);
   }
 }
 
-void WriteExcitationCard(Deck& deck, const ExcitationList& list, int k) {
+void WriteExcitationCard(Deck& deck, const GeometryPlan& plan, const ExcitationList& list, int k) {
   const Excitation& entry = list.Entries[k];
   WriteMnemonic(deck, "EX");
   WriteFirstInteger(deck, 0);
   WriteSeparator(deck);
-  WriteSegment(deck, entry, false);
+  WriteSegment(deck, plan, entry, false);
   WriteSeparator(deck);
   // Columns 19 and 20: no asymmetry print, impedance print on.
   WriteIntegerDigits(deck, "01");
@@ -178,22 +179,18 @@ void WriteThetaCutCard(Deck& deck, long double theta) {
   WritePatternTail(deck, theta, -180.0L);
 }
 
-void WriteControlStatements(Deck& deck) {
+void WriteControlStatements(Deck& deck, const GeometryPlan& plan) {
   ConClearScreen();
   ConTextColour(White);
   ConWrite("                   NEC INPUT FILE CONTROL STATEMENTS");
   ConNewLine();
   ConTextColour(LightGreen);
   int ground = 0;
-  ConWrite("Perfectly conducting ground plane: (A)bsent or (P)resent");
-  if (AskKey("AP") == 'P') {
-    ConNewLine();
-    ConWrite("Is the ground plane (C)onnected to or (I)solated from wire model");
-    ground = AskKey("CI") == 'C' ? 1 : -1;
-  }
-  ConNewLine();
+  bool realGround = false;
+  AskGround(ground, realGround);
   deck.Choices.Ground = ground;
-  WriteGroundCards(deck, ground);
+  deck.Choices.RealGround = realGround;
+  WriteGroundCards(deck, plan, ground, realGround);
 
   long double frequency = 299.792458L;
   long double previousFrequency = 0.0L;
@@ -219,14 +216,14 @@ void WriteControlStatements(Deck& deck) {
     ConWrite("Maximum (C)oupling or (R)adiation pattern computation");
     const bool coupling = AskKey("CR") == 'C';
     ConNewLine();
-    SelectExcitations(list, coupling ? 5 : 10, top, changed);
-    RecordComputation(deck.Choices, frequency, coupling, list);
+    SelectExcitations(plan, list, coupling ? 5 : 10, top, changed);
+    RecordComputation(deck.Choices, plan, frequency, coupling, list);
     if (list.Count > 0 && coupling) {
       changed = true;
       couplingWritten = true;
-      WriteCouplingCards(deck, list);
+      WriteCouplingCards(deck, plan, list);
       for (int k = 0; k < list.Count; ++k) {
-        WriteExcitationCard(deck, list, k);
+        WriteExcitationCard(deck, plan, list, k);
         WriteFlagCard(deck, "XQ", 0);
       }
     } else if (list.Count > 0) {
@@ -241,7 +238,7 @@ void WriteControlStatements(Deck& deck) {
         cuts.ThetaAngle = theta;
       }
       ConNewLine();
-      WritePatternCards(deck, list, changed, couplingWritten, ground, cuts);
+      WritePatternCards(deck, plan, list, changed, couplingWritten, ground, cuts);
     }
     ConWrite("Another computation at perhaps another frequency");
     if (AskKey("YN") == 'N') break;
@@ -251,20 +248,50 @@ void WriteControlStatements(Deck& deck) {
 
 int ThetaSteps(int ground) { return ground == 0 ? 180 : 90; }
 
-void WriteGroundCards(Deck& deck, int ground) {
+void AskGround(int& ground, bool& realGround) {
+  ground = 0;
+  realGround = false;
+  const GroundRecord& model = Model.Electrical.Ground;
+  char answer = 'A';
+  if (model.Kind == GroundKind::RealGround) {
+    ConWrite("Ground: (R)eal ground of the model, (P)erfect plane or (A)bsent");
+    answer = AskKey("RPA");
+  } else {
+    ConWrite("Perfectly conducting ground plane: (A)bsent or (P)resent");
+    answer = AskKey("AP");
+  }
+  ConNewLine();
+  if (answer == 'R') {
+    realGround = true;
+    ground = model.Connected ? 1 : -1;
+    ConWrite("  The " + RealGroundText(model) + ".");
+    ConNewLine();
+  } else if (answer == 'P') {
+    ConWrite("Is the ground plane (C)onnected to or (I)solated from wire model");
+    ground = AskKey("CI") == 'C' ? 1 : -1;
+    ConNewLine();
+  }
+}
+
+void WriteGroundCards(Deck& deck, const GeometryPlan& plan, int ground, bool realGround) {
   WriteFlagCard(deck, "GE", ground);
-  if (ground != 0) WriteFlagCard(deck, "GN", 1);
+  if (ground != 0 && realGround) {
+    WriteRealGroundCard(deck, Model.Electrical.Ground);
+  } else if (ground != 0) {
+    WriteFlagCard(deck, "GN", 1);
+  }
+  WriteElectricalCards(deck, plan);
   WriteFlagCard(deck, "PT", -1);
 }
 
-void WritePatternCards(Deck& deck, const ExcitationList& list, bool& changed, bool afterCoupling,
-                       int ground, const PatternCuts& cuts) {
+void WritePatternCards(Deck& deck, const GeometryPlan& plan, const ExcitationList& list,
+                       bool& changed, bool afterCoupling, int ground, const PatternCuts& cuts) {
   if (cuts.Phi) {
-    WriteChangedSources(deck, list, changed, afterCoupling);
+    WriteChangedSources(deck, plan, list, changed, afterCoupling);
     WritePhiCutCard(deck, ThetaSteps(ground), cuts.PhiAngle);
   }
   if (cuts.Theta) {
-    WriteChangedSources(deck, list, changed, afterCoupling);
+    WriteChangedSources(deck, plan, list, changed, afterCoupling);
     WriteThetaCutCard(deck, cuts.ThetaAngle);
   }
 }

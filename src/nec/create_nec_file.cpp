@@ -15,6 +15,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "segmentation/geometry.h"
+#include "segmentation/geometry_plan.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ DeckOutcome CreateNecFile(WrittenDeck& written) {
   ConNewLine();
   if (change == 'Y') return DeckOutcome::ChangeSegmentation;
   Deck deck;
-  deck.PlateRadius = static_cast<float>(Model.NominalSegmentLength / TwoPi);
+  const GeometryPlan plan = PlanGeometry(Model);
 
   ConWrite("Directory for NEC data files: ");
   AskDirectory(Shell.NecDirectory);
@@ -125,14 +126,14 @@ DeckOutcome CreateNecFile(WrittenDeck& written) {
   ConNewLine();
 
   WriteCommentCards(deck, comment);
-  WriteGeometryCards(deck);
+  WriteGeometryCards(deck, plan);
 
   if (ModelHasSelectableWire()) {
     ConWrite("(E)nter control statements manually in NEC file, or (P)roceed with");
     ConNewLine();
     ConWrite("  generation of coupling and radiation pattern statements");
     if (AskKey("PE") == 'P') {
-      WriteControlStatements(deck);
+      WriteControlStatements(deck, plan);
       written.HasControlStatements = true;
     }
   } else {
@@ -143,7 +144,7 @@ DeckOutcome CreateNecFile(WrittenDeck& written) {
     ConReadKey();
   }
 
-  if (!AgreeToWriteDeck(CheckModel(deck.Choices))) {
+  if (!AgreeToWriteDeck(CheckModel(plan, deck.Choices))) {
     DiscardWaitingKeys();
     return DeckOutcome::NotWritten;
   }

@@ -6,11 +6,9 @@
 #include "console/number_format.h"
 #include "console/screen.h"
 #include "model/store.h"
-#include "nec/source_segments.h"
-#include "nec/span_cards.h"
 #include "platform/codepage.h"
-#include "segmentation/count.h"
 #include "segmentation/geometry.h"
+#include "segmentation/geometry_plan.h"
 
 namespace {
 
@@ -87,18 +85,16 @@ std::string Metres(Real value) { return PadLeft(FormatFixed(value, 5), 9); }
 
 // Where NEC places the segment: on the card that stands for the wire, with
 // that card's grading.
-void FillSegmentPlace(int top, int element, int segment) {
-  const CardSegment card = LocateCardSegment(element, segment);
-  const SpanRef span = card.Entry >= 0 ? DistinctSpans[card.Entry]
-                                       : SpanRef{static_cast<uint8_t>(element), 0};
-  const SegmentPlace place = PlaceOnSpanCard(span, card.Along);
+void FillSegmentPlace(const GeometryPlan& plan, int top, int element, int segment) {
+  const PlannedSegment place = PlaceWireSegment(plan, element, segment);
   WriteAt(21, top + 7, Metres(place.Centre.x));
   WriteAt(31, top + 7, Metres(place.Centre.y));
   WriteAt(41, top + 7, Metres(place.Centre.z));
   WriteAt(64, top + 7, Metres(place.Length));
 }
 
-void FillFields(const SelectionScreen& screen, int element, int segment, int found) {
+void FillFields(const GeometryPlan& plan, const SelectionScreen& screen, int element, int segment,
+                int found) {
   const int top = screen.TopRow;
   const MajorElement& wire = Model.Elements[element];
   WriteAt(16, top + 5, Number(segment, 2));
@@ -108,7 +104,7 @@ void FillFields(const SelectionScreen& screen, int element, int segment, int fou
   const Excitation* entry = found < 0 ? nullptr : &screen.List->Entries[found];
   WriteAt(23, top + 6, Volts(entry ? entry->Real : 0.0));
   WriteAt(36, top + 6, Volts(entry ? entry->Imaginary : 0.0));
-  FillSegmentPlace(top, element, segment);
+  FillSegmentPlace(plan, top, element, segment);
   for (int k = 0; k < 2; ++k) {
     const Vector3& node = wire.Nodes[k];
     const float coordinates[3] = {node.x, node.y, node.z};
@@ -161,10 +157,11 @@ TerminatingKey ShowRefusal(const std::string& message, int colour) {
 
 }  // namespace
 
-int FindSameNecSegment(const ExcitationList& list, int element, int segment) {
-  const NecSegment wanted = LocateWireSegment(element, segment);
+int FindSameNecSegment(const GeometryPlan& plan, const ExcitationList& list, int element,
+                       int segment) {
+  const NecSegment wanted = LocateWireSegment(plan, element, segment);
   for (int i = 0; i < list.Count; ++i) {
-    const NecSegment at = LocateWireSegment(list.Entries[i].Element, list.Entries[i].Segment);
+    const NecSegment at = LocateWireSegment(plan, list.Entries[i].Element, list.Entries[i].Segment);
     if (at.Tag == wanted.Tag && at.Segment == wanted.Segment) return i;
   }
   return -1;
@@ -200,10 +197,9 @@ void DrawSelectionCell(SelectionScreen& screen, bool highlighted, int index) {
   NormalColours();
 }
 
-void SelectExcitations(ExcitationList& list, int limit, int topRow, bool& changed) {
+void SelectExcitations(const GeometryPlan& plan, ExcitationList& list, int limit, int topRow,
+                       bool& changed) {
   SelectionScreen screen{&list, topRow, -1};
-  // The places shown are those of the cards the deck was written from.
-  BuildSpanList();
   ConGotoXY(1, topRow);
   DrawLayout(list, limit);
   const int elementCount = Model.ElementCount;
@@ -222,7 +218,7 @@ void SelectExcitations(ExcitationList& list, int limit, int topRow, bool& change
     int found = FindSelected(list, element, segment);
     DrawSelectionCell(screen, false, screen.Highlighted);
     DrawSelectionCell(screen, true, found);
-    FillFields(screen, element, segment, found);
+    FillFields(plan, screen, element, segment, found);
     ConGotoXY(1, topRow + 12);
     if (!pending || !(key.IsEsc() || key.Char == 0)) key = ReadCommandKey();
     pending = false;
@@ -243,7 +239,7 @@ void SelectExcitations(ExcitationList& list, int limit, int topRow, bool& change
         pending = true;
         continue;
       }
-      const int same = found < 0 ? FindSameNecSegment(list, element, segment) : -1;
+      const int same = found < 0 ? FindSameNecSegment(plan, list, element, segment) : -1;
       if (same >= 0) {
         const Excitation& other = list.Entries[same];
         key = ShowRefusal("# NEC has one segment here: already selected as segment " +

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+struct GeometryPlan;
+struct MajorElement;
+
 constexpr int MaxExcitations = 10;
 
 struct Excitation {
@@ -26,7 +29,6 @@ struct SelectionScreen {
   int Highlighted = -1;
 };
 
-struct MajorElement;
 // A wire element with at least one segment: what the screen offers.
 bool IsSelectableWire(const MajorElement& element);
 // Whether the model holds a selectable wire (the screen's precondition).
@@ -36,10 +38,13 @@ bool ModelHasSelectableWire();
 int FindSelected(const ExcitationList& list, int element, int segment);
 // Index of the entry that NEC takes for the same segment as (element,
 // segment): a wire and its reversed copy share their segments; -1.
-int FindSameNecSegment(const ExcitationList& list, int element, int segment);
+int FindSameNecSegment(const GeometryPlan& plan, const ExcitationList& list, int element,
+                       int segment);
 // Draws cell `index` of the selection row, highlighted or normal.
 void DrawSelectionCell(SelectionScreen& screen, bool highlighted, int index);
-// Runs the screen on rows topRow..topRow+13 until Esc. `limit` is how many
-// segments may be selected; `changed` is set by every (un)selection.
+// Runs the screen on rows topRow..topRow+13 until Esc, showing where the
+// plan's cards place each segment. `limit` is how many segments may be
+// selected; `changed` is set by every (un)selection.
 // Precondition: ModelHasSelectableWire().
-void SelectExcitations(ExcitationList& list, int limit, int topRow, bool& changed);
+void SelectExcitations(const GeometryPlan& plan, ExcitationList& list, int limit, int topRow,
+                       bool& changed);

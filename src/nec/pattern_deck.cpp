@@ -5,8 +5,7 @@
 #include "nec/control_statements.h"
 #include "nec/create_nec_file.h"
 #include "nec/geometry_cards.h"
-#include "segmentation/count.h"
-#include "segmentation/geometry.h"
+#include "segmentation/geometry_plan.h"
 
 std::string PatternDeckProblem(const PatternDeckAnswers& answers) {
   if (Model.ElementCount == 0) return "the model has no elements";
@@ -16,6 +15,7 @@ std::string PatternDeckProblem(const PatternDeckAnswers& answers) {
   }
   const ExcitationList& list = answers.Sources;
   if (list.Count == 0) return "a radiation pattern needs at least one source";
+  const GeometryPlan plan = PlanGeometry(Model);
   ExcitationList taken;
   for (int k = 0; k < list.Count; ++k) {
     const Excitation& source = list.Entries[k];
@@ -29,7 +29,7 @@ std::string PatternDeckProblem(const PatternDeckAnswers& answers) {
       return name + ": wire element " + std::to_string(source.Element) + " has segments 1 to " +
              std::to_string(segments);
     }
-    if (FindSameNecSegment(taken, source.Element, source.Segment) >= 0) {
+    if (FindSameNecSegment(plan, taken, source.Element, source.Segment) >= 0) {
       return name + ": NEC already has this segment as a source";
     }
     taken.Entries[taken.Count++] = source;
@@ -40,16 +40,14 @@ std::string PatternDeckProblem(const PatternDeckAnswers& answers) {
 std::string PatternDeckText(const PatternDeckAnswers& answers) {
   Deck deck;
   deck.Layout = answers.Commas ? CommaLayout() : ColumnLayout();
-  deck.PlateRadius = static_cast<float>(Model.NominalSegmentLength / TwoPi);
-  // The distinct span list, as the dialog's segment count leaves it.
-  SegmentTotal();
+  const GeometryPlan plan = PlanGeometry(Model);
   WriteCommentCards(deck, answers.Comment);
-  WriteGeometryCards(deck);
-  WriteGroundCards(deck, answers.Ground);
+  WriteGeometryCards(deck, plan);
+  WriteGroundCards(deck, plan, answers.Ground, answers.RealGround);
   // The first computation always changes the frequency, and so the sources.
   WriteFrequencyCard(deck, answers.Frequency);
   bool changed = true;
-  WritePatternCards(deck, answers.Sources, changed, false, answers.Ground, PatternCuts{});
+  WritePatternCards(deck, plan, answers.Sources, changed, false, answers.Ground, PatternCuts{});
   WriteEndCard(deck);
   return deck.Text;
 }
@@ -57,6 +55,8 @@ std::string PatternDeckText(const PatternDeckAnswers& answers) {
 Findings PatternDeckFindings(const PatternDeckAnswers& answers) {
   CheckRequest choices;
   choices.Ground = answers.Ground;
-  RecordComputation(choices, answers.Frequency, false, answers.Sources);
-  return CheckModel(choices);
+  choices.RealGround = answers.RealGround;
+  const GeometryPlan plan = PlanGeometry(Model);
+  RecordComputation(choices, plan, answers.Frequency, false, answers.Sources);
+  return CheckModel(plan, choices);
 }

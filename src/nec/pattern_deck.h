@@ -12,6 +12,7 @@ struct PatternDeckAnswers {
   std::string Comment;         // the CM card's text
   bool Commas = false;         // the comma layout; else NEC's columns
   int Ground = 0;              // 0 none, 1 connected, -1 isolated
+  bool RealGround = false;     // the model's real ground (Ground then 1 or -1)
   long double Frequency = 0;   // MHz
   ExcitationList Sources;      // in the order given
 };

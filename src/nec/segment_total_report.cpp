@@ -6,7 +6,7 @@
 
 void CountSegments(int colour) {
   ConTextColour(colour);
-  const int32_t total = SegmentTotal();
+  const int32_t total = SegmentTotal(Model);
   ConWrite("The total number of segments is ");
   ConTextColour(LightCyan);
   ConWrite(IntToText(total));

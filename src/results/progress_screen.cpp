@@ -93,7 +93,7 @@ bool RunSweepWithProgress(const std::string& deckText, const SweepRequest& reque
                           const std::string& deckName, DeckComputation& done) {
   const long long available = AvailableMemoryBytes();
   SweepRun run;
-  if (!run.Start(deckText, request, UsableCores(), available, done)) return true;
+  if (!run.Start(deckText, request, 0, available, done)) return true;
   DrawFrame(deckName, run.Size(), available);
   const std::string runs = " in " + std::to_string(run.Pieces()) + (run.Pieces() > 1 ? " runs" : " run");
   LabelAndValue(6, "Stage:", "0 of " + std::to_string(run.Steps()) + " frequencies" + runs);

@@ -2,11 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "segmentation/geometry.h"
-
-SpanRef DistinctSpans[MaxDistinctSpans];
-int16_t DistinctSpanCount = 0;
 
 namespace {
 
@@ -16,18 +15,19 @@ struct SpanEnds {
   Real Length;
 };
 
-SpanEnds EndsOf(int element, int span) {
-  const MajorElement& e = Model.Elements[element];
+SpanEnds EndsOf(const ModelStore& model, int element, int span) {
+  const MajorElement& e = model.Elements[element];
   return {e.Nodes[span], e.Nodes[(span + 1) % e.NodeCount], Length(e.Spans[span])};
 }
 
-Real PointTolerance() { return 0.001L * Model.NominalSegmentLength; }
+Real PointTolerance(const ModelStore& model) { return 0.001L * model.NominalSegmentLength; }
 
 // Two spans of equal length whose ends coincide, in either direction.
-bool SameEnds(const SpanEnds& a, const SpanEnds& listed) {
-  if (std::fabs(a.Length - listed.Length) >= PointTolerance()) return false;
-  if (SamePoint(a.From, listed.From)) return SamePoint(a.To, listed.To);
-  if (SamePoint(a.From, listed.To)) return SamePoint(a.To, listed.From);
+bool SameEnds(const ModelStore& model, const SpanEnds& a, const SpanEnds& listed) {
+  if (std::fabs(a.Length - listed.Length) >= PointTolerance(model)) return false;
+  const float nominal = model.NominalSegmentLength;
+  if (SamePoint(a.From, listed.From, nominal)) return SamePoint(a.To, listed.To, nominal);
+  if (SamePoint(a.From, listed.To, nominal)) return SamePoint(a.To, listed.From, nominal);
   return false;
 }
 
@@ -42,13 +42,13 @@ class SpanCells {
   // False when the cells cannot hold the model: no positive tolerance, or
   // coordinates so far out (or not numbers) that cell numbers would
   // overflow or midpoint rounding would reach the slack.
-  bool Start() {
-    const Real tolerance = PointTolerance();
+  bool Start(const ModelStore& model) {
+    const Real tolerance = PointTolerance(model);
     if (!(tolerance > 0) || !std::isfinite(tolerance)) return false;
     width_ = 1.01L * tolerance;
     const Real limit = tolerance * 0x1p40L;
-    for (int i = 0; i < Model.ElementCount; ++i) {
-      const MajorElement& e = Model.Elements[i];
+    for (int i = 0; i < model.ElementCount; ++i) {
+      const MajorElement& e = model.Elements[i];
       for (int k = 0; k < e.NodeCount; ++k) {
         for (float c : {e.Nodes[k].x, e.Nodes[k].y, e.Nodes[k].z}) {
           if (!(std::fabs(static_cast<Real>(c)) < limit)) return false;
@@ -66,14 +66,14 @@ class SpanCells {
     head = listed;
   }
   // Whether a filed span has the same ends.
-  bool Holds(const SpanEnds& ends, const SpanEnds* listed) const {
+  bool Holds(const ModelStore& model, const SpanEnds& ends, const SpanEnds* listed) const {
     const Cell centre = CellOf(ends);
     for (int64_t dx = -1; dx <= 1; ++dx) {
       for (int64_t dy = -1; dy <= 1; ++dy) {
         for (int64_t dz = -1; dz <= 1; ++dz) {
           const Cell cell{centre.x + dx, centre.y + dy, centre.z + dz};
           for (int32_t k = heads_[Slot(cell)]; k >= 0; k = next_[k]) {
-            if (cells_[k] == cell && SameEnds(ends, listed[k])) return true;
+            if (cells_[k] == cell && SameEnds(model, ends, listed[k])) return true;
           }
         }
       }
@@ -107,47 +107,50 @@ class SpanCells {
 
 }  // namespace
 
-bool SameSpan(int i, int j, const SpanRef& listed) {
-  return SameEnds(EndsOf(i, j), EndsOf(listed.Element, listed.Span));
+bool SameSpan(const ModelStore& model, int i, int j, const SpanRef& listed) {
+  return SameEnds(model, EndsOf(model, i, j), EndsOf(model, listed.Element, listed.Span));
 }
 
-void BuildSpanList() {
-  static SpanEnds listed[MaxDistinctSpans];
-  static SpanCells cells;
-  const bool filed = cells.Start();
-  DistinctSpanCount = 0;
-  for (int i = 0; i < Model.ElementCount; ++i) {
+SpanList BuildSpanList(const ModelStore& model) {
+  SpanList list;
+  // The search's workspace, about 150 KB: on the heap, one per call.
+  std::vector<SpanEnds> listed(MaxDistinctSpans);
+  const auto cells = std::make_unique<SpanCells>();
+  const bool filed = cells->Start(model);
+  for (int i = 0; i < model.ElementCount; ++i) {
     // Spans are compared with those of earlier elements only.
-    const int earlier = DistinctSpanCount;
-    for (int j = 0; j <= LastSpanIndex(Model.Elements[i].NodeCount); ++j) {
-      const SpanEnds ends = EndsOf(i, j);
+    const int earlier = list.Count;
+    for (int j = 0; j <= LastSpanIndex(model.Elements[i].NodeCount); ++j) {
+      const SpanEnds ends = EndsOf(model, i, j);
       bool found = false;
       if (filed) {
-        found = cells.Holds(ends, listed);
+        found = cells->Holds(model, ends, listed.data());
       } else {
-        for (int k = 0; k < earlier && !found; ++k) found = SameEnds(ends, listed[k]);
+        for (int k = 0; k < earlier && !found; ++k) found = SameEnds(model, ends, listed[k]);
       }
       if (found) continue;
-      listed[DistinctSpanCount] = ends;
-      DistinctSpans[DistinctSpanCount++] = {static_cast<uint8_t>(i), static_cast<uint8_t>(j)};
+      listed[list.Count] = ends;
+      list.Spans[list.Count++] = {static_cast<uint8_t>(i), static_cast<uint8_t>(j)};
     }
     if (filed) {
-      for (int k = earlier; k < DistinctSpanCount; ++k) cells.File(k, listed[k]);
+      for (int k = earlier; k < list.Count; ++k) cells->File(k, listed[k]);
     }
   }
+  return list;
 }
 
-int32_t SegmentTotal() {
-  BuildSpanList();
+int32_t SegmentTotal(const ModelStore& model, const SpanList& spans) {
   int32_t total = 0;
-  for (int k = 0; k < DistinctSpanCount; ++k) {
-    total += Model.Elements[DistinctSpans[k].Element].Subdivisions[DistinctSpans[k].Span];
+  for (int k = 0; k < spans.Count; ++k) {
+    total += model.Elements[spans[k].Element].Subdivisions[spans[k].Span];
   }
-  for (int i = 0; i < Model.ElementCount; ++i) {
-    if (Model.Elements[i].IsWire()) continue;
-    for (const ChordTable* table : {&Model.ChordsA[i], &Model.ChordsB[i]}) {
+  for (int i = 0; i < model.ElementCount; ++i) {
+    if (model.Elements[i].IsWire()) continue;
+    for (const ChordTable* table : {&model.ChordsA[i], &model.ChordsB[i]}) {
       for (int k = 1; k <= table->ChordCount; ++k) total += table->ChordSegments[k];
     }
   }
   return total;
 }
+
+int32_t SegmentTotal(const ModelStore& model) { return SegmentTotal(model, BuildSpanList(model)); }

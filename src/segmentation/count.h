@@ -13,12 +13,22 @@ struct SpanRef {
 // Large enough for every span of a full model.
 constexpr int MaxDistinctSpans = MaxElements * MaxNodes;
 
-extern SpanRef DistinctSpans[MaxDistinctSpans];
-extern int16_t DistinctSpanCount;
+// Every span of the model once, in element order: a span whose ends and
+// length are those of an earlier element's listed span is left out (it is
+// the same wire to NEC). The deck writes one card (or one run of cards) per
+// entry.
+struct SpanList {
+  int16_t Count = 0;
+  SpanRef Spans[MaxDistinctSpans];
 
-void BuildSpanList();
+  const SpanRef& operator[](int k) const { return Spans[k]; }
+};
+
+SpanList BuildSpanList(const ModelStore& model);
 // Whether span j of element i lies on the listed span, in either direction
 // (the test by which BuildSpanList leaves a span out).
-bool SameSpan(int i, int j, const SpanRef& listed);
-// Builds the list and returns the total number of NEC segments.
-int32_t SegmentTotal();
+bool SameSpan(const ModelStore& model, int i, int j, const SpanRef& listed);
+// The total number of NEC segments of the model whose list this is: its
+// listed spans and the chords of its plates.
+int32_t SegmentTotal(const ModelStore& model, const SpanList& spans);
+int32_t SegmentTotal(const ModelStore& model);

@@ -270,10 +270,12 @@ bool SegmentsCross(const Vector3& p1, const Vector3& p2, const Vector3& q1, cons
   return LinesCross(MakeCrossingLine(p1, p2), MakeCrossingLine(q1, q2));
 }
 
-bool SamePoint(const Vector3& a, const Vector3& b) {
+bool SamePoint(const Vector3& a, const Vector3& b) { return SamePoint(a, b, Model.NominalSegmentLength); }
+
+bool SamePoint(const Vector3& a, const Vector3& b, float nominalLength) {
   Vector3 d;
   Subtract(a, b, d);
-  return Length(d) < 0.001L * Model.NominalSegmentLength;
+  return Length(d) < 0.001L * nominalLength;
 }
 
 Real PlaneCoordinate(const Vector3& p, const Vector3& centroid, const Vector3& axis) {

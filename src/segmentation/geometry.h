@@ -55,7 +55,10 @@ struct CrossingGroupBounds {
 };
 CrossingGroupBounds BoundsOfGroup(const CrossingLine* a, int aCount, const CrossingLine* b, int bCount);
 bool LinesCrossInGroup(const CrossingLine& p, const CrossingLine& q, const CrossingGroupBounds& bounds);
+// Whether two points are closer than 0.001 of the nominal segment length
+// (the model store's, or the one given).
 bool SamePoint(const Vector3& a, const Vector3& b);
+bool SamePoint(const Vector3& a, const Vector3& b, float nominalLength);
 // The coordinate of p along `axis` from the plate's centroid.
 Real PlaneCoordinate(const Vector3& p, const Vector3& centroid, const Vector3& axis);
 

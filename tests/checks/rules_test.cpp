@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "checks/checks.h"
+#include "segmentation/geometry_plan.h"
 #include "tests/checks/check_models.h"
 #include "tests/nec/test_models.h"
 
@@ -195,7 +196,8 @@ class RuleTest : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(RuleTest, ProducesItsFinding) {
   const RuleCase& c = GetParam();
-  const Findings findings = CheckModel(c.Build());
+  const CheckRequest request = c.Build();
+  const Findings findings = CheckModel(PlanGeometry(Model), request);
   const Finding* found = nullptr;
   for (const Finding& f : findings.List) {
     if (f.Kind == c.Kind) found = found ? found : &f;
@@ -292,7 +294,8 @@ const SoundCase SoundCases[] = {
 class SoundTest : public ::testing::TestWithParam<SoundCase> {};
 
 TEST_P(SoundTest, ProducesNoFinding) {
-  const Findings findings = CheckModel(GetParam().Build());
+  const CheckRequest request = GetParam().Build();
+  const Findings findings = CheckModel(PlanGeometry(Model), request);
   EXPECT_TRUE(findings.List.empty()) << AllText(findings);
   EXPECT_EQ(findings.Errors + findings.Warnings + findings.Notes, 0);
   EXPECT_EQ(findings.PlateGrid, GetParam().PlateGrid);
@@ -312,7 +315,7 @@ TEST(FindingsOrder, ErrorsComeFirstAndCountsAddUp) {
   AddDipole(0, 0.05f);  // a warning
   AddWire({-0.45f, 0, 5}, {0.45f, 0, 5}, 0.001f, 0.001f);
   AddWire({0, -0.45f, 5}, {0, 0.45f, 5}, 0.001f, 0.001f);  // an error
-  const Findings findings = CheckModel({});
+  const Findings findings = CheckModel(PlanGeometry(Model), {});
   ASSERT_EQ(findings.List.size(), 2u) << AllText(findings);
   EXPECT_EQ(findings.List[0].Level, Severity::Error);
   EXPECT_EQ(findings.List[1].Level, Severity::Warning);

@@ -12,22 +12,24 @@
 #include "nec/card_layout.h"
 #include "nec/geometry_cards.h"
 #include "segmentation/geometry.h"
+#include "segmentation/geometry_plan.h"
 #include "tests/commands/model_builders.h"
 
 namespace {
 
-struct WireCard {
+struct ChordCard {
   int segments = 0;
   Vector3 start, end;
 };
 
 // The GW cards of a plate's chords, read back from the comma layout.
-std::vector<WireCard> ChordCards(int element) {
+std::vector<ChordCard> ChordCards(int element) {
+  GeometryPlan chords = PlanGeometry(Model);
+  std::erase_if(chords.Cards, [&](const WireCard& card) { return card.Tag != element || card.Entry >= 0; });
   Deck deck;
   deck.Layout = CommaLayout();
-  deck.PlateRadius = 0.01f;
-  WritePlateChords(deck, Model.Elements[element], Model.ChordsA[element], Model.ChordsB[element]);
-  std::vector<WireCard> cards;
+  WriteGeometryCards(deck, chords);
+  std::vector<ChordCard> cards;
   std::istringstream lines(deck.Text);
   std::string line;
   while (std::getline(lines, line)) {
@@ -65,7 +67,7 @@ TEST(MovedMeshDeckTest, ChordCardsOfTheResultAreTheSourceCardsMoved) {
     AddPlate({{0, 0, 0}, {1.5f, 0, 0}, {1.2f, 1.1f, 0.4f}, {0, 0.8f, 0.4f}});
     Model.ElementCount = 2;
     c.transform(1);
-    const std::vector<WireCard> source = ChordCards(0), moved = ChordCards(1);
+    const std::vector<ChordCard> source = ChordCards(0), moved = ChordCards(1);
     ASSERT_GT(source.size(), 4u);
     ASSERT_EQ(moved.size(), source.size());
     for (size_t k = 0; k < source.size(); ++k) {

@@ -9,7 +9,9 @@
 #include "compute/sweep.h"
 #include "compute/sweep_run.h"
 #include "platform/processes.h"
+#include "platform/program_substitute.h"
 #include "platform/temporary_directory.h"
+#include "tests/compute/same_results.h"
 
 namespace {
 
@@ -42,6 +44,48 @@ TEST(SweepSplit, PiecesCoverTheStepsInOrderWithoutPatternCards) {
   EXPECT_DOUBLE_EQ(static_cast<double>(SweepFrequency(request, 12)), 32);
 }
 
+// Three wires of 39 segments with loads, a near-field card and a second
+// computation: a step costs about a run's start, so the plan takes blocks.
+const char* const Beam =
+    "CM loaded beam of 117 segments\nCE\nGW 1 39 -1.1 -2.6 0 -1.1 2.6 0 0.005\n"
+    "GW 2 39 0 -2.45 0 0 2.45 0 0.005\nGW 3 39 1.0 -2.3 0 1.0 2.3 0 0.005\nGE 0\n"
+    "LD 5 0 0 0 5.8E7\nFR 0 1 0 0 29 0\nEX 0 2 20 0 1 0\nRP 0 19 1 1000 0 0 10 0\n"
+    "NE 0 1 1 1 0 0 1 0 0 0\nXQ\nEX 0 2 3 0 1 0\nRP 0 1 37 1000 90 0 0 10\nEN\n";
+
+// A wire of `segments` segments: only its size matters to the plan.
+std::string WireOf(int segments) {
+  return "CM wire\nCE\nGW 1 " + std::to_string(segments) + " 0 0 -5 0 0 5 0.001\nGE 0\n" +
+         "FR 0 1 0 0 29 0\nEX 0 1 1 0 1 0\nXQ\nEN\n";
+}
+
+TEST(SweepPlan, LargeStepsGoOneByOneAndShortOnesInShrinkingBlocks) {
+  const struct {
+    std::string Deck;
+    int Steps, Workers;
+    std::vector<int> Counts;
+  } cases[] = {
+      {WireOf(11), 41, 15, {41}},                       // a step is a small part of a start
+      {Beam, 16, 15, std::vector<int>(8, 2)},           // about one start a step: two at least
+      {Beam, 16, 2, {4, 3, 3, 2, 2, 2}},                // a share of what is left, then two
+      {Beam, 16, 1, {16}},                              // one worker: one run
+      {WireOf(300), 201, 15, std::vector<int>(201, 1)}, // each step outweighs a start
+      {WireOf(300), 5, 15, std::vector<int>(5, 1)},
+  };
+  for (const auto& c : cases) {
+    const SweepRequest request{20, 30, c.Steps};
+    std::vector<SweepPiece> plan = PlanSweep(c.Deck, request, c.Workers);
+    std::vector<int> counts;
+    int first = 0;
+    for (const SweepPiece& piece : plan) {
+      counts.push_back(piece.Count);
+      EXPECT_EQ(piece.First, first);
+      EXPECT_EQ(piece.Deck, SweepPieceDeck(c.Deck, request, piece.First, piece.Count));
+      first += piece.Count;
+    }
+    EXPECT_EQ(counts, c.Counts) << c.Steps << " steps on " << c.Workers;
+  }
+}
+
 TEST(SweepSplit, RequestsOutsideTheLimitsAreRefused) {
   const struct {
     SweepRequest Request;
@@ -54,40 +98,16 @@ TEST(SweepSplit, RequestsOutsideTheLimitsAreRefused) {
   EXPECT_EQ(SweepRequestProblem({15, 14, 10}), "The stop frequency must lie above the start frequency.");
 }
 
-// Every value read from the output, compared exactly.
-void ExpectSameComputations(const NecResults& a, const NecResults& b) {
-  ASSERT_EQ(a.Computations.size(), b.Computations.size());
-  EXPECT_EQ(a.Segments.size(), b.Segments.size());
-  for (size_t i = 0; i < a.Computations.size(); ++i) {
-    const Computation &x = a.Computations[i], &y = b.Computations[i];
-    EXPECT_EQ(x.FrequencyMHz, y.FrequencyMHz) << i;
-    ASSERT_EQ(x.Sources.size(), y.Sources.size());
-    for (size_t s = 0; s < x.Sources.size(); ++s) {
-      EXPECT_EQ(x.Sources[s].Impedance.Re, y.Sources[s].Impedance.Re) << i;
-      EXPECT_EQ(x.Sources[s].Impedance.Im, y.Sources[s].Impedance.Im) << i;
-      EXPECT_EQ(x.Sources[s].Current.Re, y.Sources[s].Current.Re) << i;
-      EXPECT_EQ(x.Sources[s].Power, y.Sources[s].Power) << i;
-    }
-    ASSERT_EQ(x.Currents.size(), y.Currents.size());
-    for (size_t s = 0; s < x.Currents.size(); ++s) {
-      EXPECT_EQ(x.Currents[s].Magnitude, y.Currents[s].Magnitude) << i << " " << s;
-      EXPECT_EQ(x.Currents[s].Phase, y.Currents[s].Phase) << i << " " << s;
-    }
-    EXPECT_EQ(x.Power.Radiated, y.Power.Radiated) << i;
-    EXPECT_EQ(x.Power.Efficiency, y.Power.Efficiency) << i;
-    EXPECT_TRUE(x.Cuts.empty());
-  }
-}
-
-TEST(SweepRun, MergedResultsEqualOneRunOfTheWholeSweep) {
+TEST(SweepRun, MergedResultsEqualOneRunOfTheWholeSweepValueForValue) {
   const SweepRequest request{25, 33, 17};
-  DeckComputation single = ComputeDeckText(SweepPieceDeck(Dipole, request, 0, request.Steps));
+  DeckComputation single = ComputeDeckText(SweepPieceDeck(Beam, request, 0, request.Steps));
   ASSERT_EQ(single.Fault, RunFault::None) << single.Message;
   ASSERT_EQ(single.Results.Computations.size(), 17u);
-  for (int workers : {1, 3, 17}) {
-    DeckComputation swept = ComputeSweep(Dipole, request, workers);
+  const int cores = UsableCores();
+  for (int workers : {1, 2, 3, cores, cores + 1}) {
+    DeckComputation swept = ComputeSweep(Beam, request, workers);
     ASSERT_EQ(swept.Fault, RunFault::None) << swept.Message;
-    ExpectSameComputations(swept.Results, single.Results);
+    ExpectSameResults(swept.Results, single.Results, std::to_string(workers) + " workers");
     EXPECT_EQ(SweepReport(swept.Results, 50), SweepReport(single.Results, 50)) << workers;
   }
 }
@@ -133,30 +153,36 @@ class CountedProcesses : public ProcessService {
 TEST(SweepRun, PiecesRunAtOnceEachInItsOwnDirectoryAndCancelLeavesNone) {
   CountedProcesses processes;
   ProcessInstall(&processes);
-  DeckComputation done = ComputeSweep(Dipole, {20, 30, 9}, 4);
+  // Nine steps of one each, four at a time, each in a directory of its own.
+  const std::string wire = WireOf(180);
+  DeckComputation done = ComputeSweep(wire, {20, 30, 9}, 4);
   EXPECT_EQ(done.Fault, RunFault::None) << done.Message;
-  EXPECT_EQ(processes.Directories.size(), 4u);
+  EXPECT_EQ(done.Results.Computations.size(), 9u);
+  EXPECT_EQ(processes.Directories.size(), 9u);
   EXPECT_EQ(processes.MostAtOnce, 4u);
 
   SweepRun run;
   DeckComputation failure;
-  ASSERT_TRUE(run.Start(Dipole, {20, 30, 9}, 3, -1, failure));
-  EXPECT_EQ(run.Pieces(), 3);
+  ASSERT_TRUE(run.Start(wire, {20, 30, 9}, 3, -1, failure));
+  EXPECT_EQ(run.Pieces(), 9);
+  EXPECT_EQ(processes.Running.size(), 3u);
   run.Cancel();
   EXPECT_TRUE(processes.Running.empty());
   EXPECT_EQ(run.Finish().Fault, RunFault::Cancelled);
 
   // No more pieces at once than a signal can clean up after.
   SweepRun wide;
-  ASSERT_TRUE(wide.Start(Dipole, {20, 30, 201}, 500, -1, failure));
-  EXPECT_EQ(wide.Pieces(), MaxLiveDirectories);
+  ASSERT_TRUE(wide.Start(wire, {20, 30, 201}, 500, -1, failure));
+  EXPECT_EQ(wide.Workers(), MaxLiveDirectories);
+  EXPECT_EQ(processes.Running.size(), static_cast<size_t>(MaxLiveDirectories));
   wide.Cancel();
   EXPECT_TRUE(processes.Running.empty());
   ProcessInstall(nullptr);
 
-  NecEngine = "/nonexistent/nec2c";
+  ProgramSubstitute missing("/nonexistent/nec2c");
+  ProcessInstall(&missing);
   EXPECT_EQ(ComputeSweep(Dipole, {20, 30, 9}, 3).Fault, RunFault::EngineMissing);
-  NecEngine = "nec2c";
+  ProcessInstall(nullptr);
 }
 
 Computation StepAt(double megahertz, double r, double x) {

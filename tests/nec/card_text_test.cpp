@@ -7,9 +7,9 @@
 #include "nec/card_layout.h"
 #include "nec/control_statements.h"
 #include "nec/geometry_cards.h"
-#include "nec/source_segments.h"
 #include "segmentation/count.h"
 #include "segmentation/geometry.h"
+#include "segmentation/geometry_plan.h"
 #include "tests/nec/test_models.h"
 #include "tests/support/console_fixture.h"
 
@@ -40,11 +40,9 @@ void AddChord(ChordTable& table, int segments, BoundaryPointRef start, BoundaryP
 }
 
 std::string Geometry(const CardLayout& layout) {
-  BuildSpanList();
   Deck deck;
   deck.Layout = layout;
-  deck.PlateRadius = static_cast<float>(Model.NominalSegmentLength / TwoPi);
-  WriteGeometryCards(deck);
+  WriteGeometryCards(deck, PlanGeometry(Model));
   return deck.Text;
 }
 
@@ -266,8 +264,7 @@ TEST_F(GeometryCardsTest, NumbersThatFitStayInTheirColumns) {
       ResetModelStore();
       Model.NominalSegmentLength = length;
       AddWire(from, to, 0.001f, 0.001f);
-      BuildSpanList();
-      WriteGeometryCards(d);
+      WriteGeometryCards(d, PlanGeometry(Model));
     };
   };
   auto source = [](Excitation entry) {
@@ -275,10 +272,9 @@ TEST_F(GeometryCardsTest, NumbersThatFitStayInTheirColumns) {
       ResetModelStore();
       Model.NominalSegmentLength = 0.25f;
       for (int k = 0; k < 4; ++k) AddWire({float(k), 0, 0}, {float(k), 0, 3}, 0.001f, 0.001f);
-      BuildSpanList();
       ExcitationList list;
       list.Entries[list.Count++] = entry;
-      WriteExcitationCard(d, list, 0);
+      WriteExcitationCard(d, PlanGeometry(Model), list, 0);
     };
   };
   const ColumnCase cases[] = {
@@ -311,7 +307,6 @@ struct ControlCase {
 void FourWires() {
   Model.NominalSegmentLength = 0.25f;
   for (int k = 0; k < 4; ++k) AddWire({float(k), 0, 0}, {float(k), 0, 3}, 0.001f, 0.001f);
-  BuildSpanList();
 }
 
 ExcitationList Sources(std::initializer_list<Excitation> entries) {
@@ -334,17 +329,17 @@ std::vector<ControlCase> ControlCases() {
        "FR0,1,0,0,1000000.000,\r\n", "FR  0    1    0   0 1000000.000\r\n"},
       {"FR at the bottom of the range", [](Deck& d) { WriteFrequencyCard(d, 0.000001L); },
        "FR0,1,0,0,0.000001,\r\n", "FR  0    1    0    0  0.000001\r\n"},
-      {"EX", [](Deck& d) { WriteExcitationCard(d, Sources({{3, 12, 1.0, 0.0}}), 0); },
+      {"EX", [](Deck& d) { WriteExcitationCard(d, PlanGeometry(Model), Sources({{3, 12, 1.0, 0.0}}), 0); },
        "EX0,3,12,01,1.00000,0.00000,\r\n", "EX  0    3   12   01   1.00000   0.00000\r\n"},
       {"EX with a negative real part",
-       [](Deck& d) { WriteExcitationCard(d, Sources({{0, 1, -0.5, 2.25}}), 0); },
+       [](Deck& d) { WriteExcitationCard(d, PlanGeometry(Model), Sources({{0, 1, -0.5, 2.25}}), 0); },
        "EX0,0,1,01,-0.50000,2.25000,\r\n", "EX  0    0    1   01  -0.50000   2.25000\r\n"},
       {"EX with a voltage that fills its column",
-       [](Deck& d) { WriteExcitationCard(d, Sources({{0, 1, -100.0, 1000.0}}), 0); },
+       [](Deck& d) { WriteExcitationCard(d, PlanGeometry(Model), Sources({{0, 1, -100.0, 1000.0}}), 0); },
        "EX0,0,1,01,-100.00000,1000.00000,\r\n",
        "EX  0    0    1  01 -100.00000 1000.00000\r\n"},
       {"CP for an odd count",
-       [](Deck& d) { WriteCouplingCards(d, Sources({{0, 1, 1, 0}, {1, 2, 1, 0}, {3, 12, 1, 0}})); },
+       [](Deck& d) { WriteCouplingCards(d, PlanGeometry(Model), Sources({{0, 1, 1, 0}, {1, 2, 1, 0}, {3, 12, 1, 0}})); },
        "CP0,1,1,2,\r\nCP3,12,\r\n", "CP  0    1    1    2\r\nCP  3   12\r\n"},
       {"XQ", [](Deck& d) { WriteFlagCard(d, "XQ", 0); }, "XQ0,\r\n", "XQ  0\r\n"},
       {"RP phi cut", [](Deck& d) { WritePhiCutCard(d, 180, 0.0L); },

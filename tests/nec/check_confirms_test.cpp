@@ -11,9 +11,8 @@
 #include "nec/control_statements.h"
 #include "nec/excitation_selection.h"
 #include "nec/geometry_cards.h"
-#include "nec/source_segments.h"
-#include "segmentation/count.h"
 #include "segmentation/geometry.h"
+#include "segmentation/geometry_plan.h"
 #include "tests/checks/check_models.h"
 #include "tests/nec/test_models.h"
 #include "tests/support/console_fixture.h"
@@ -21,20 +20,18 @@
 namespace {
 
 SourceChoice Source(int element, int segment) {
-  BuildSpanList();
-  const NecSegment at = LocateWireSegment(element, segment);
+  const NecSegment at = LocateWireSegment(PlanGeometry(Model), element, segment);
   return {static_cast<int16_t>(element), static_cast<int16_t>(segment), at.Tag, at.Segment};
 }
 
 // The deck the writer's card functions give for the model in the store:
 // geometry, ground, one computation (coupling, or a pattern cut), EN.
 std::string DeckText(int ground, const ComputationChoice& computation) {
-  BuildSpanList();
+  const GeometryPlan plan = PlanGeometry(Model);
   Deck deck;
   deck.Layout = CommaLayout();
-  deck.PlateRadius = static_cast<float>(Model.NominalSegmentLength / TwoPi);
   deck.Text = "CM\r\nCE\r\n";
-  WriteGeometryCards(deck);
+  WriteGeometryCards(deck, plan);
   WriteFlagCard(deck, "GE", ground);
   if (ground != 0) WriteFlagCard(deck, "GN", 1);
   WriteFlagCard(deck, "PT", -1);
@@ -44,13 +41,13 @@ std::string DeckText(int ground, const ComputationChoice& computation) {
     list.Entries[list.Count++] = {static_cast<uint8_t>(s.Element), s.Segment, 1.0, 0.0};
   }
   if (computation.Coupling) {
-    WriteCouplingCards(deck, list);
+    WriteCouplingCards(deck, plan, list);
     for (int k = 0; k < list.Count; ++k) {
-      WriteExcitationCard(deck, list, k);
+      WriteExcitationCard(deck, plan, list, k);
       WriteFlagCard(deck, "XQ", 0);
     }
   } else if (list.Count > 0) {
-    for (int k = 0; k < list.Count; ++k) WriteExcitationCard(deck, list, k);
+    for (int k = 0; k < list.Count; ++k) WriteExcitationCard(deck, plan, list, k);
     WritePhiCutCard(deck, ground == 0 ? 180 : 90, 0);
   }
   WriteMnemonic(deck, "EN");
@@ -226,7 +223,7 @@ class EngineConfirms : public ::testing::TestWithParam<EngineCase> {};
 TEST_P(EngineConfirms, TheErrorFoundIsWrongInNec2c) {
   const EngineCase& c = GetParam();
   const CheckRequest request = c.Build();
-  const Findings findings = CheckModel(request);
+  const Findings findings = CheckModel(PlanGeometry(Model), request);
   bool found = false;
   for (const Finding& f : findings.List) found = found || (f.Kind == c.Kind && f.Level == Severity::Error);
   ASSERT_TRUE(found) << "the checks do not call it an error";

@@ -3,6 +3,7 @@
 
 #include "nec/control_statements.h"
 #include "segmentation/count.h"
+#include "segmentation/geometry_plan.h"
 #include "tests/nec/test_models.h"
 #include "tests/support/console_fixture.h"
 
@@ -14,12 +15,11 @@ class ControlDialogTest : public ConsoleTest {
     ConsoleTest::SetUp();
     Model.NominalSegmentLength = 0.75f;
     AddWire({0, 0, -2.5f}, {0, 0, 2.5f}, 0.001f, 0.001f);
-    BuildSpanList();
   }
   std::string Cards(const std::string& keys, const CardLayout& layout) {
     Deck deck;
     deck.Layout = layout;
-    Drive(keys, [&] { WriteControlStatements(deck); });
+    Drive(keys, [&] { WriteControlStatements(deck, PlanGeometry(Model)); });
     return deck.Text;
   }
 };

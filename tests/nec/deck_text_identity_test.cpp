@@ -8,8 +8,8 @@
 #include "nec/card_layout.h"
 #include "nec/control_statements.h"
 #include "nec/geometry_cards.h"
-#include "segmentation/count.h"
 #include "segmentation/geometry.h"
+#include "segmentation/geometry_plan.h"
 #include "tests/nec/test_models.h"
 #include "tests/segmentation/star_model.h"
 
@@ -19,14 +19,13 @@ std::string DeckText(const CardLayout& layout, std::string (*format)(long double
   Deck deck;
   deck.Layout = layout;
   deck.FormatReal = format;
-  BuildSpanList();
-  deck.PlateRadius = static_cast<float>(Model.NominalSegmentLength / TwoPi);
-  WriteGeometryCards(deck);
+  const GeometryPlan plan = PlanGeometry(Model);
+  WriteGeometryCards(deck, plan);
   WriteFlagCard(deck, "GE", 0);
   WriteFrequencyCard(deck, 299.792458L / Model.NominalSegmentLength / 10);
   ExcitationList sources;
   for (int k = 0; k < 3; ++k) sources.Entries[sources.Count++] = {static_cast<uint8_t>(k + 1), 1, 1.0 / (k + 3), -0.25 * k};
-  for (int k = 0; k < sources.Count; ++k) WriteExcitationCard(deck, sources, k);
+  for (int k = 0; k < sources.Count; ++k) WriteExcitationCard(deck, plan, sources, k);
   WritePhiCutCard(deck, 180, 12.5L);
   WriteEndCard(deck);
   return deck.Text;

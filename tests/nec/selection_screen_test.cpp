@@ -5,6 +5,7 @@
 
 #include "nec/excitation_selection.h"
 #include "platform/codepage.h"
+#include "segmentation/geometry_plan.h"
 #include "tests/nec/test_models.h"
 #include "tests/support/console_fixture.h"
 
@@ -30,7 +31,7 @@ class SelectionScreenTest : public ConsoleTest {
   int ShownSegment() const { return std::stoi(Cells(Top + 5, 16, 17)); }
 
   void Run(const std::string& keys, int limit = 10) {
-    Drive(keys, [&] { SelectExcitations(list, limit, Top, changed); });
+    Drive(keys, [&] { SelectExcitations(PlanGeometry(Model), list, limit, Top, changed); });
   }
 
   ExcitationList list;
@@ -196,7 +197,7 @@ TEST_F(SelectionScreenTest, LimitMessageAndTheDismissingKey) {
     recording.rowsAtKeys.clear();
     recording.ResetBeeps();
     recording.Type(std::string(c.Keys));
-    SelectExcitations(start, 5, Top, changed);
+    SelectExcitations(PlanGeometry(Model), start, 5, Top, changed);
     EXPECT_EQ(recording.KeysLeft(), 0u) << c.Keys;
     EXPECT_EQ(start.Count, c.Count) << c.Keys;
     EXPECT_EQ(ShownSegment(), c.Segment) << c.Keys;
@@ -240,7 +241,7 @@ TEST_F(SelectionScreenTest, SecondSelectionOfOneNecSegmentIsRefused) {
     recording.rowsAtKeys.clear();
     recording.ResetBeeps();
     recording.Type("{Ins}{Enter}{Enter}" + std::string(c.Keys));
-    SelectExcitations(list, 10, Top, changed);
+    SelectExcitations(PlanGeometry(Model), list, 10, Top, changed);
     EXPECT_EQ(recording.KeysLeft(), 0u) << c.Name;
     EXPECT_EQ(list.Count, c.Count) << c.Name;
     const bool refused = c.Count == 1;

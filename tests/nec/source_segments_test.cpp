@@ -2,7 +2,7 @@
 #include <functional>
 #include <vector>
 
-#include "nec/source_segments.h"
+#include "segmentation/geometry_plan.h"
 #include "segmentation/count.h"
 #include "segmentation/geometry.h"
 #include "tests/nec/test_models.h"
@@ -88,8 +88,7 @@ TEST_F(SourceSegmentsTest, SegmentOfTheStandingCard) {
     ResetModelStore();
     Model.NominalSegmentLength = 0.5f;
     c.Build();
-    BuildSpanList();
-    NecSegment at = LocateWireSegment(c.Element, c.Segment);
+    NecSegment at = LocateWireSegment(PlanGeometry(Model), c.Element, c.Segment);
     EXPECT_EQ(at.Tag, c.Tag) << c.Name;
     EXPECT_EQ(at.Segment, c.NecSegment) << c.Name;
   }

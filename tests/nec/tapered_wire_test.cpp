@@ -7,10 +7,9 @@
 #include "nec/card_layout.h"
 #include "nec/excitation_selection.h"
 #include "nec/geometry_cards.h"
-#include "nec/source_segments.h"
 #include "platform/files.h"
-#include "segmentation/count.h"
 #include "segmentation/geometry.h"
+#include "segmentation/geometry_plan.h"
 #include "tests/nec/test_models.h"
 #include "tests/support/console_fixture.h"
 
@@ -20,11 +19,9 @@ constexpr int Top = 6;
 const std::string ControlCards = "GE0,\r\nFR0,1,0,0,100.0,\r\nEX0,0,1,01,1.0,0.0,\r\nXQ0,\r\nEN\r\n";
 
 std::string GeometrySection() {
-  BuildSpanList();
   Deck deck;
   deck.Layout = CommaLayout();
-  deck.PlateRadius = static_cast<float>(Model.NominalSegmentLength / TwoPi);
-  WriteGeometryCards(deck);
+  WriteGeometryCards(deck, PlanGeometry(Model));
   return deck.Text;
 }
 
@@ -164,12 +161,12 @@ TEST_F(TaperedWireTest, ShownCentresAreWhereNecPlacesTheSegments) {
     recording.Type(keys + "{Esc}");
     ExcitationList list;
     bool changed = false;
-    SelectExcitations(list, 10, Top, changed);
+    SelectExcitations(PlanGeometry(Model), list, 10, Top, changed);
     ASSERT_EQ(static_cast<int>(recording.rows.size()), 2 * (c.Element + count) - 1) << c.Name;
     for (int s = 1; s <= count; ++s) {
       const std::string& row = recording.rows[2 * (c.Element + s - 1)];
       ASSERT_EQ(row.substr(0, 20), "   Centre (x,y,z): (") << row;
-      const NecSegment at = LocateWireSegment(c.Element, s);
+      const NecSegment at = LocateWireSegment(PlanGeometry(Model), c.Element, s);
       const EngineSegment* nec = FindEngineSegment(segments, at.Tag, at.Segment);
       ASSERT_NE(nec, nullptr) << c.Name << " segment " << s;
       const std::string where = std::string(c.Name) + ", segment " + std::to_string(s) + ": " + row;

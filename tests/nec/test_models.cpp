@@ -34,7 +34,7 @@ int AddPlate(std::initializer_list<Vector3> nodes) {
   return n;
 }
 
-int ModelSegments() { return SegmentTotal(); }
+int ModelSegments() { return SegmentTotal(Model); }
 
 EngineRun RunEngine(const std::string& deckPath) {
   EngineRun run;

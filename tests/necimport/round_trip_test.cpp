@@ -10,6 +10,7 @@
 #include "necimport/deck_model.h"
 #include "necimport/deck_reader.h"
 #include "segmentation/count.h"
+#include "segmentation/geometry_plan.h"
 #include "segmentation/segment.h"
 #include "tests/nec/test_models.h"
 #include "tests/support/console_fixture.h"
@@ -17,11 +18,9 @@
 namespace {
 
 std::string GeometrySection(const CardLayout& layout) {
-  BuildSpanList();
   Deck deck;
   deck.Layout = layout;
-  deck.PlateRadius = static_cast<float>(Model.NominalSegmentLength / 6.283185307179586);
-  WriteGeometryCards(deck);
+  WriteGeometryCards(deck, PlanGeometry(Model));
   return deck.Text;
 }
 

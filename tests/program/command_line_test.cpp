@@ -270,7 +270,7 @@ TEST(CommandLine, BatchPathsTakeTheirOptionsOrRefuse) {
       {{"--deck=a", "--output=a.nec", "--frequency=14", "--source=-1:1"},
        "--source takes ELEMENT:SEGMENT[:REAL[,IMAG]], not \"-1:1\"."},
       {{"--deck=a", "--output=a.nec", "--frequency=14", "--source=0:1", "--ground=yes"},
-       "--ground takes none, connected or isolated, not \"yes\"."},
+       "--ground takes none, connected, isolated or real:EPS,SIGMA[:reflection], not \"yes\"."},
       {{"--deck=a", "--output=a.nec", "--frequency=14", "--source=0:1", "--comment=a\nb"},
        "--comment takes one line of at most 255 characters."},
       {{"--deck=a", "--output=a.nec", "--frequency=14", "--source=0:1",

@@ -15,6 +15,7 @@
 #include "platform/graphics.h"
 #include "platform/graphics_settings.h"
 #include "platform/files.h"
+#include "platform/program_substitute.h"
 #include "platform/scripted_processes.h"
 #include "shell/main_menu.h"
 #include "shell/program.h"
@@ -38,15 +39,16 @@ class KeysAfterRun : public ProcessService {
  public:
   explicit KeysAfterRun(MemoryConsole& console) : console_(console) {}
   std::string Keys;
+  ProcessService* Next = &LinuxProcesses();
   bool Start(const ChildRequest& r, int& id, StartFault& f, std::string& e) override {
-    return LinuxProcesses().Start(r, id, f, e);
+    return Next->Start(r, id, f, e);
   }
   ChildStatus Poll(int id) override {
-    ChildStatus status = LinuxProcesses().Poll(id);
+    ChildStatus status = Next->Poll(id);
     if (status.State != ChildState::Running) console_.Type(Keys);
     return status;
   }
-  void Cancel(int id) override { LinuxProcesses().Cancel(id); }
+  void Cancel(int id) override { Next->Cancel(id); }
 
  private:
   MemoryConsole& console_;
@@ -61,7 +63,6 @@ class ComputeMenuTest : public ConsoleTest {
   }
   void TearDown() override {
     ProcessInstall(nullptr);
-    NecEngine = "nec2c";
     ConsoleTest::TearDown();
   }
   void WriteDeck(const std::string& name, const std::string& text) {
@@ -200,7 +201,7 @@ TEST_F(ComputeMenuTest, SweepFromTheResultsScreenShowsItsPlotAndPagedTable) {
   ProcessInstall(&rounds);
   con.Type("{Enter}{Enter}{Enter}");
   EXPECT_THROW(RunMenuLoop(), KeyScriptExhausted);
-  EXPECT_EQ(rounds.MostAtOnce, static_cast<size_t>(std::min(41, UsableCores())));
+  EXPECT_EQ(rounds.MostAtOnce, 1u);  // a step of 11 segments is short: one run takes them all
   EXPECT_NE(Row(1).find("NEC sweep: dipole.nec   page 3 of 3"), std::string::npos) << Screen();
   EXPECT_EQ(Row(6).rfind("      30.200000", 0), 0u) << Screen();
   EXPECT_EQ(Row(14).rfind("      31.000000", 0), 0u) << Screen();
@@ -343,13 +344,16 @@ TEST_F(ComputeMenuTest, EscDuringASweepCancelsEveryPiece) {
   EndlessChildren children{con};
   ProcessInstall(&children);
   DeckComputation done;
-  EXPECT_FALSE(RunSweepWithProgress(Dipole, {20, 30, 9}, "dipole.nec", done));
-  const int pieces = std::min(9, UsableCores());
-  EXPECT_EQ(children.Started, pieces);
-  EXPECT_EQ(children.Cancelled, pieces);
+  // A wire long enough for a piece of one step each.
+  const std::string wire = "CM wire\nCE\nGW 1 180 0 0 -5 0 0 5 0.001\nGE 0\nFR 0 1 0 0 29 0\n"
+                           "EX 0 1 90 0 1 0\nXQ\nEN\n";
+  EXPECT_FALSE(RunSweepWithProgress(wire, {20, 30, 9}, "wire.nec", done));
+  const int atOnce = std::min(9, UsableCores());
+  EXPECT_EQ(children.Started, atOnce);
+  EXPECT_EQ(children.Cancelled, atOnce);
   EXPECT_TRUE(children.Running.empty());
-  EXPECT_EQ(Row(1).find("Computing with NEC: dipole.nec") != std::string::npos, true) << Screen();
-  EXPECT_EQ(Row(6).rfind("  Stage:     0 of 9 frequencies in " + std::to_string(pieces), 0), 0u) << Screen();
+  EXPECT_EQ(Row(1).find("Computing with NEC: wire.nec") != std::string::npos, true) << Screen();
+  EXPECT_EQ(Row(6).rfind("  Stage:     0 of 9 frequencies in 9 runs", 0), 0u) << Screen();
 }
 
 TEST_F(ComputeMenuTest, FaultsAreToldInPlainWords) {
@@ -374,8 +378,8 @@ TEST_F(ComputeMenuTest, FaultsAreToldInPlainWords) {
     con.ClearKeys();
     RemoveFile(dir.File("bad.nec"));
     WriteDeck("bad.nec", c.Deck);
-    NecEngine = c.Engine;
-    ProcessInstall(nullptr);
+    ProgramSubstitute engine(c.Engine);
+    ProcessInstall(&engine);
     con.Type("{Enter}{Enter}{Enter}");
     EXPECT_THROW(RunMenuLoop(), KeyScriptExhausted) << c.Name;
     EXPECT_EQ(Row(24).rfind(c.Row24, 0), 0u) << c.Name << "\n" << Screen();
@@ -389,6 +393,7 @@ TEST_F(ComputeMenuTest, FaultsAreToldInPlainWords) {
     ConInstall(&con);
     con.ClearKeys();
     keys.Keys = "{Enter}";
+    keys.Next = &engine;
     ProcessInstall(&keys);
     con.Type(c.Engine == "nec2c" && c.Name[0] != 't' ? "{Enter}{Enter}{Enter}"
                                                      : "{Enter}{Enter}{Enter}{Enter}");
@@ -397,6 +402,7 @@ TEST_F(ComputeMenuTest, FaultsAreToldInPlainWords) {
     std::string deck;
     ReadWholeFile(dir.File("bad.nec"), deck);
     EXPECT_EQ(deck, c.Deck) << c.Name;
+    keys.Next = &LinuxProcesses();
   }
 }
 

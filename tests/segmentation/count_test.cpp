@@ -30,9 +30,10 @@ class CountTest : public ConsoleTest {
     }
     return sum;
   }
-  std::vector<std::pair<int, int>> Listed() const {
+  static std::vector<std::pair<int, int>> Listed() {
+    const SpanList list = BuildSpanList(Model);
     std::vector<std::pair<int, int>> listed;
-    for (int k = 0; k < DistinctSpanCount; ++k) listed.push_back({DistinctSpans[k].Element, DistinctSpans[k].Span});
+    for (int k = 0; k < list.Count; ++k) listed.push_back({list[k].Element, list[k].Span});
     return listed;
   }
   // The span of element i whose ends are the nodes at p and q.
@@ -57,7 +58,7 @@ MajorElement Square(float x0, float y0) {
 TEST_F(CountTest, OneWireOfSevenSubdivisions) {
   Add(MakeElement({{0, 0, 0}, {0, 0, 2.1f}}));
   ASSERT_EQ(Model.Elements[0].Subdivisions[0], 7);
-  EXPECT_EQ(SegmentTotal(), 7);
+  EXPECT_EQ(SegmentTotal(Model), 7);
   EXPECT_EQ(Listed(), (Spans{{0, 0}}));
 }
 
@@ -67,7 +68,7 @@ TEST_F(CountTest, WireEnteredTwiceIsCountedOnceInEitherDirection) {
     Model.NominalSegmentLength = 0.3f;
     Add(MakeElement({{0, 0, 0}, {0, 0, 2.1f}}));
     Add(reversed ? MakeElement({{0, 0, 2.1f}, {0, 0, 0}}) : MakeElement({{0, 0, 0}, {0, 0, 2.1f}}));
-    EXPECT_EQ(SegmentTotal(), 7) << reversed;
+    EXPECT_EQ(SegmentTotal(Model), 7) << reversed;
     EXPECT_EQ(Listed(), (Spans{{0, 0}})) << reversed;
   }
 }
@@ -77,7 +78,7 @@ TEST_F(CountTest, SharedPlateSideIsListedOnceUnderTheLowerElement) {
   Add(Square(1, 0));
   const int shared = SpanBetween(1, {1, 0, 0}, {1, 1, 0});
   ASSERT_GE(shared, 0);
-  const int total = SegmentTotal();
+  const int total = SegmentTotal(Model);
   Spans expected;
   for (int s = 0; s < 4; ++s) expected.push_back({0, s});
   for (int s = 0; s < 4; ++s) {
@@ -95,9 +96,10 @@ TEST_F(CountTest, WireOnAPlateSideStandsForItOrIsStoodFor) {
   // Plate first: the wire along its side is not listed.
   Add(Square(0, 0));
   Add(MakeElement({{1, 1, 0}, {1, 0, 0}}));
-  const int plateOnly = SegmentTotal();
-  EXPECT_EQ(DistinctSpanCount, 4);
-  for (int k = 0; k < DistinctSpanCount; ++k) EXPECT_EQ(DistinctSpans[k].Element, 0);
+  const int plateOnly = SegmentTotal(Model);
+  const SpanList plateFirst = BuildSpanList(Model);
+  EXPECT_EQ(plateFirst.Count, 4);
+  for (int k = 0; k < plateFirst.Count; ++k) EXPECT_EQ(plateFirst[k].Element, 0);
 
   // Wire first: the plate side on it is not listed, the wire's entry stands for it.
   ResetModelStore();
@@ -105,7 +107,7 @@ TEST_F(CountTest, WireOnAPlateSideStandsForItOrIsStoodFor) {
   Add(MakeElement({{1, 0, 0}, {1, 1, 0}}));
   Add(Square(0, 0));
   const int onWire = SpanBetween(1, {1, 0, 0}, {1, 1, 0});
-  EXPECT_EQ(SegmentTotal(), plateOnly);
+  EXPECT_EQ(SegmentTotal(Model), plateOnly);
   Spans expected{{0, 0}};
   for (int s = 0; s < 4; ++s) {
     if (s != onWire) expected.push_back({1, s});
@@ -120,7 +122,6 @@ TEST_F(CountTest, SpansOfDifferentLengthNeverMatch) {
   Add(MakeElement({{0, 0, -0.00025f}, {0, 0, 1.00025f}}));
   // Both ends within 0.0003 m and of the same length: the same span.
   Add(MakeElement({{0, 0, 0.0001f}, {0, 0, 1.0001f}}));
-  BuildSpanList();
   EXPECT_EQ(Listed(), (Spans{{0, 0}, {1, 0}, {2, 0}}));
 }
 
@@ -130,7 +131,6 @@ TEST_F(CountTest, RepeatedSpansWithinOneElementAreAllKept) {
   MajorElement folded = MakeElement({{0, 0, 0}, {1, 0, 0}, {0, 0, 0}, {1, 0, 0}});
   ComputeSpans(folded);
   AddToModel(folded);
-  BuildSpanList();
   EXPECT_EQ(Listed(), (Spans{{0, 0}, {1, 0}, {1, 1}, {1, 2}, {1, 3}}));
 }
 
@@ -150,9 +150,10 @@ TEST_F(CountTest, FullModelListsEverySpan) {
   }
   int chords = 0;
   for (int i = 0; i < MaxElements; ++i) chords += ChordSegmentsOf(i);
-  EXPECT_EQ(SegmentTotal(), spans + chords);
-  EXPECT_EQ(DistinctSpanCount, MaxElements * MaxNodes);
-  EXPECT_EQ(DistinctSpans[MaxElements * MaxNodes - 1].Element, MaxElements - 1);
+  EXPECT_EQ(SegmentTotal(Model), spans + chords);
+  const SpanList list = BuildSpanList(Model);
+  EXPECT_EQ(list.Count, MaxElements * MaxNodes);
+  EXPECT_EQ(list[MaxElements * MaxNodes - 1].Element, MaxElements - 1);
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ TEST(FastArithmeticTest, SameTotalOfTheStarPlateModel) {
     for (int i = 0; i < Model.ElementCount; ++i) {
       ASSERT_TRUE(SegmentElement(Model.Elements[i], Model.ChordsA[i], Model.ChordsB[i], false, workspace));
     }
-    totals[arithmetic == SegmentArithmetic::Fast] = SegmentTotal();
+    totals[arithmetic == SegmentArithmetic::Fast] = SegmentTotal(Model);
   }
   EXPECT_EQ(totals[0], totals[1]);
   EXPECT_EQ(totals[0], 265760);

@@ -22,7 +22,7 @@ Spans ScannedSpanList() {
     for (int j = 0; j <= LastSpanIndex(Model.Elements[i].NodeCount); ++j) {
       bool found = false;
       for (size_t k = 0; k < earlier && !found; ++k) {
-        found = SameSpan(i, j, {static_cast<uint8_t>(listed[k].first), static_cast<uint8_t>(listed[k].second)});
+        found = SameSpan(Model, i, j, {static_cast<uint8_t>(listed[k].first), static_cast<uint8_t>(listed[k].second)});
       }
       if (!found) listed.push_back({i, j});
     }
@@ -31,9 +31,9 @@ Spans ScannedSpanList() {
 }
 
 Spans BuiltSpanList() {
-  BuildSpanList();
+  const SpanList list = BuildSpanList(Model);
   Spans listed;
-  for (int k = 0; k < DistinctSpanCount; ++k) listed.push_back({DistinctSpans[k].Element, DistinctSpans[k].Span});
+  for (int k = 0; k < list.Count; ++k) listed.push_back({list[k].Element, list[k].Span});
   return listed;
 }
 
