@@ -10,7 +10,7 @@ import re
 import sys
 
 LAYERS = ["platform", "model", "segmentation", "checks", "necimport", "console", "modelfiles", "nec",
-          "compute", "results", "viewer", "plots", "commands", "shell"]
+          "compute", "results", "viewer", "plots", "optimiser", "commands", "shell"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/')
 
 

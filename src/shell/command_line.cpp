@@ -25,8 +25,9 @@ ComputeOptions ComputeDefaults(ComputeOptions options) {
 
 // A picture is drawn with the fonts of the configured graphics directory,
 // as the program draws it.
+// --optimize computes VSWR against the reference impedance remembered there.
 BatchOptions BatchDefaults(BatchOptions options) {
-  if (options.Path != BatchPath::Picture) return options;
+  if (options.Path != BatchPath::Picture && options.Path != BatchPath::Optimize) return options;
   Shell.ProgramDirectory = DirectoryOf(ProgramPath());
   ReadConfiguration();
   return options;
@@ -128,6 +129,15 @@ std::string UsageText() {
          "     [--ground=none|connected|isolated] [--commas] [--comment=TEXT]\n"
          "                       write the deck the NEC file dialog writes for these\n"
          "                       answers: one radiation pattern, the two default cuts\n"
+         "  --optimize=MODEL --output=MODEL2 --frequency=MHZ --source=E:S... --vary=VARY...\n"
+         "     --goal=GOAL... [--method=local|global] [--evaluations=N] [--seed=N]\n"
+         "                       vary the model (the deck as --deck writes it) until the\n"
+         "                       goals are met and write it as MODEL2; exit 0 when every\n"
+         "                       goal is met, 1 when not\n"
+         "                       VARY: length:E:MIN,MAX, node:N:x|y|z:MIN,MAX,\n"
+         "                         spacing:E1-E2:x|y|z:MIN,MAX, radius:E:MIN,MAX\n"
+         "                       GOAL: vswr:F1,F2,N:T, impedance:F:R,X, resonance:F,\n"
+         "                         gain:F:THETA,PHI, fb:F:D, efficiency:F:PERCENT [@WEIGHT]\n"
          "  --count=MODEL        print the model's total number of segments\n"
          "  --picture=MODEL --output=FILE.png [--view=AZIMUTH,ELEVATION|x|y|z|X|Y|Z]\n"
          "                       write the first picture of \"View model.\" (or the view)\n"
@@ -165,6 +175,7 @@ bool HandleCommandLine(int argc, const char* const* argv, std::ostream& out, std
       status = RunComputeCommand(ComputeDefaults(request.Compute), out, err);
       return false;
     case CommandLineAction::Batch:
+      if (request.Batch.Path == BatchPath::Optimize) RemoveTemporaryDirectoriesOnEndingSignals();
       status = RunBatchCommand(BatchDefaults(request.Batch), out, err);
       return false;
     case CommandLineAction::Check:
