@@ -154,7 +154,7 @@ void AskReference() {
 
 void ShowResultsScreen(const NecResults& results, const std::string& deckName,
                        const ResultsPictures& pictures, const std::string& deckText,
-                       const ResultsNotes& notes) {
+                       const ResultsNotes& notes, const std::string& deckPath) {
   if (results.Computations.empty()) return;
   KeyHelpScope help("The results screen", ResultsKeys);
   const bool sweep = !deckText.empty();
@@ -174,7 +174,7 @@ void ShowResultsScreen(const NecResults& results, const std::string& deckName,
       continue;
     }
     if (key == 'W' && sweep) {
-      SweepFromResults(deckText, deckName, results.Computations[page].FrequencyMHz, pictures);
+      SweepFromResults(deckText, deckName, results.Computations[page].FrequencyMHz, pictures, deckPath);
       continue;
     }
     if (key == 'C' && pictures.Currents) {
