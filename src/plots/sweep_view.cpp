@@ -21,7 +21,7 @@ constexpr KeyHelpLine SweepPlotKeys[] = {
 constexpr KeyHelpLine SmithChartKeys[] = {
     {"T", "the table of the numbers of every frequency"},
     {"E", "export the sweep as a Touchstone .s1p file"},
-    {"Esc", "back to the results"},
+    {"Esc", "back to the sweep plot"},
 };
 
 // A sweep's picture until a key ends it; S is taken only where the Smith
