@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "compute/deck_card_order.h"
 #include "compute/nec_run.h"
 #include "compute/reflection.h"
 #include "compute/results_text.h"
@@ -92,18 +93,25 @@ std::string ComputeOptionsProblem(const ComputeOptions& options) {
 }
 
 int RunComputeCommand(const ComputeOptions& options, std::ostream& out, std::ostream& err) {
-  std::string deck;
-  if (!RegularFileExists(options.DeckPath) || !ReadWholeFile(options.DeckPath, deck)) {
+  std::string text;
+  if (!RegularFileExists(options.DeckPath) || !ReadWholeFile(options.DeckPath, text)) {
     err << "korvanex: cannot read the deck \"" << options.DeckPath << "\".\n";
     return 1;
   }
-  DeckComputation computed = options.SweepGiven ? ComputeSweep(deck, options.Sweep) : ComputeDeckText(deck);
-  if (computed.Fault != RunFault::None) {
+  const DeckForNec deck = PrepareDeckForNec(text);
+  for (const std::string& warning : deck.Warnings) {
+    err << "korvanex: " << options.DeckPath << ": warning: " << warning << ".\n";
+  }
+  DeckComputation computed =
+      options.SweepGiven ? ComputeSweep(deck.Text, options.Sweep) : ComputeDeckText(deck.Text);
+  const NecResults& r = computed.Results;
+  const bool partial = computed.Fault == RunFault::NecError && r.Partial;
+  if (computed.Fault != RunFault::None && !partial) {
     err << "korvanex: " << options.DeckPath << ": " << computed.Message << "\n";
     return 1;
   }
-  const NecResults& r = computed.Results;
-  const long double ohms = options.ReferenceOhms;
+  const long double ohms = options.ReferenceGiven || !deck.ReferenceGiven ? options.ReferenceOhms
+                                                                          : deck.ReferenceOhms;
   if (options.SweepGiven) {
     out << (options.Csv ? ResultsCsv(r, ohms) : SweepReport(r, ohms));
   } else {
@@ -116,6 +124,11 @@ int RunComputeCommand(const ComputeOptions& options, std::ostream& out, std::ost
     err << "korvanex: " << options.DeckPath << ": at " << FormatFrequency(c.FrequencyMHz) << " "
         << NotComputedText(c) << ".\n";
     allComputed = false;
+  }
+  out.flush();
+  if (partial) {
+    err << "korvanex: " << options.DeckPath << ": " << StoppedAfter(r) << "\n";
+    return 1;
   }
   return out.good() && allComputed ? 0 : 1;
 }

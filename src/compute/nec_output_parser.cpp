@@ -241,6 +241,9 @@ class NecOutputReader::Lines {
   bool patternHeaderSeen_ = false;
   bool noNumberSeen_ = false;  // a row held NaN or infinity
   std::unordered_map<int, size_t> segmentIndex_;
+  // Computations nec2c has gone past: it read a card or began another
+  // frequency after them.
+  size_t finishedComputations_ = 0;
 
   Computation& Current() {
     if (results_.Computations.empty()) results_.Computations.emplace_back();
@@ -274,6 +277,7 @@ class NecOutputReader::Lines {
       if (Heading(text)) return;
     }
     if (text.starts_with("DATA CARD No:")) {
+      finishedComputations_ = results_.Computations.size();
       Card(text);
       return;
     }
@@ -389,6 +393,7 @@ class NecOutputReader::Lines {
     size_t colon = text.find(':');
     double value[1];
     if (ReadNumbers(Trim(text.substr(colon + 1)), value, 1) != 1) return;
+    finishedComputations_ = results_.Computations.size();
     Computation next;
     next.FrequencyMHz = F(value[0]);
     results_.Computations.push_back(next);
@@ -529,6 +534,8 @@ class NecOutputReader::Lines {
     }
     if (!results_.Error.empty()) {
       if (!errorCard_.empty()) results_.Error += " (after " + errorCard_ + ")";
+      results_.Computations.resize(std::min(finishedComputations_, results_.Computations.size()));
+      results_.Partial = !results_.Computations.empty();
       return;
     }
     if (!finished_) {

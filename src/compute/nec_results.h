@@ -102,6 +102,9 @@ struct NecResults {
   bool Complete = false;
   std::string Error;
   bool ErrorFromNec = false;  // Error is a line nec2c wrote itself
+  // Not complete, yet Computations hold the frequencies nec2c had finished
+  // before it stopped on a card; Error tells where it stopped.
+  bool Partial = false;
   std::vector<std::string> Comment;  // the comment cards' text
   int SegmentCount = 0;
   int PatchCount = 0;

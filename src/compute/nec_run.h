@@ -13,8 +13,9 @@
 #include "platform/growing_file.h"
 #include "platform/temporary_directory.h"
 
-// The engine as a program name (looked up in PATH) or a path.
-inline std::string NecEngine = "nec2c";
+// The engine, looked up in PATH (tests put another program in its place
+// through the process service).
+constexpr const char* NecEngine = "nec2c";
 
 enum class RunFault {
   None,

@@ -132,6 +132,13 @@ std::string ResultsReport(const NecResults& results, long double referenceOhms) 
   return text;
 }
 
+std::string StoppedAfter(const NecResults& partial) {
+  const size_t count = partial.Computations.size();
+  return "NEC stopped after " + std::to_string(count) +
+         (count == 1 ? " complete computation: " : " complete computations: ") +
+         partial.Error;
+}
+
 std::string ResultsCsv(const NecResults& results, long double referenceOhms) {
   // Columns are only ever added at the end, so that scripts reading the
   // earlier ones by position keep working.

@@ -44,6 +44,9 @@ std::string CouplingLine(const CouplingFigure& figure);
 
 // The whole run as aligned text (for --compute); `results` must be complete.
 std::string ResultsReport(const NecResults& results, long double referenceOhms);
+// The error of a run that stopped on a card after finishing the
+// computations it holds: "NEC stopped after 2 complete computations: ...".
+std::string StoppedAfter(const NecResults& partial);
 // One CSV row per frequency and source, after a header row; the same
 // columns for a single run and a sweep.
 std::string ResultsCsv(const NecResults& results, long double referenceOhms);

@@ -1,6 +1,7 @@
 // The option menu: a framed, centred column of texts with a moving bar.
 #include <algorithm>
 
+#include "console/key_help.h"
 #include "console/screen.h"
 #include "platform/codepage.h"
 #include "platform/console.h"
@@ -59,7 +60,7 @@ void ChooseOption(int count, std::string options[], int16_t& choice, const std::
   }
   WriteAt(22, layout.Bottom + 2, LightGreen, Black,
           "Use <" + CP(24) + "> and <" + CP(25) + "> to choose an option.");
-  WriteAt(22, layout.Bottom + 4, LightGreen, Black, "Press <ENTER> to execute the option.");
+  WriteAt(22, layout.Bottom + 4, LightGreen, Black, "Press <ENTER> to execute the option; <F1> shows the keys.");
 
   PlaceCursor(layout.Left, layout.Top, LightRed, Black);
   if (OnScreen(layout.Top)) FillRow(layout.Left, layout.Right, layout.Top, CodePageToUnicode(220));
@@ -76,6 +77,11 @@ void ChooseOption(int count, std::string options[], int16_t& choice, const std::
   }
   if (choice < 1 || choice > count) choice = 1;
 
+  constexpr KeyHelpLine keys[] = {
+      {"Up, Down", "move the bar (round from the last item to the first)"},
+      {"Enter", "runs the item under the bar"},
+  };
+  KeyHelpScope help(title.empty() ? std::string_view("Choosing an option") : std::string_view(title), keys);
   int previous = choice % count + 1;
   for (;;) {
     DrawOption(layout, options, previous, false);

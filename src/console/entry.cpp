@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "console/entry.h"
+#include "console/key_help.h"
 #include "platform/console.h"
 
 namespace {
@@ -66,6 +67,7 @@ void PlaceFieldCursor(int column, int y) { ConGotoXY(std::clamp(column, 1, Scree
 struct Field {
   std::u32string Text;
   int X = 1, Limit = ScreenColumns, Y = 1;
+  int Leftmost = 1;  // the field's own first column: it never grows past it
   size_t Offset = 0;
 
   size_t Room() const { return static_cast<size_t>(Limit - X + 1); }
@@ -100,15 +102,16 @@ struct Field {
   }
 };
 
-Field OpenField(const std::string& text, int x, int rightLimit, int y) {
+Field OpenField(const std::string& text, int x, int rightLimit, int y, int leftmost) {
   Field field;
   field.Text = DecodeUtf8(text);
   if (field.Text.size() > MaxFieldLength) field.Text.resize(MaxFieldLength);
   field.Limit = std::clamp(rightLimit, 1, FieldRightEdge(y));
   field.Y = y;
-  // As far left as the text needs, but not off the row.
+  field.Leftmost = std::clamp(std::min(leftmost, x), 1, field.Limit);
+  // As far left as the text needs, but not off the field's own columns.
   int needed = field.Limit - static_cast<int>(field.Text.size()) + 1;
-  field.X = std::clamp(std::min(x, needed), 1, field.Limit);
+  field.X = std::clamp(std::min(x, needed), field.Leftmost, field.Limit);
   field.Follow(field.Text.size());
   return field;
 }
@@ -146,8 +149,9 @@ TerminatingKey EditField(Field& field, TextColours editing, TextColours cleared,
         } else {
           field.Text[position] = static_cast<char32_t>(key.Char);
         }
-        // The field grows to the left while the row has room for it.
-        if (field.X + static_cast<int>(field.Text.size()) - 1 > field.Limit && field.X > 1) {
+        // The field grows to the left while its own columns have room;
+        // then the text scrolls within them.
+        if (field.X + static_cast<int>(field.Text.size()) - 1 > field.Limit && field.X > field.Leftmost) {
           --field.X;
         }
         ++position;
@@ -200,13 +204,23 @@ TerminatingKey EditField(Field& field, TextColours editing, TextColours cleared,
   return key;
 }
 
+constexpr KeyHelpLine FieldKeys[] = {
+    {"typing", "replaces the value shown; Left, Right or Backspace first edits it"},
+    {"Left, Right", "move in the field; Ctrl+Left, Ctrl+Right to its start or end"},
+    {"Backspace, Del", "delete before or under the cursor; Ins: insert or overwrite"},
+    {"Enter", "takes the value; other keys that end the field are the screen's"},
+};
+
 }  // namespace
 
 int FieldRightEdge(int y) { return y >= ScreenRows ? ScreenColumns - 1 : ScreenColumns; }
 
 TerminatingKey EditLine(std::string& text, int& x, int rightLimit, int y, int textColour,
-                        int backgroundColour, int clearedBackground, CharacterSet allowed) {
-  Field field = OpenField(text, x, rightLimit, y);
+                        int backgroundColour, int clearedBackground, CharacterSet allowed,
+                        int leftmost) {
+  KeyHelpScope help("Editing a field", FieldKeys);
+  QuestionMarkTyped question(allowed == CharacterSet::Text);
+  Field field = OpenField(text, x, rightLimit, y, leftmost);
   TerminatingKey key = EditField(field, {textColour, backgroundColour},
                                  {textColour, clearedBackground}, allowed);
   text = EncodeUtf8(field.Text);
@@ -215,8 +229,10 @@ TerminatingKey EditLine(std::string& text, int& x, int rightLimit, int y, int te
 }
 
 TerminatingKey ReadText(std::string& text) {
+  KeyHelpScope help("Editing a field", FieldKeys);
+  QuestionMarkTyped question;
   TextColours saved = ConColours();
-  Field field = OpenField(text, ConWhereX(), ScreenColumns, ConWhereY());
+  Field field = OpenField(text, ConWhereX(), ScreenColumns, ConWhereY(), ConWhereX());
   TerminatingKey key = EditField(field, {White, Blue}, {White, Black}, CharacterSet::Text);
   text = EncodeUtf8(field.Text);
   // Cell by cell: a typed control character (10 among them) is a character

@@ -16,8 +16,11 @@ int FieldRightEdge(int y);
 // left while the row has room; a text longer than the row left of the limit
 // is shown in part, the part around the cursor. Text is UTF-8, edited by
 // code points, one screen cell each.
+// A field never writes left of `leftmost` (its own first column): a text
+// longer than its columns scrolls within them.
 TerminatingKey EditLine(std::string& text, int& x, int rightLimit, int y, int textColour,
-                        int backgroundColour, int clearedBackground, CharacterSet allowed);
+                        int backgroundColour, int clearedBackground, CharacterSet allowed,
+                        int leftmost = 1);
 TerminatingKey ReadText(std::string& text);
 std::string FormatShortest(long double value, int fixedWidth, int exponentWidth, int decimals);
 TerminatingKey EditNumber(NumberKind kind, long double& value, int width, int decimals, int x,

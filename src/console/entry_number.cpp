@@ -101,7 +101,7 @@ TerminatingKey EditNumberUpTo(NumberKind kind, long double& value, int width, in
   std::string text = shown;
   TerminatingKey key;
   for (;;) {
-    key = EditLine(text, start, limit, y, White, Blue, Black, set);
+    key = EditLine(text, start, limit, y, White, Blue, Black, set, x);
     if (text == shown) break;
     long double typed = 0;
     if (ParseNumber(text, typed) && std::fabs(typed) <= largest) {

@@ -1,4 +1,5 @@
 #include "console/file_chooser.h"
+#include "console/key_help.h"
 
 #include <algorithm>
 #include <cctype>
@@ -141,7 +142,14 @@ class Listing {
   FileListGeometry geometry_;
 };
 
+constexpr KeyHelpLine BrowserKeys[] = {
+    {"arrows", "move the bar over the files"},
+    {"Enter", "takes the file under the bar"},
+    {"Esc", "leaves the list without a file"},
+};
+
 bool ChooseFromListing(const Listing& listing, std::string& fileName) {
+  KeyHelpScope help("Choosing a file", BrowserKeys);
   const FileListGeometry& g = listing.Geometry();
   for (int r = 1; r <= g.VisibleRows; ++r) listing.DrawRow(r, r);
   FileSelection selection;

@@ -1,11 +1,21 @@
 #include "console/prompts.h"
 
+#include "console/key_help.h"
 #include "console/screen.h"
 #include "platform/codepage.h"
 #include "platform/console.h"
 #include "platform/files.h"
 
 char AskKey(const std::string& letters) {
+  std::string answers;
+  for (char letter : letters) answers += (answers.empty() ? "" : ", ") + std::string(1, letter);
+  const std::string enter = "gives " + letters.substr(0, 1) + ", the letter shown";
+  const KeyHelpLine lines[] = {
+      {answers, "answer the question (small letters too)"},
+      {"Enter", enter},
+      {"Esc, other keys", "beep: the question waits for one of its letters"},
+  };
+  KeyHelpScope help("A question", lines);
   TextColours saved = ConColours();
   ConWrite(" - (");
   for (size_t i = 0; i < letters.size(); ++i) {
@@ -46,6 +56,8 @@ char AskKey(const std::string& letters) {
 }
 
 void WaitForKey() {
+  constexpr KeyHelpLine lines[] = {{"any key", "goes on"}};
+  KeyHelpScope help("A message", lines);
   if (ConReadKey() == 0) ConReadKey();
 }
 

@@ -1,6 +1,7 @@
 #include "modelfiles/deck_import.h"
 
 #include <algorithm>
+#include <memory>
 #include <sstream>
 
 #include "model/store.h"
@@ -11,13 +12,14 @@
 
 namespace {
 
+// The deck and the records of one import, read and segmented before the
+// store takes them.
 struct DeckRecords {
   ImportedDeck Deck;
   MajorElement Records[MaxElements];
   ChordTable ChordsA[MaxElements];
   ChordTable ChordsB[MaxElements];
 };
-DeckRecords Batch;
 
 std::string MetresText(float length) {
   std::ostringstream text;
@@ -59,11 +61,13 @@ bool SegmentDeckWires(const ImportedDeck& deck, float length, MajorElement* reco
 
 bool ImportDeckAsModel(const std::string& path, float length, DeckImportSummary& summary,
                        std::string& problem) {
-  if (!ReadDeckFile(path, Batch.Deck, problem)) return false;
-  const ImportedDeck& deck = Batch.Deck;
+  const auto allocated = std::make_unique<DeckRecords>();
+  DeckRecords& batch = *allocated;
+  if (!ReadDeckFile(path, batch.Deck, problem)) return false;
+  const ImportedDeck& deck = batch.Deck;
   if (length <= 0) length = ProposedSegmentLength(deck);
   bool needsLonger = false;
-  if (!SegmentDeckWires(deck, length, Batch.Records, Batch.ChordsA, Batch.ChordsB, needsLonger,
+  if (!SegmentDeckWires(deck, length, batch.Records, batch.ChordsA, batch.ChordsB, needsLonger,
                         problem)) {
     problem = path + ", " + problem;
     return false;
@@ -73,7 +77,7 @@ bool ImportDeckAsModel(const std::string& path, float length, DeckImportSummary&
               " segments at a nominal segment length of " + MetresText(length) + " m";
     return false;
   }
-  ReplaceModelElements(Batch.Records, Batch.ChordsA, Batch.ChordsB, deck.WireCount, length);
+  ReplaceModelElements(batch.Records, batch.ChordsA, batch.ChordsB, deck.WireCount, length);
   summary = {deck.WireCount, deck.SegmentTotal, deck.Ground};
   return true;
 }

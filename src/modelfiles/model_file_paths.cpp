@@ -1,6 +1,7 @@
 #include "modelfiles/model_file_paths.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "console/file_chooser.h"
 #include "model/store.h"
@@ -12,6 +13,8 @@
 
 namespace {
 
+// The records of one read, about 100 KB: the store takes them only when
+// every file has been read and the whole model segmented.
 struct ReadModel {
   int Count = 0;
   MajorElement Records[MaxElements];
@@ -19,7 +22,6 @@ struct ReadModel {
   ChordTable ChordsB[MaxElements];
   ElectricalModel Electrical;
 };
-ReadModel Read;
 
 std::string InDirectory(const ModelPath& path, const std::string& name) {
   return path.Directory + "/" + name;
@@ -50,6 +52,8 @@ bool ReadModelFiles(const ModelPath& path, std::string& problem) {
     problem = ModelPathText(path) + " has no .seg file: load it once in the program to bring it to the current form";
     return false;
   }
+  const auto allocated = std::make_unique<ReadModel>();
+  ReadModel& read = *allocated;
   std::string bytes;
   const std::string elementPath = InDirectory(path, elementName);
   const std::string segmentPath = InDirectory(path, segmentName);
@@ -58,7 +62,7 @@ bool ReadModelFiles(const ModelPath& path, std::string& problem) {
     problem = elementPath + " cannot be read";
     return false;
   }
-  if (!ParseElementFile(bytes, true, Read.Records, Read.Count, fault)) {
+  if (!ParseElementFile(bytes, true, read.Records, read.Count, fault)) {
     problem = ProblemText(fault, elementPath);
     return false;
   }
@@ -72,7 +76,7 @@ bool ReadModelFiles(const ModelPath& path, std::string& problem) {
     return false;
   }
   const LoadedSegmentation segmentation =
-      SegmentLoadedElements(Read.Records, Read.ChordsA, Read.ChordsB, Read.Count, length);
+      SegmentLoadedElements(read.Records, read.ChordsA, read.ChordsB, read.Count, length);
   if (segmentation.Refused || segmentation.NeedsLonger) {
     problem = segmentation.Refused && !segmentation.Reason.empty()
                   ? "major element " + std::to_string(segmentation.Element) + " in " + elementPath +
@@ -88,16 +92,16 @@ bool ReadModelFiles(const ModelPath& path, std::string& problem) {
       problem = electricalPath + " cannot be read";
       return false;
     }
-    if (!ParseElectricalFile(bytes, Read.Records, Read.Count, Read.Electrical, electricalFault)) {
+    if (!ParseElectricalFile(bytes, read.Records, read.Count, read.Electrical, electricalFault)) {
       problem = ElectricalProblemText(electricalFault, electricalPath);
       problem.pop_back();  // the caller ends the sentence
       return false;
     }
   } else {
-    Read.Electrical = ElectricalModel{};
+    read.Electrical = ElectricalModel{};
   }
-  ReplaceModelElements(Read.Records, Read.ChordsA, Read.ChordsB, Read.Count, length);
-  Model.Electrical = Read.Electrical;
+  ReplaceModelElements(read.Records, read.ChordsA, read.ChordsB, read.Count, length);
+  Model.Electrical = read.Electrical;
   FollowSegmentation();
   Model.ModelSaved = true;
   Shell.ModelDirectory = path.Directory;

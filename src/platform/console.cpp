@@ -4,11 +4,15 @@ namespace {
 TextScreen screen;
 ConsoleDevice* device = nullptr;
 void (*keyWaitHook)() = nullptr;
+bool (*helpKeyHook)(bool) = nullptr;
+// The code of an extended key read while looking for F1, handed out next.
+int pendingCode = -1;
 }  // namespace
 
 void ConInstall(ConsoleDevice* d) {
   device = d;
   screen = TextScreen();
+  pendingCode = -1;
 }
 ConsoleDevice* ConDevice() { return device; }
 TextScreen& ConScreen() { return screen; }
@@ -32,11 +36,26 @@ void ConWindow(int left, int top, int right, int bottom) {
   screen.SetWindow(left, top, right, bottom);
 }
 void ConOnKeyWait(void (*hook)()) { keyWaitHook = hook; }
+void ConOnHelpKey(bool (*hook)(bool questionMark)) { helpKeyHook = hook; }
 int ConReadKey() {
-  if (keyWaitHook) keyWaitHook();
-  return device->ReadKey(screen);
+  if (pendingCode >= 0) {
+    int code = pendingCode;
+    pendingCode = -1;
+    return code;
+  }
+  for (;;) {
+    if (keyWaitHook) keyWaitHook();
+    int key = device->ReadKey(screen);
+    if (!helpKeyHook) return key;
+    if (key == '?' && helpKeyHook(true)) continue;
+    if (key != 0) return key;
+    int code = device->ReadKey(screen);
+    if (code == ExtF1 && helpKeyHook(false)) continue;
+    pendingCode = code;
+    return 0;
+  }
 }
-bool ConKeyPressed() { return device->KeyPressed(screen); }
+bool ConKeyPressed() { return pendingCode >= 0 || device->KeyPressed(screen); }
 void ConTone(int hertz) { device->Tone(hertz); }
 void ConSilence() { device->Silence(); }
 void ConDelay(int milliseconds) { device->Delay(milliseconds); }

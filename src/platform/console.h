@@ -103,6 +103,12 @@ int ConReadKey();
 // `hook` (nullptr: none) runs before every key is read: the moments at which
 // the program waits for the user, when what it holds is what the user sees.
 void ConOnKeyWait(void (*hook)());
+// `hook` (nullptr: none) is asked about every F1 and every "?" read, before
+// the caller sees it (`questionMark` tells which). When it returns true it
+// has shown the screen's help and the key is gone; ConReadKey then waits for
+// the next. An extended key other than F1 still reaches the caller as 0 and
+// then its code.
+void ConOnHelpKey(bool (*hook)(bool questionMark));
 bool ConKeyPressed();
 void ConTone(int hertz);
 void ConSilence();

@@ -367,6 +367,8 @@ void GraphText(int x, int y, std::string_view utf8) {
   drawn.Colour = state.Colour;
   drawn.Font = state.Font;
   drawn.Top = y + state.View.Y1;
+  drawn.AnchorX = x + state.View.X1;
+  drawn.Centred = state.Justify == HorizontalJustify::Centre;
   recordedPixels = &drawn.Pixels;
   if (state.Font == TextFont::Bitmap8x8) {
     drawn.Left = BitmapText(x, y, text) + state.View.X1;
@@ -383,6 +385,21 @@ void GraphText(int x, int y, std::string_view utf8) {
   drawn.Pixels.erase(std::unique(drawn.Pixels.begin(), drawn.Pixels.end()), drawn.Pixels.end());
   drawnTexts.push_back(std::move(drawn));
   Touch();
+}
+
+void GraphTextBox(int x1, int y1, int x2, int y2) {
+  DrawnText drawn;
+  drawn.Colour = state.Colour;
+  drawn.Left = std::min(x1, x2) + state.View.X1;
+  drawn.AnchorX = drawn.Left;
+  drawn.Top = std::min(y1, y2) + state.View.Y1;
+  recordedPixels = &drawn.Pixels;
+  GraphRectangle(x1, y1, x2, y2);
+  recordedPixels = nullptr;
+  if (drawn.Pixels.empty()) return;
+  std::sort(drawn.Pixels.begin(), drawn.Pixels.end());
+  drawn.Pixels.erase(std::unique(drawn.Pixels.begin(), drawn.Pixels.end()), drawn.Pixels.end());
+  drawnTexts.push_back(std::move(drawn));
 }
 
 std::vector<DrawnText> GraphShownTexts() {
@@ -419,3 +436,33 @@ bool GraphKeyPressed() {
 }
 
 const Framebuffer& GraphFramebuffer() { return frame; }
+
+struct SavedGraphicsScreen {
+  Framebuffer Frame;
+  std::vector<DrawnText> Texts;
+  GraphicsState State;
+};
+void SavedGraphicsScreenDeleter::operator()(SavedGraphicsScreen* saved) const { delete saved; }
+
+SavedGraphics GraphSaveScreen() {
+  SavedGraphics saved(new SavedGraphicsScreen);
+  std::memcpy(saved->Frame.Pixels, frame.Pixels, sizeof frame.Pixels);
+  saved->Texts = drawnTexts;
+  saved->State = state;
+  return saved;
+}
+
+void GraphRestoreScreen(const SavedGraphics& saved) {
+  std::memcpy(frame.Pixels, saved->Frame.Pixels, sizeof frame.Pixels);
+  drawnTexts = saved->Texts;
+  // Only the drawing state comes back; whether graphics is open, and the
+  // presenter, stay as they are now.
+  GraphicsState now = state;
+  state = saved->State;
+  state.Generation = now.Generation;
+  state.ShownGeneration = now.ShownGeneration;
+  state.Open = now.Open;
+  state.LostWhileOpen = now.LostWhileOpen;
+  state.Presenter = now.Presenter;
+  Touch();
+}

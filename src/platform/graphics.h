@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,12 +75,28 @@ void GraphJustify(HorizontalJustify horizontal);
 // UTF-8 text at (x, y) of the viewport in the drawing colour.
 void GraphText(int x, int y, std::string_view utf8);
 
+// A rectangle that frames a text, such as a field being typed into: drawn
+// like GraphRectangle, but kept with the texts, so that a presenter that
+// writes texts as terminal text leaves it out of the picture.
+void GraphTextBox(int x1, int y1, int x2, int y2);
+
 // Shows the framebuffer when it changed since it was last shown (and writes
 // the snapshot, when snapshots are asked for).
 void GraphPresent();
 // Key reading while graphics is up: the picture is shown first.
 int GraphReadKey();
 bool GraphKeyPressed();
+
+// The whole graphics screen (pixels, shown texts, viewport, colours, font)
+// kept aside while something else is drawn over it, such as a help page.
+struct SavedGraphicsScreen;
+struct SavedGraphicsScreenDeleter {
+  void operator()(SavedGraphicsScreen* saved) const;
+};
+using SavedGraphics = std::unique_ptr<SavedGraphicsScreen, SavedGraphicsScreenDeleter>;
+SavedGraphics GraphSaveScreen();
+// Puts the saved screen back as it was; it is shown at the next present.
+void GraphRestoreScreen(const SavedGraphics& saved);
 
 // Read access for presenters, tests and benchmarks.
 const Framebuffer& GraphFramebuffer();
@@ -91,6 +108,10 @@ struct DrawnText {
   uint8_t Colour = 0;
   TextFont Font = TextFont::Bitmap8x8;
   int Left = 0, Top = 0;  // screen pixel of the text's top left corner
+  // The screen x the text was drawn at: its left edge, or its centre when
+  // centred; presenters that move texts keep this point in its place.
+  int AnchorX = 0;
+  bool Centred = false;
   int Height = 8;         // nominal height of its letters in pixels
   std::vector<uint32_t> Blocks;  // the 8 x 8 blocks of the screen its pixels lie in, ascending
   std::vector<uint32_t> Pixels;  // y * GraphicsWidth + x of every pixel it set

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "compute/deck_card_order.h"
 #include "console/file_chooser.h"
 #include "console/prompts.h"
 #include "console/screen.h"
@@ -18,19 +19,27 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Rows of up to 78 characters, broken at blanks.
-std::vector<std::string> Wrapped(const std::string& text, size_t width) {
-  std::vector<std::string> rows;
-  std::string rest = text;
-  while (rest.size() > width) {
-    size_t cut = rest.rfind(' ', width);
-    if (cut == std::string::npos || cut == 0) cut = width;
-    rows.push_back(rest.substr(0, cut));
-    rest = rest.substr(cut == width ? cut : cut + 1);
+// A deck's ZO is the reference of its results while they are shown; a
+// reference the user sets there with R stays afterwards.
+class DeckReference {
+ public:
+  explicit DeckReference(const DeckForNec& deck)
+      : given_(deck.ReferenceGiven),
+        configured_(Shell.ReferenceOhms),
+        ofDeck_(static_cast<float>(deck.ReferenceOhms)) {
+    if (given_) Shell.ReferenceOhms = ofDeck_;
   }
-  rows.push_back(rest);
-  return rows;
-}
+  ~DeckReference() {
+    if (given_ && Shell.ReferenceOhms == ofDeck_) Shell.ReferenceOhms = configured_;
+  }
+  DeckReference(const DeckReference&) = delete;
+  DeckReference& operator=(const DeckReference&) = delete;
+
+ private:
+  bool given_;
+  float configured_;
+  float ofDeck_;
+};
 
 }  // namespace
 
@@ -50,7 +59,7 @@ void ReportComputeFault(const std::string& deckName, const DeckComputation& done
     const bool necsWords = done.Fault == RunFault::NecError && done.Results.ErrorFromNec;
     TextRow(3, Yellow, necsWords ? "NEC reported:" : "The reason:");
     int row = 4;
-    for (const std::string& line : Wrapped(done.Message, 78)) {
+    for (const std::string& line : WrappedRows(done.Message, 78)) {
       if (row > 21) break;
       TextRow(row++, LightCyan, "  " + line);
     }
@@ -65,22 +74,30 @@ void ReportComputeFault(const std::string& deckName, const DeckComputation& done
 
 ComputeOutcome ComputeDeckFile(const std::string& deckPath, const ResultsPictures& pictures) {
   const std::string name = BaseName(deckPath);
-  std::string deck;
-  if (!ReadWholeFile(deckPath, deck)) {
+  std::string text;
+  if (!ReadWholeFile(deckPath, text)) {
     DeckComputation unread;
     unread.Fault = RunFault::CannotStart;
     unread.Message = "Cannot read " + deckPath + ".";
     ReportComputeFault(name, unread);
     return ComputeOutcome::Failed;
   }
+  const DeckForNec deck = PrepareDeckForNec(text);
   DeckComputation done;
-  if (!RunWithProgress(deck, name, done)) return ComputeOutcome::Cancelled;
-  if (done.Fault != RunFault::None) {
+  if (!RunWithProgress(deck.Text, name, done)) return ComputeOutcome::Cancelled;
+  const bool partial = done.Fault == RunFault::NecError && done.Results.Partial;
+  if (done.Fault != RunFault::None && !partial) {
     ReportComputeFault(name, done);
     return ComputeOutcome::Failed;
   }
-  ShowResultsScreen(done.Results, name, pictures, deck);
-  return ComputeOutcome::Shown;
+  ResultsNotes notes;
+  notes.Warnings = deck.Warnings;
+  if (partial) notes.Stopped = done.Message;
+  {
+    DeckReference reference(deck);
+    ShowResultsScreen(done.Results, name, pictures, deck.Text, notes);
+  }
+  return partial ? ComputeOutcome::Failed : ComputeOutcome::Shown;
 }
 
 ComputeOutcome ComputeChosenDeck(const ResultsPictures& pictures) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "compute/nec_run.h"
 #include "compute/sweep.h"
@@ -49,11 +50,19 @@ bool RunWithProgress(const std::string& deckText, const std::string& deckName,
 // The progress screen around a sweep's pool of runs, as RunWithProgress.
 bool RunSweepWithProgress(const std::string& deckText, const SweepRequest& request,
                           const std::string& deckName, DeckComputation& done);
+// What the results screen tells beside the results: the deck's card-order
+// warnings, and nec2c's error when it stopped after the computations shown.
+struct ResultsNotes {
+  std::vector<std::string> Warnings;
+  std::string Stopped;
+};
+
 // The results screen of a complete run, until Esc. R changes the
 // reference impedance (kept in Shell.ReferenceOhms); P opens the pattern
 // plots, C the currents on the wire frame, W asks for a sweep of `deckText` (offered when it is given).
 void ShowResultsScreen(const NecResults& results, const std::string& deckName,
-                       const ResultsPictures& pictures = {}, const std::string& deckText = "");
+                       const ResultsPictures& pictures = {}, const std::string& deckText = "",
+                       const ResultsNotes& notes = {});
 // The numbers of a sweep, a page of rows at a time, until Esc; `message`
 // (when given) stands on row 24 of the first page.
 void ShowSweepTable(const NecResults& sweep, const std::string& deckName,

@@ -32,13 +32,19 @@ std::string Padded(const std::string& text, size_t width) {
 std::string Angle(double degrees) { return Printed("%.2f deg", degrees); }
 
 // The body of one computation's page, top to bottom.
-std::vector<Line> PageLines(const NecResults& results, const Computation& c, long double reference) {
+std::vector<Line> PageLines(const NecResults& results, const Computation& c, long double reference,
+                            const ResultsNotes& notes) {
   std::vector<Line> lines;
   std::string heading = "Frequency " + FormatFrequency(c.FrequencyMHz);
   if (!c.Environment.empty()) heading += "   " + c.Environment;
   heading += "   Reference " + FormatOhms(reference);
   lines.push_back({White, heading});
   if (!results.Comment.empty()) lines.push_back({LightGreen, results.Comment[0]});
+  for (const std::string& warning : notes.Warnings) {
+    for (const std::string& row : WrappedRows("Warning: " + warning + ".", 78)) {
+      lines.push_back({LightMagenta, row});
+    }
+  }
   lines.push_back({LightCyan, ""});
   if (!c.NotComputed.empty()) lines.push_back({LightMagenta, NotComputedText(c) + "."});
   if (!c.Sources.empty()) {
@@ -84,6 +90,10 @@ std::vector<Line> PageLines(const NecResults& results, const Computation& c, lon
     lines.push_back({Yellow, "Maximum coupling:"});
     for (const CouplingFigure& f : c.Coupling) lines.push_back({LightCyan, " " + CouplingLine(f)});
   }
+  if (!notes.Stopped.empty()) {
+    lines.push_back({Yellow, "NEC stopped after these results:"});
+    for (const std::string& row : WrappedRows(notes.Stopped, 76)) lines.push_back({LightCyan, "  " + row});
+  }
   return lines;
 }
 
@@ -98,7 +108,7 @@ std::string KeyHelp(bool pages, const ResultsPictures& pictures, bool sweep) {
 }
 
 void DrawPage(const NecResults& results, size_t page, const std::string& deckName,
-              const ResultsPictures& pictures, bool sweep) {
+              const ResultsPictures& pictures, bool sweep, const ResultsNotes& notes) {
   ConClearScreen();
   std::string title = "NEC results: " + deckName;
   if (results.Computations.size() > 1) {
@@ -106,7 +116,7 @@ void DrawPage(const NecResults& results, size_t page, const std::string& deckNam
   }
   HeadingRow(1, title);
   std::vector<Line> lines =
-      PageLines(results, results.Computations[page], static_cast<long double>(Shell.ReferenceOhms));
+      PageLines(results, results.Computations[page], static_cast<long double>(Shell.ReferenceOhms), notes);
   const size_t room = LastBodyRow - FirstBodyRow + 1;
   for (size_t i = 0; i < lines.size() && i < room; ++i) {
     bool last = i + 1 == room && lines.size() > room;
@@ -133,13 +143,16 @@ void AskReference() {
 }  // namespace
 
 void ShowResultsScreen(const NecResults& results, const std::string& deckName,
-                       const ResultsPictures& pictures, const std::string& deckText) {
+                       const ResultsPictures& pictures, const std::string& deckText,
+                       const ResultsNotes& notes) {
   if (results.Computations.empty()) return;
   const bool sweep = !deckText.empty();
   size_t page = 0;
-  std::string message;  // shown under the page once, after a picture failed
+  // Shown under the page once: a failed picture, or that nec2c stopped.
+  std::string message =
+      notes.Stopped.empty() ? "" : "NEC stopped on a card: the computations it finished are shown.";
   for (;;) {
-    DrawPage(results, page, deckName, pictures, sweep);
+    DrawPage(results, page, deckName, pictures, sweep, notes);
     if (!message.empty()) MessageRow(message);
     message.clear();
     int key = ConReadKey();

@@ -61,3 +61,16 @@ void TurnPage(int code, size_t& page, size_t pages) {
     Beep();
   }
 }
+
+std::vector<std::string> WrappedRows(const std::string& text, size_t width) {
+  std::vector<std::string> rows;
+  std::string rest = text;
+  while (rest.size() > width) {
+    size_t cut = rest.rfind(' ', width);
+    if (cut == std::string::npos || cut == 0) cut = width;
+    rows.push_back(rest.substr(0, cut));
+    rest = rest.substr(cut == width ? cut : cut + 1);
+  }
+  rows.push_back(rest);
+  return rows;
+}

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // White on red across the row, the text centred.
 void HeadingRow(int row, const std::string& text);
@@ -18,3 +19,5 @@ void MessageRow(const std::string& message);
 // An extended key's code on a paged screen: PgDn/Down and PgUp/Up turn the
 // page within 0 .. pages - 1; any other key, or a turn past the end, beeps.
 void TurnPage(int code, size_t& page, size_t pages);
+// `text` in rows of at most `width` characters, broken at blanks.
+std::vector<std::string> WrappedRows(const std::string& text, size_t width);

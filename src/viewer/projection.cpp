@@ -1,5 +1,6 @@
 #include "viewer/projection.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "console/screen.h"
@@ -254,4 +255,54 @@ void RedrawView(ViewScene& scene) {
       GraphLineTo(x, y);
     }
   }
+}
+
+bool FitEntries(ViewScene& scene, int first, int last, Real& distance) {
+  DisplayList& d = scene.Display;
+  ViewProjection& p = scene.Projection;
+  first = first < 0 ? 0 : first;
+  last = last > d.LastEntry ? d.LastEntry : last;
+  Real lowAcross = 0, highAcross = 0, lowUp = 0, highUp = 0;
+  bool any = false;
+  for (int i = first; i <= last; ++i) {
+    if (d.Kind[i] > EntryLine) continue;
+    Real a = d.Across[i], u = d.Up[i];
+    lowAcross = any ? std::min(lowAcross, a) : a;
+    highAcross = any ? std::max(highAcross, a) : a;
+    lowUp = any ? std::min(lowUp, u) : u;
+    highUp = any ? std::max(highUp, u) : u;
+    any = true;
+  }
+  if (!any) return false;
+  // The middle of the points goes onto the view axis.
+  const Real shiftAcross = -(lowAcross + highAcross) / 2, shiftUp = -(lowUp + highUp) / 2;
+  // Room from the centre to the area's edges, less a margin of a few pixels.
+  constexpr Real Margin = 6;
+  const Real roomAcross = p.CentreX - Margin, roomUp = std::min<Real>(p.CentreY, p.ViewBottom - p.CentreY) - Margin;
+  // Each point asks for an eye at least this far: |scale x| / divisor <= room,
+  // the divisor being the distance, less the point's depth in perspective.
+  Real needed = 0;
+  for (int i = first; i <= last; ++i) {
+    if (d.Kind[i] > EntryLine) continue;
+    const Real depth = p.Perspective ? Real(d.Depth[i]) : 0;
+    const Real across = std::fabs(p.ScaleAcross * (d.Across[i] + shiftAcross)) / roomAcross;
+    const Real up = std::fabs(p.ScaleUp * (d.Up[i] + shiftUp)) / roomUp;
+    needed = std::max(needed, depth + std::max(across, up));
+  }
+  // A point alone (or a picture without extent) keeps a distance of its own.
+  if (!(needed > 0)) needed = p.ViewDistance > 0 ? p.ViewDistance : 1;
+  // Every point stays in front of the eye.
+  for (int i = first; i <= last && p.Perspective; ++i)
+    if (d.Kind[i] <= EntryLine && needed <= d.Depth[i]) needed = d.Depth[i] * (1 + 1e-6L) + 1e-6L;
+  for (int i = 0; i <= d.LastEntry; ++i) {
+    if (d.Kind[i] > EntryLine) continue;
+    d.Across[i] = static_cast<float>(d.Across[i] + shiftAcross);
+    d.Up[i] = static_cast<float>(d.Up[i] + shiftUp);
+  }
+  p.ViewShift[1] += shiftAcross;
+  p.ViewShift[2] += shiftUp;
+  p.ViewDistance = needed;
+  distance = needed;
+  RedrawView(scene);
+  return true;
 }

@@ -72,3 +72,8 @@ void TogglePerspective(ViewScene& scene);
 // and draws the range over the picture.
 void ToggleColours(ViewScene& scene, int first, int last);
 void RedrawView(ViewScene& scene);
+// Shifts and moves the eye, at the present direction, so that every point
+// of the entries First..Last lies inside the drawing area with a small
+// margin, and redraws; returns the new view distance (the caller's view size
+// follows it). False, with nothing changed, when the range holds no point.
+bool FitEntries(ViewScene& scene, int first, int last, Real& distance);

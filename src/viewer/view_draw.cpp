@@ -114,6 +114,6 @@ void DrawKeyHelp(ViewerState& viewer) {
             "<" + CP(27) + "/" + CP(26) + "/" + CP(24) + "/" + CP(25) +
                 "> / <L/R/U/D> rotates/shifts object left/right/up/down");
   GraphText(56, 14, "<+/-> zoom in/out; <Esc> Finish; <X/Y/Z/x/y/z> Views along axes");
-  GraphText(56, 26, "<S>how Major Element no.      <C>olour on or off; <P>erspective");
+  GraphText(56, 26, "<S>how Major Element no.      <C>olour; <P>erspective; <F>it; <F1> help");
   GraphViewport(0, 0, maxX, maxY - ViewBottomMargin);
 }

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "console/key_help.h"
 #include "console/prompts.h"
 #include "console/screen.h"
 #include "platform/graphics.h"
@@ -25,21 +26,39 @@ void ToggleElement(ViewerState& viewer, int e) {
   ToggleColours(viewer.Scene, viewer.ElementFirstEntry[e], viewer.ElementLastEntry[e]);
 }
 
+// While S waits for a number, the third key line asks for it: the range,
+// the framed field, and what Enter and Esc do.
+int AskForElementNumber() {
+  const std::string prompt = "Show Major Element no. (0 to " + IntToText(Model.ElementCount - 1) + "):";
+  const int fieldX = 56 + 8 * (static_cast<int>(prompt.size()) + 1);
+  GraphEmptyFill();
+  GraphBar(0, NumberFieldY - 2, GraphMaxX(), NumberFieldY + 9);
+  GraphColour(White);
+  GraphText(56, NumberFieldY, prompt);
+  GraphColour(Yellow);
+  GraphTextBox(fieldX - 2, NumberFieldY - 2, fieldX + 26, NumberFieldY + 9);
+  GraphColour(White);
+  GraphText(fieldX + 40, NumberFieldY, "<Enter> shows; <Esc> keeps");
+  GraphColour(LightCyan);
+  return fieldX;
+}
+
 void ShowElement(ViewerState& viewer) {
   KeyHelpViewport();
-  GraphColour(Yellow);
-  GraphRectangle(254, 24, 282, 35);
-  GraphColour(LightCyan);
+  const int fieldX = AskForElementNumber();
   int16_t value = 0;
   int key = KeyEsc;
-  ReadShowNumber(value, NumberFieldX, NumberFieldY, 0, Model.ElementCount - 1, key);
-  GraphColour(Black);
-  GraphRectangle(254, 24, 282, 35);
-  if (key == KeyEsc) {
-    value = viewer.HighlightedElement;
-    GraphColour(LightCyan);
-    if (value >= 0) GraphText(NumberFieldX, NumberFieldY, IntToText(value));
-  }
+  ReadShowNumber(value, fieldX, NumberFieldY, 0, Model.ElementCount - 1, key);
+  GraphEmptyFill();
+  GraphBar(0, NumberFieldY - 2, GraphMaxX(), NumberFieldY + 9);
+  DrawKeyHelp(viewer);
+  // The number shown stays in the key line until the next S.
+  KeyHelpViewport();
+  GraphTextFont(TextFont::Bitmap8x8);
+  GraphJustify(HorizontalJustify::Left);
+  GraphColour(LightCyan);
+  if (key == KeyEsc) value = viewer.HighlightedElement;
+  if (value >= 0) GraphText(NumberFieldX, NumberFieldY, IntToText(value));
   DrawingViewport();
   if (value == viewer.HighlightedElement) return;
   if (viewer.HighlightedElement >= 0) ToggleElement(viewer, viewer.HighlightedElement);
@@ -55,6 +74,18 @@ void Zoom(ViewerState& viewer, long double change, long double factor) {
   ChangeDistance(viewer.Scene, change * viewer.ViewSize);
   viewer.ViewSize = static_cast<float>(factor * viewer.ViewSize);
 }
+
+constexpr KeyHelpLine ViewKeys[] = {
+    {"Left, Right, Up, Down", "turn the model 5 degrees"},
+    {"L, R, U, D", "shift the model left, right, up, down"},
+    {"+, -", "zoom in, out"},
+    {"F, Home", "fit: the whole model (or the highlighted element) fills the picture, seen from where it is now"},
+    {"X, Y, Z, x, y, z", "look along an axis, from its + side (capitals) or its - side; zoom and shifts are undone"},
+    {"S", "show and highlight a major element: type its number, Enter; Esc keeps the view"},
+    {"C", "colours on or off"},
+    {"P", "perspective on or off"},
+    {"Esc", "back to the menu"},
+};
 
 }  // namespace
 
@@ -128,7 +159,18 @@ void ViewAlongAxis(ViewerState& viewer, char axis) {
     if (viewer.Shown[e]) DrawShownElement(viewer, e);
 }
 
+void FitView(ViewerState& viewer) {
+  int first = 0, last = LastEntry(viewer.Scene);
+  if (viewer.HighlightedElement >= 0) {
+    first = viewer.ElementFirstEntry[viewer.HighlightedElement];
+    last = viewer.ElementLastEntry[viewer.HighlightedElement];
+  }
+  Real distance = 0;
+  if (FitEntries(viewer.Scene, first, last, distance)) viewer.ViewSize = static_cast<float>(distance);
+}
+
 void RunViewKeys(ViewerState& viewer) {
+  KeyHelpScope help("The 3-D view", ViewKeys);
   viewer.HighlightedElement = -1;
   for (;;) {
     // A window whose display went away ends the view as Esc does.
@@ -146,6 +188,7 @@ void RunViewKeys(ViewerState& viewer) {
           case ExtRight: TurnAzimuth(viewer.Scene, -RotationStep); break;
           case ExtUp: TurnElevation(viewer.Scene, RotationStep); break;
           case ExtDown: TurnElevation(viewer.Scene, -RotationStep); break;
+          case ExtHome: FitView(viewer); break;
           default: break;
         }
         break;
@@ -171,6 +214,7 @@ void RunViewKeys(ViewerState& viewer) {
         if (viewer.HighlightedElement >= 0) ToggleElement(viewer, viewer.HighlightedElement);
         break;
       case 'S': ShowElement(viewer); break;
+      case 'F': FitView(viewer); break;
       case KeyEsc: CloseView(viewer.Scene, false); return;
       default: break;
     }

@@ -14,6 +14,7 @@
 #include "compute/nec_output_parser.h"
 #include "platform/files.h"
 #include "platform/processes.h"
+#include "platform/program_substitute.h"
 #include "platform/scripted_processes.h"
 #include "tests/compute/same_results.h"
 
@@ -47,7 +48,6 @@ class NecRunTest : public ::testing::Test {
   }
   void TearDown() override {
     ProcessInstall(nullptr);
-    NecEngine = "nec2c";
     unsetenv("TMPDIR");
     rmdir(base_.c_str());
   }
@@ -115,7 +115,8 @@ TEST_F(NecRunTest, FaultsArePlainAndLeaveNothingBehind) {
        "11 segments needs about 1 MB; 1 MB of memory"},
   };
   for (const Case& c : cases) {
-    NecEngine = c.Engine;
+    ProgramSubstitute engine(c.Engine, watched_);
+    ProcessInstall(&engine);
     NecRun run;
     DeckComputation done;
     if (run.Start(c.Deck, c.Available, done)) {
@@ -127,6 +128,7 @@ TEST_F(NecRunTest, FaultsArePlainAndLeaveNothingBehind) {
     EXPECT_NE(done.Message.find(c.Message), std::string::npos) << c.Name << ": " << done.Message;
     EXPECT_FALSE(done.Results.Complete) << c.Name;
     EXPECT_TRUE(NothingLeft()) << c.Name;
+    ProcessInstall(&watched_);
   }
   for (int pid : watched_.Started) EXPECT_TRUE(Gone(pid));
 }

@@ -9,6 +9,7 @@
 #include "compute/sweep.h"
 #include "compute/sweep_run.h"
 #include "platform/processes.h"
+#include "platform/program_substitute.h"
 #include "platform/temporary_directory.h"
 #include "tests/compute/same_results.h"
 
@@ -178,9 +179,10 @@ TEST(SweepRun, PiecesRunAtOnceEachInItsOwnDirectoryAndCancelLeavesNone) {
   EXPECT_TRUE(processes.Running.empty());
   ProcessInstall(nullptr);
 
-  NecEngine = "/nonexistent/nec2c";
+  ProgramSubstitute missing("/nonexistent/nec2c");
+  ProcessInstall(&missing);
   EXPECT_EQ(ComputeSweep(Dipole, {20, 30, 9}, 3).Fault, RunFault::EngineMissing);
-  NecEngine = "nec2c";
+  ProcessInstall(nullptr);
 }
 
 Computation StepAt(double megahertz, double r, double x) {

@@ -66,7 +66,7 @@ TEST_F(ChooseOptionTest, LayoutOfTheMainMenus) {
     EXPECT_EQ(Cells(c.titleRow, 27, 52), title);
     EXPECT_EQ(Cell(27, c.titleRow).Foreground, Yellow);
     EXPECT_EQ(Cells(c.help1, 22, 57), "Use <\u2191> and <\u2193> to choose an option.");
-    EXPECT_EQ(Cells(c.help2, 22, 57), "Press <ENTER> to execute the option.");
+    EXPECT_EQ(Cells(c.help2, 22, 78), "Press <ENTER> to execute the option; <F1> shows the keys.");
     EXPECT_EQ(Cell(22, c.help1).Foreground, LightGreen);
     EXPECT_EQ(Cell(22, c.help2).Foreground, LightGreen);
     std::string width35(35, ' ');
@@ -100,7 +100,7 @@ TEST_F(ChooseOptionTest, LayoutOfTheMainMenus) {
       return n;
     };
     int expected = nonBlank(title) + nonBlank("Use <\u2191> and <\u2193> to choose an option.") +
-                   nonBlank("Press <ENTER> to execute the option.") + 2 * 35 + c.count * 2;
+                   nonBlank("Press <ENTER> to execute the option; <F1> shows the keys.") + 2 * 35 + c.count * 2;
     for (const std::string& o : options) expected += nonBlank(o);
     EXPECT_EQ(written, expected);
   }
@@ -117,7 +117,7 @@ TEST_F(ChooseOptionTest, UpAndDownWrapAndOtherKeysBeep) {
       {"{Down}{Enter}", 15, 1, 0},
       {"{Down}{Down}{Up}{Enter}", 3, 4, 0},
       {"{Esc}{Tab}{BS}a7{Enter}", 5, 5, 5},
-      {"{Left}{Right}{Home}{End}{PgUp}{PgDn}{F1}{Enter}", 6, 6, 7},
+      {"{Left}{Right}{Home}{End}{PgUp}{PgDn}{F2}{Enter}", 6, 6, 7},
       {"{Enter}", 0, 1, 0},  // a choice outside the list starts on option 1
       {"{Enter}", 16, 1, 0},
       {"{Down}{Enter}", -3, 2, 0},

@@ -144,17 +144,18 @@ TEST_F(EntryTest, FieldIsRightAlignedAndAcceptedInNormalColours) {
   EXPECT_EQ(ConColours().Background, Red);
 }
 
-TEST_F(EntryTest, WidthSixFieldGrowsLeftAndIsBlankedBack) {
-  // 1.5 stands at columns 23..25 of a field at 20..25; typing starts there.
+TEST_F(EntryTest, WidthSixFieldGrowsLeftWithinItsColumnsAndIsBlankedBack) {
+  // 1.5 stands at columns 23..25 of a field at 20..25; typing starts there,
+  // grows left to column 20 and then scrolls inside the six columns.
   long double value = 1.5L;
   StopInside("123", [&] { ReadReal(value, 6, 1, 20, 3); });
   EXPECT_EQ(Cells(3, 19, 26), "    123 ");
   ConInstall(&con);
   con.ClearKeys();
   StopInside("1234567", [&] { ReadReal(value, 6, 1, 20, 3); });
-  EXPECT_EQ(Cells(3, 18, 26), " 1234567 ");
-  EXPECT_EQ(Cell(19, 3).Background, Blue);
-  EXPECT_EQ(Cell(18, 3).Background, Black);
+  EXPECT_EQ(Cells(3, 18, 26), "  34567  ");
+  EXPECT_EQ(Cell(20, 3).Background, Blue);
+  EXPECT_EQ(Cell(19, 3).Background, Black);
 
   ConInstall(&con);
   con.ClearKeys();
@@ -314,16 +315,18 @@ TEST_F(EntryTest, LongTextsScrollInsideTheRow) {
   EXPECT_EQ(Cells(25, 1, 80), std::string(78, 'a') + "  ");
   EXPECT_EQ(Row(24), std::string(80, ' '));
 
-  // A given text longer than the row is kept whole.
+  // A given text longer than the field (columns 30 to 80) is kept whole and
+  // scrolls inside the field; the 29 columns left of it keep their text.
   const std::string path = "/" + std::string(99, 'p');
+  const std::string left(29, ' ');
   const struct {
     const char* script;
     std::string expected, shown;
   } cases[] = {
-      {"{Enter}", path, std::string(79, 'p') + " "},
-      {"{CtrlLeft}{Del}x{Enter}", "x" + path.substr(1), "x" + std::string(79, 'p')},
-      {"{CtrlLeft}{Right}{BS}{Enter}", path.substr(1), std::string(80, 'p')},
-      {"z{Enter}", "z", "z" + std::string(79, ' ')},
+      {"{Enter}", path, left + std::string(50, 'p') + " "},
+      {"{CtrlLeft}{Del}x{Enter}", "x" + path.substr(1), left + "x" + std::string(50, 'p')},
+      {"{CtrlLeft}{Right}{BS}{Enter}", path.substr(1), left + std::string(51, 'p')},
+      {"z{Enter}", "z", left + "z" + std::string(50, ' ')},
   };
   for (const auto& c : cases) {
     std::string long_text = path;

@@ -127,7 +127,7 @@ TEST_F(FileChooserTest, SevenFilesMoveWithinTheirRows) {
       {"{Up}{Up}", "F000.HE"},
       {"{Down}{Down}{Down}", "F005.HE"},
       {"{Down}{Up}{Right}", "F001.HE"},
-      {"x{Tab}{F1}{Home}{Right}", "F001.HE"},  // other keys change nothing
+      {"x{Tab}{F2}{Home}{Right}", "F001.HE"},  // other keys change nothing
   };
   for (const auto& c : cases) {
     std::string name;

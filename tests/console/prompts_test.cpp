@@ -21,7 +21,7 @@ TEST_F(PromptsTest, AskKeyAnswers) {
       {"YN", "xN", 'N', 1},           {"YN", "{Esc}7{Tab}y", 'Y', 3},
       {"NY", "{Enter}", 'N', 0},      {"Y", "ny", 'Y', 1},
       {"AP", "{Down}p", 'P', 1},      // the code of Down is 80 ("P"): refused
-      {"NWC", "{F1}{Left}w", 'W', 2}, {"CS", "s", 'S', 0},
+      {"NWC", "{F2}{Left}w", 'W', 2}, {"CS", "s", 'S', 0},
   };
   for (const auto& c : cases) {
     con.ResetBeeps();

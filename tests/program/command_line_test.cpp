@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/files.h"
+#include "shell/command_line_options.h"
 #include "tests/support/console_fixture.h"
 
 namespace {
@@ -202,6 +205,46 @@ TEST(CommandLine, ComputePrintsTheResultsOrNecsError) {
   }
 }
 
+// The page writes an option's hyphens as \-.
+std::string WithPlainHyphens(std::string text) {
+  for (size_t at = 0; (at = text.find("\\-", at)) != std::string::npos;) text.erase(at, 1);
+  return text;
+}
+
+TEST(CommandLine, EveryOptionOfTheTableIsInTheHelpThePageAndTheReadme) {
+  std::string page, readme;
+  ASSERT_TRUE(ReadWholeFile(KORVANEX_SOURCE_DIR "/docs/korvanex.1", page));
+  ASSERT_TRUE(ReadWholeFile(KORVANEX_SOURCE_DIR "/README.md", readme));
+  page = WithPlainHyphens(page);
+  const std::string help = UsageText();
+  ASSERT_GE(CommandLineOptions().size(), 20u);
+  for (const CommandLineOption& option : CommandLineOptions()) {
+    // The name as it is written: with "=" when it takes a value.
+    const std::string written = std::string(option.Name) + (*option.Value ? "=" : "");
+    auto named = [&](const std::string& text) {
+      for (size_t at = 0; (at = text.find(written, at)) != std::string::npos; ++at) {
+        const char next = at + written.size() < text.size() ? text[at + written.size()] : ' ';
+        // "--line" is not "--length", "--comment" not "--commas".
+        if (*option.Value || !(std::isalnum(static_cast<unsigned char>(next)) || next == '-')) return true;
+      }
+      return false;
+    };
+    EXPECT_TRUE(named(help)) << written << " is not in --help";
+    EXPECT_TRUE(named(page)) << written << " is not in docs/korvanex.1";
+    EXPECT_TRUE(named(readme)) << written << " is not in the README";
+  }
+}
+
+TEST(CommandLine, AnOptionTakesAValueExactlyWhenItsRowShowsOne) {
+  GraphicsSettings settings;
+  for (const char* argument : {"--csv=yes", "--commas=1", "--compute", "--graphics", "--deck", "--colour"}) {
+    const CommandLineRequest request = ParseCommandLine({argument}, settings);
+    EXPECT_EQ(request.Action, CommandLineAction::Refuse) << argument;
+    EXPECT_EQ(request.Problem, "unknown option \"" + std::string(argument) + "\".") << argument;
+  }
+  EXPECT_EQ(ParseCommandLine({"--compute=a.nec", "--csv"}, settings).Action, CommandLineAction::Compute);
+}
+
 TEST(CommandLine, UsageNamesEveryOption) {
   for (const char* option : {"--help", "--version", "--graphics=window", "--graphics=terminal",
                              "--snapshots=DIR", "--compute=DECK.nec", "--csv", "--reference=OHMS",
@@ -231,10 +274,10 @@ TEST(CommandLine, BatchPathsTakeTheirOptionsOrRefuse) {
        ""},
       {{"--import=a.nec"}, "this path needs --output=FILE."},
       {{"--import=", "--output=a"}, "--import needs a file."},
-      {{"--import=a.nec", "--count=a"}, "only one of --import, --deck, --count and --picture at a time."},
+      {{"--import=a.nec", "--count=a"}, "only one of --import, --deck, --optimize, --count and --picture at a time."},
       {{"--count=a", "--output=x"}, "--count writes no file: no --output."},
       {{"--length=1"}, "--length needs --import."},
-      {{"--frequency=14"}, "--frequency needs --check or --deck."},
+      {{"--frequency=14"}, "--frequency needs --check, --deck or --optimize."},
       {{"--view=x"}, "--view needs --picture."},
       {{"--output=a"}, "--output needs --import, --deck or --picture."},
       {{"--import=a.nec", "--output=a", "--length=0"},

@@ -156,12 +156,12 @@ TEST(ViewSession, TheKeyHelpIsTerminalTextAndTheTypedNumberShows) {
   ASSERT_TRUE(pane.AddVerticalWire()) << pane.Text();
   pane.Keys("Down Enter");  // "View model.", below the bar on "View a major element."
   for (const char* help : {"rotates/shifts object left/right/up/down", "<+/-> zoom in/out; <Esc> Finish",
-                           "<S>how Major Element no.", "<C>olour on or off; <P>erspective"})
+                           "<S>how Major Element no.", "<C>olour; <P>erspective; <F>it; <F1> help"})
     EXPECT_TRUE(pane.WaitForText(help)) << help << "\n" << pane.Text();
   EXPECT_TRUE(pane.Shows("MENU:"));
   EXPECT_TRUE(ShowsLineArt(pane.Text())) << pane.Text();
   pane.Keys("S 1 2");
-  EXPECT_TRUE(pane.WaitForText("<S>how Major Element no. 12 ")) << pane.Text();
+  EXPECT_TRUE(pane.WaitForText("Show Major Element no. (0 to 0): 12 ")) << pane.Text();
   pane.Keys("Escape Escape");
   EXPECT_TRUE(pane.WaitForText("View model.")) << pane.Text();
 }

@@ -15,9 +15,11 @@
 #include "platform/graphics.h"
 #include "platform/graphics_settings.h"
 #include "platform/files.h"
+#include "platform/program_substitute.h"
 #include "platform/scripted_processes.h"
 #include "shell/main_menu.h"
 #include "shell/program.h"
+#include "tests/results/keys_after_each_round.h"
 #include "tests/support/console_fixture.h"
 #include "tests/viewer/framebuffer_probe.h"
 #include "tests/viewer/png_probe.h"
@@ -38,15 +40,16 @@ class KeysAfterRun : public ProcessService {
  public:
   explicit KeysAfterRun(MemoryConsole& console) : console_(console) {}
   std::string Keys;
+  ProcessService* Next = &LinuxProcesses();
   bool Start(const ChildRequest& r, int& id, StartFault& f, std::string& e) override {
-    return LinuxProcesses().Start(r, id, f, e);
+    return Next->Start(r, id, f, e);
   }
   ChildStatus Poll(int id) override {
-    ChildStatus status = LinuxProcesses().Poll(id);
+    ChildStatus status = Next->Poll(id);
     if (status.State != ChildState::Running) console_.Type(Keys);
     return status;
   }
-  void Cancel(int id) override { LinuxProcesses().Cancel(id); }
+  void Cancel(int id) override { Next->Cancel(id); }
 
  private:
   MemoryConsole& console_;
@@ -61,7 +64,6 @@ class ComputeMenuTest : public ConsoleTest {
   }
   void TearDown() override {
     ProcessInstall(nullptr);
-    NecEngine = "nec2c";
     ConsoleTest::TearDown();
   }
   void WriteDeck(const std::string& name, const std::string& text) {
@@ -157,37 +159,6 @@ TEST_F(ComputeMenuTest, PatternKeyShowsThePolarPlotOrSaysGraphicsCannotStart) {
   EXPECT_EQ(Row(24).rfind("# Graphics cannot start", 0), 0u) << Screen();
   EXPECT_NE(Row(3).find("Frequency 29.000 MHz"), std::string::npos) << "the table stays" << Screen();
 }
-
-// The Linux backend; each time no child is left running, the next script
-// of keys is typed (the pieces of a sweep all start at once).
-class KeysAfterEachRound : public ProcessService {
- public:
-  explicit KeysAfterEachRound(MemoryConsole& console) : console_(console) {}
-  std::vector<std::string> Scripts;
-  size_t MostAtOnce = 0;
-  bool Start(const ChildRequest& r, int& id, StartFault& f, std::string& e) override {
-    bool ok = LinuxProcesses().Start(r, id, f, e);
-    if (ok) running_.insert(id);
-    MostAtOnce = std::max(MostAtOnce, running_.size());
-    return ok;
-  }
-  ChildStatus Poll(int id) override {
-    ChildStatus status = LinuxProcesses().Poll(id);
-    if (status.State != ChildState::Running && running_.erase(id) && running_.empty() && !Scripts.empty()) {
-      console_.Type(Scripts.front());
-      Scripts.erase(Scripts.begin());
-    }
-    return status;
-  }
-  void Cancel(int id) override {
-    LinuxProcesses().Cancel(id);
-    running_.erase(id);
-  }
-
- private:
-  MemoryConsole& console_;
-  std::set<int> running_;
-};
 
 TEST_F(ComputeMenuTest, SweepFromTheResultsScreenShowsItsPlotAndPagedTable) {
   WriteDeck("dipole.nec", Dipole);
@@ -353,6 +324,43 @@ TEST_F(ComputeMenuTest, EscDuringASweepCancelsEveryPiece) {
   EXPECT_EQ(Row(6).rfind("  Stage:     0 of 9 frequencies in 9 runs", 0), 0u) << Screen();
 }
 
+TEST_F(ComputeMenuTest, ADecksZoAndItsCardOrderTrapsAreOnItsResults) {
+  WriteDeck("zo.nec",
+            "CM Half-wave dipole\nCE\nGW 1 11 0 0 -2.5 0 0 2.5 0.001\nGE 0\nFR 0 1 0 0 29 0\n"
+            "EX 0 1 6 0 1 0\nRP 0 1 1 1000 90 0 0 0\nGN 2 0 0 0 13 0.005\nZO 75\nEN\n");
+  Shell.ReferenceOhms = 50;
+  ComputeOnlyDeck("");
+  EXPECT_EQ(Row(3).rfind("Frequency 29.000 MHz   FREE SPACE   Reference 75.00 ohms", 0), 0u) << Screen();
+  EXPECT_EQ(Row(5).rfind("Warning: GN on line 8 comes after the RP on line 7: that pattern was computed", 0), 0u)
+      << Screen();
+  EXPECT_EQ(Row(6).rfind("in free space.", 0), 0u) << Screen();
+  EXPECT_EQ(Cell(1, 5).Foreground, LightMagenta);
+  EXPECT_EQ(Row(9).rfind("   1    6  71.93 - j0.73 ohms          1.04", 0), 0u) << Screen();
+  // Back on the menu the configured reference holds again.
+  ConInstall(&con);
+  con.ClearKeys();
+  ComputeOnlyDeck("{Esc}");
+  EXPECT_FLOAT_EQ(Shell.ReferenceOhms, 50);
+}
+
+TEST_F(ComputeMenuTest, AStopOnACardShowsTheFinishedFrequenciesAndTheError) {
+  WriteDeck("stops.nec",
+            "CM loaded dipole\nCE\nGW 1 11 0 0 -2.5 0 0 2.5 0.001\nGE 0\nFR 0 2 0 0 28 1\n"
+            "EX 0 1 6 0 1 0\nXQ\nQQ 1\nEN\n");
+  ComputeOnlyDeck("{PgDn}");
+  EXPECT_NE(Row(1).find("page 2 of 2"), std::string::npos) << Screen();
+  EXPECT_EQ(Row(3).rfind("Frequency 29.000 MHz", 0), 0u) << Screen();
+  const std::string screen = Screen();
+  EXPECT_NE(screen.find("NEC stopped after these results:"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("  FAULTY DATA CARD"), std::string::npos) << screen;
+  // The first page told it on row 24 too.
+  ConInstall(&con);
+  con.ClearKeys();
+  ComputeOnlyDeck("");
+  EXPECT_EQ(Row(24).rfind("# NEC stopped on a card: the computations it finished are shown.", 0), 0u)
+      << Screen();
+}
+
 TEST_F(ComputeMenuTest, FaultsAreToldInPlainWords) {
   const struct {
     const char* Name;
@@ -375,8 +383,8 @@ TEST_F(ComputeMenuTest, FaultsAreToldInPlainWords) {
     con.ClearKeys();
     RemoveFile(dir.File("bad.nec"));
     WriteDeck("bad.nec", c.Deck);
-    NecEngine = c.Engine;
-    ProcessInstall(nullptr);
+    ProgramSubstitute engine(c.Engine);
+    ProcessInstall(&engine);
     con.Type("{Enter}{Enter}{Enter}");
     EXPECT_THROW(RunMenuLoop(), KeyScriptExhausted) << c.Name;
     EXPECT_EQ(Row(24).rfind(c.Row24, 0), 0u) << c.Name << "\n" << Screen();
@@ -390,6 +398,7 @@ TEST_F(ComputeMenuTest, FaultsAreToldInPlainWords) {
     ConInstall(&con);
     con.ClearKeys();
     keys.Keys = "{Enter}";
+    keys.Next = &engine;
     ProcessInstall(&keys);
     con.Type(c.Engine == "nec2c" && c.Name[0] != 't' ? "{Enter}{Enter}{Enter}"
                                                      : "{Enter}{Enter}{Enter}{Enter}");
@@ -398,6 +407,7 @@ TEST_F(ComputeMenuTest, FaultsAreToldInPlainWords) {
     std::string deck;
     ReadWholeFile(dir.File("bad.nec"), deck);
     EXPECT_EQ(deck, c.Deck) << c.Name;
+    keys.Next = &LinuxProcesses();
   }
 }
 

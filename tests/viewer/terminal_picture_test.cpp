@@ -216,10 +216,19 @@ TEST_F(TerminalPictureTest, TheKeyHelpAndTheTypedNumberAreTextRowsBelowThePictur
   EXPECT_EQ(first[1].substr(7, 32), "<+/-> zoom in/out; <Esc> Finish;");
   EXPECT_EQ(first[2].substr(7, 24), "<S>how Major Element no.");
   EXPECT_EQ(presenter.Colours.front(), 11) << "light cyan, as drawn";
-  // The field shows 1, then 12, and is empty again after Esc.
-  std::vector<std::string> field;
-  for (const auto& rows : presenter.Frames) field.push_back(rows.size() == 3 ? rows[2].substr(32, 3) : "?");
-  EXPECT_EQ(field, (std::vector<std::string>{"   ", "   ", "1  ", "12 ", "   "}));
+  // S asks for the number on the third row, with its range; the field shows
+  // 1, then 12, and after Esc the key line is back. The picture keeps its
+  // size throughout.
+  std::vector<std::string> third;
+  for (const auto& rows : presenter.Frames) third.push_back(rows.size() == 3 ? rows[2] : "?");
+  ASSERT_EQ(third.size(), 5u);
+  const std::string prompt = "Show Major Element no. (0 to 0):";
+  EXPECT_EQ(third[1].substr(7, prompt.size() + 5), prompt + "     ") << third[1];
+  EXPECT_NE(third[1].find("<Enter> shows; <Esc> keeps"), std::string::npos) << third[1];
+  EXPECT_EQ(third[2].substr(7, prompt.size() + 5), prompt + " 1   ") << third[2];
+  EXPECT_EQ(third[3].substr(7, prompt.size() + 5), prompt + " 12  ") << third[3];
+  EXPECT_EQ(third[4], third[0]);
+  EXPECT_EQ(third[0].substr(7, 24), "<S>how Major Element no.");
 }
 
 TEST_F(TerminalPictureTest, TextsErasedOrDrawnOverAreNoLongerShown) {

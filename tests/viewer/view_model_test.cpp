@@ -193,21 +193,24 @@ TEST_F(ViewModelTest, TheNumberFieldKeepsTheLastThreeDigits) {
   // 234 is beyond the last element: a beep, and the field stays open.
   Drive("S1234{Enter}{Esc}{Esc}", [this] { ViewModel(viewer); });
   EXPECT_EQ(con.Beeps(), 1);
-  // The picture while the field waited after the beep, and after its Esc.
+  // While S waits, the third key line asks "Show Major Element no. (0 to 0):"
+  // (32 characters from 56) and the framed field follows at 320.
+  const int fieldX = 56 + 8 * 33;
   const Framebuffer& typed = graphics.Frame(graphics.FrameCount() - 2);
-  EXPECT_TRUE(FindColour(graphics.LastFrame(), 11, 256, HelpTop + 26, 281, HelpTop + 34).Empty());
-  EXPECT_TRUE(FindColour(graphics.LastFrame(), 14, 250, HelpTop + 20, 290, 479).Empty());
-  PixelBox field = FindColour(typed, 11, 256, HelpTop + 26, 281, HelpTop + 34);
-  PixelBox frame = FindColour(typed, 14, 250, HelpTop + 20, 290, 479);
-  EXPECT_EQ(frame.Left, 254);
-  EXPECT_EQ(frame.Right, 282);
+  EXPECT_TRUE(FindColour(graphics.LastFrame(), 15, 56, HelpTop + 24, 639, HelpTop + 35).Empty()) << "prompt gone";
+  EXPECT_TRUE(FindColour(graphics.LastFrame(), 14, 0, HelpTop + 20, 639, 479).Empty());
+  PixelBox field = FindColour(typed, 11, fieldX, HelpTop + 26, fieldX + 25, HelpTop + 34);
+  PixelBox frame = FindColour(typed, 14, 0, HelpTop + 20, 639, 479);
+  EXPECT_EQ(frame.Left, fieldX - 2);
+  EXPECT_EQ(frame.Right, fieldX + 26);
   EXPECT_EQ(frame.Top, HelpTop + 24);
   EXPECT_EQ(frame.Bottom, HelpTop + 35);
+  EXPECT_LE(FindColour(typed, 15, 56, HelpTop + 26, fieldX - 3, HelpTop + 34).Left, 60) << "the prompt";
 
   // The same digits drawn by themselves at the field.
   ASSERT_TRUE(GraphOpen(""));
   GraphColour(11);
-  GraphText(256, HelpTop + 26, "234");
+  GraphText(fieldX, HelpTop + 26, "234");
   PixelBox alone = FindColour(GraphFramebuffer(), 11);
   GraphClose();
   EXPECT_EQ(field.Count, alone.Count);
@@ -234,10 +237,14 @@ TEST_F(ViewModelTest, KeysTurnShiftZoomAndIgnoreTheRest) {
       {"X", 240, 400, CentreY},         {"XR", 272, 432, CentreY},     {"Xr", 272, 432, CentreY},
       {"XL", 208, 368, CentreY},        {"XU", 240, 400, CentreY - 29}, {"Xd", 240, 400, CentreY + 29},
       {"X+", 220, 420, CentreY},        {"X-", 256, 384, CentreY},     {"X+-", 240, 400, CentreY},
-      {"X=", 240, 400, CentreY},        {"X{F1}{Home}q", 240, 400, CentreY},
+      {"X=", 240, 400, CentreY},        {"X{F2}{End}q", 240, 400, CentreY},
       {"X+R", 252, 452, CentreY},       {"XRX", 240, 400, CentreY},    {"X+X", 240, 400, CentreY},
       {"X{Left}{Right}", 240, 400, CentreY}, {"X{Up}{Down}", 240, 400, CentreY},
       {"XPp", 240, 400, CentreY},
+      // F and Home fit the wire into the picture, 6 pixels from each side,
+      // whatever zoom and shift came before; the shift step follows.
+      {"XF", 6, 634, CentreY},          {"X{Home}", 6, 634, CentreY},  {"X++RUf", 6, 634, CentreY},
+      {"X-LF", 6, 634, CentreY},        {"XFR", 38, 638, CentreY},  // cut at the frame
   };
   for (const Case& c : cases) {
     PixelBox wire = Drawing(View(c.Keys), 14);

@@ -97,8 +97,50 @@ void DrawLineArt(const Framebuffer& frame, const PictureGeometry& g, CellGrid& g
   }
 }
 
+namespace {
+
+// Rows of the framebuffer that hold lit pixels of no text.
+std::vector<bool> PictureRowsLit(const Framebuffer& frame, const std::vector<DrawnText>& texts) {
+  std::vector<bool> ofText(static_cast<size_t>(GraphicsWidth) * GraphicsHeight, false);
+  for (const DrawnText& text : texts)
+    for (uint32_t pixel : text.Pixels) ofText[pixel] = true;
+  std::vector<bool> lit(GraphicsHeight, false);
+  for (int y = 0; y < GraphicsHeight; ++y)
+    for (int x = 0; x < GraphicsWidth && !lit[static_cast<size_t>(y)]; ++x)
+      lit[static_cast<size_t>(y)] = frame.Pixels[y][x] != 0 && !ofText[static_cast<size_t>(y) * GraphicsWidth + x];
+  return lit;
+}
+
+}  // namespace
+
+bool OnlyTexts(const Framebuffer& frame, const std::vector<DrawnText>& texts) {
+  std::vector<bool> lit = PictureRowsLit(frame, texts);
+  return std::none_of(lit.begin(), lit.end(), [](bool b) { return b; });
+}
+
+std::vector<bool> TextsNamingThePicture(const Framebuffer& frame, const std::vector<DrawnText>& texts) {
+  const std::vector<bool> lit = PictureRowsLit(frame, texts);
+  std::vector<bool> naming(texts.size(), false);
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const DrawnText& text = texts[i];
+    naming[i] = text.Centred;
+    for (int y = std::max(0, text.Top); y < std::min(GraphicsHeight, text.Top + text.Height) && !naming[i]; ++y)
+      naming[i] = lit[static_cast<size_t>(y)];
+  }
+  return naming;
+}
+
+int PictureColumn(const PictureGeometry& g, int x) {
+  const FrameRegion& s = g.Source;
+  x = std::clamp(x - s.Left, 0, s.Width - 1);
+  // As DrawLineArt places dots (images have two dots to a cell too), so a
+  // label meets the cell of the line it names.
+  return g.Column + x * g.DotsWide / s.Width / DotsAcrossCell;
+}
+
 std::vector<PlacedText> PlaceTexts(const std::vector<DrawnText>& texts, const std::vector<size_t>& chosen,
-                                   int columns, int maxRows, int& rowsUsed) {
+                                   int columns, int maxRows, int& rowsUsed, const PictureGeometry* picture,
+                                   const std::vector<bool>& followsPicture) {
   std::vector<size_t> order = chosen;
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
     return texts[a].Top != texts[b].Top ? texts[a].Top < texts[b].Top : texts[a].Left < texts[b].Left;
@@ -113,6 +155,15 @@ std::vector<PlacedText> PlaceTexts(const std::vector<DrawnText>& texts, const st
         if (text[i] != U' ' && Taken[static_cast<size_t>(column) + i]) return false;
       return true;
     }
+    // The free place nearest to `column` (nearer to the left on a tie);
+    // -1 when the text fits nowhere on the row.
+    int NearestFree(int column, const std::u32string& text) const {
+      const int last = static_cast<int>(Taken.size()) - static_cast<int>(text.size());
+      for (int offset = 0; offset <= last; ++offset)
+        for (int at : {column - offset, column + offset})
+          if (at >= 0 && at <= last && Free(at, text)) return at;
+      return -1;
+    }
     void Take(int column, const std::u32string& text) {
       for (size_t i = 0; i < text.size(); ++i)
         if (text[i] != U' ') Taken[static_cast<size_t>(column) + i] = true;
@@ -120,24 +171,39 @@ std::vector<PlacedText> PlaceTexts(const std::vector<DrawnText>& texts, const st
   };
   std::vector<Row> rows;
   std::vector<PlacedText> placed;
-  int gridLeft = std::max(0, (columns - FontColumns) / 2);
+  const int gridLeft = std::max(0, (columns - FontColumns) / 2);
+  auto gridColumn = [&](const DrawnText& text) { return gridLeft + std::max(0, text.Left) / 8; };
+  auto pictureColumn = [&](const DrawnText& text, int length) {
+    return PictureColumn(*picture, text.AnchorX) - (text.Centred ? (length - 1) / 2 : 0);
+  };
   for (size_t index : order) {
     const DrawnText& text = texts[index];
     std::u32string letters = DecodeUtf8(text.Utf8);
     if (static_cast<int>(letters.size()) > columns) letters.resize(static_cast<size_t>(columns));
     int length = static_cast<int>(letters.size());
-    int column = gridLeft + std::max(0, text.Left) / 8;
+    const bool follows = picture && index < followsPicture.size() && followsPicture[index];
+    int column = follows ? pictureColumn(text, length) : gridColumn(text);
     column = std::max(0, std::min(column, columns - length));
     int row = -1;
-    if (!rows.empty() && text.Top - rows.back().Top < 8 && rows.back().Free(column, letters)) {
-      row = static_cast<int>(rows.size()) - 1;
-    } else if (static_cast<int>(rows.size()) < maxRows) {
+    if (letters.empty()) {
+      // A text's box: it goes with the texts and takes no room.
+      if (rows.empty()) rows.push_back(Row{text.Top, std::vector<bool>(static_cast<size_t>(columns), false)});
+      placed.push_back(PlacedText{index, column, static_cast<int>(rows.size()) - 1});
+      continue;
+    }
+    if (!rows.empty() && text.Top - rows.back().Top < 8) {
+      int free = rows.back().NearestFree(column, letters);
+      if (free >= 0) {
+        column = free;
+        row = static_cast<int>(rows.size()) - 1;
+      }
+    }
+    if (row < 0 && static_cast<int>(rows.size()) < maxRows) {
       rows.push_back(Row{text.Top, std::vector<bool>(static_cast<size_t>(columns), false)});
       row = static_cast<int>(rows.size()) - 1;
-    } else {
-      for (size_t r = 0; r < rows.size() && row < 0; ++r)
-        if (rows[r].Free(column, letters)) row = static_cast<int>(r);
     }
+    for (size_t r = 0; r < rows.size() && row < 0; ++r)
+      if (rows[r].Free(column, letters)) row = static_cast<int>(r);
     if (row < 0) continue;
     rows[static_cast<size_t>(row)].Take(column, letters);
     placed.push_back(PlacedText{index, column, row});

@@ -51,10 +51,27 @@ struct PlacedText {
   int Column = 0, Row = 0;  // row counted from the first text row
 };
 
+// The terminal column of screen pixel column `x` in the picture laid out
+// as `geometry` (the cell its dot or pixel lands in).
+int PictureColumn(const PictureGeometry& geometry, int x);
+
 // Places the texts `chosen` (indices into `texts`) on text rows `columns`
-// wide, in the order they are read on the picture: a text drawn in the
-// 80-column grid of the 8 x 8 font keeps its column (the grid centred on a
-// wider terminal); texts on one line of the picture share a row. At most
+// wide, in the order they are read on the picture; texts on one line of the
+// picture share a row. A text keeps its column of the 80-column grid of the
+// 8 x 8 font (the grid centred on a wider terminal), unless `picture` is
+// given and `followsPicture` marks it: then its anchor (its left edge, or
+// its centre when centred) stands in the column of the picture that anchor
+// was drawn on, so a label stays under or beside what it names. A text that
+// meets another on its row moves aside to the nearest free columns. At most
 // `maxRows` rows; texts that find no room are left out.
 std::vector<PlacedText> PlaceTexts(const std::vector<DrawnText>& texts, const std::vector<size_t>& chosen,
-                                   int columns, int maxRows, int& rowsUsed);
+                                   int columns, int maxRows, int& rowsUsed,
+                                   const PictureGeometry* picture = nullptr,
+                                   const std::vector<bool>& followsPicture = {});
+
+// Which texts name something of the picture (see PlaceTexts): those drawn
+// centred on a point, and those on a line of the framebuffer that also holds
+// the picture's own pixels (beside a ring, a bar, a line).
+std::vector<bool> TextsNamingThePicture(const Framebuffer& frame, const std::vector<DrawnText>& texts);
+// True when every lit pixel of the frame belongs to one of its texts.
+bool OnlyTexts(const Framebuffer& frame, const std::vector<DrawnText>& texts);

@@ -204,8 +204,11 @@ std::string TerminalPresenter::Render(const Framebuffer& frame, const std::vecto
   std::iota(asText.begin(), asText.end(), 0);
   std::vector<PlacedText> placed;
   int textRows = 0;
+  // A page of text alone (a help page) may take every row.
+  const bool onlyTexts = OnlyTexts(frame, texts);
+  const int maxTextRows = onlyTexts ? rows : rows / 3;
   for (int pass = 0; pass < 2; ++pass) {
-    placed = PlaceTexts(texts, asText, columns, rows / 3, textRows);
+    placed = PlaceTexts(texts, asText, columns, maxTextRows, textRows);
     std::memcpy(picture_->Pixels, frame.Pixels, sizeof frame.Pixels);
     int textTop = -1, textBottom = -1;
     for (const PlacedText& p : placed) {
@@ -226,6 +229,12 @@ std::string TerminalPresenter::Render(const Framebuffer& frame, const std::vecto
       if (passthrough_ || texts[p.Index].Height * unitsPerPixel < LegibleLetterUnits) small.push_back(p.Index);
     if (small.size() == placed.size()) break;
     asText = small;
+  }
+  // Now that the picture's place is known, each text goes under or beside
+  // what it names, on the rows counted above.
+  if (!onlyTexts) {
+    int reserved = textRows;
+    placed = PlaceTexts(texts, asText, columns, reserved, textRows, &geometry_, TextsNamingThePicture(frame, texts));
   }
   // An image or symbol picture that moves or changes size leaves the old one
   // behind: everything is sent again.
