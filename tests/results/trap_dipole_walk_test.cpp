@@ -59,7 +59,7 @@ TEST_F(TrapDipoleWalkTest, BothBandsAreResonantOnTheSweep) {
   // and once swept, its table.
   paced.TypeLater("{Enter}");
   KeysAfterEachRound rounds{paced};
-  rounds.Scripts = {"W7{Enter}15{Enter}17{Enter}", "T"};
+  rounds.Scripts = {"W7{Enter}15{Enter}17{Enter}N", "T"};  // N: no gain and F/B at each step
   ProcessInstall(&rounds);
 
   EXPECT_THROW(RunProgram(dir.File("korvanex")), KeyScriptExhausted);
