@@ -144,7 +144,7 @@ void AskReference() {
 
 void ShowResultsScreen(const NecResults& results, const std::string& deckName,
                        const ResultsPictures& pictures, const std::string& deckText,
-                       const ResultsNotes& notes) {
+                       const ResultsNotes& notes, const std::string& deckPath) {
   if (results.Computations.empty()) return;
   const bool sweep = !deckText.empty();
   size_t page = 0;
@@ -163,7 +163,7 @@ void ShowResultsScreen(const NecResults& results, const std::string& deckName,
       continue;
     }
     if (key == 'W' && sweep) {
-      SweepFromResults(deckText, deckName, results.Computations[page].FrequencyMHz, pictures);
+      SweepFromResults(deckText, deckName, results.Computations[page].FrequencyMHz, pictures, deckPath);
       continue;
     }
     if (key == 'C' && pictures.Currents) {
