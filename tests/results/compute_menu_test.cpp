@@ -118,13 +118,15 @@ TEST_F(ComputeMenuTest, ResultsOfTheChosenDeck) {
       {1, "NEC results: DIPOLE.NEC"},
       {3, "Frequency 29.000 MHz   FREE SPACE   Reference 50.00 ohms"},
       {4, "Half-wave dipole"},
-      {6, " Tag  Seg  Impedance                   VSWR  Reflection  Input power"},
-      {7, "   1    6  71.93 - j0.73 ohms          1.44       0.180  6.9509E-03 W"},
-      {9, " input 6.9509E-03 W, radiated 6.9509E-03 W, structure loss 0.0000E+00 W"},
-      {10, " efficiency 100.00 %"},
-      {11, "Pattern cut             Max gain   Theta       Phi         F/B       -3 dB"},
-      {12, " phi = 0.00 deg         2.13 dBi  90.00 deg   0.00 deg    -         78.0 deg"},
-      {13, " theta = 90.00 deg      2.13 dBi  90.00 deg   0.00 deg    0.00 dB   -"},
+      {6, " Source    Impedance                   VSWR  Reflection  Input power"},
+      // The source as the deck names it (tag 1, its sixth segment) and as NEC numbers it.
+      {7, " tag 1, segment 6 (NEC segment 6):"},
+      {8, "          71.93 - j0.73 ohms          1.44       0.180  6.9509E-03 W"},
+      {10, " input 6.9509E-03 W, radiated 6.9509E-03 W, structure loss 0.0000E+00 W"},
+      {11, " efficiency 100.00 %"},
+      {12, "Pattern cut             Max gain   Theta       Phi         F/B       -3 dB"},
+      {13, " phi = 0.00 deg         2.13 dBi  90.00 deg   0.00 deg    -         78.0 deg"},
+      {14, " theta = 90.00 deg      2.13 dBi  90.00 deg   0.00 deg    0.00 dB   -"},
       {25, "KEYS: <R>ef. impedance; <P>attern; <C>urrents; s<W>eep; <F1> help; <Esc> Quit"},
   };
   for (const auto& r : rows) {
@@ -362,7 +364,8 @@ TEST_F(ComputeMenuTest, ADecksZoAndItsCardOrderTrapsAreOnItsResults) {
       << Screen();
   EXPECT_EQ(Row(6).rfind("in free space.", 0), 0u) << Screen();
   EXPECT_EQ(Cell(1, 5).Foreground, LightMagenta);
-  EXPECT_EQ(Row(9).rfind("   1    6  71.93 - j0.73 ohms          1.04", 0), 0u) << Screen();
+  EXPECT_EQ(Row(9).rfind(" tag 1, segment 6 (NEC segment 6):", 0), 0u) << Screen();
+  EXPECT_EQ(Row(10).rfind("          71.93 - j0.73 ohms          1.04", 0), 0u) << Screen();
   // Back on the menu the configured reference holds again.
   ConInstall(&con);
   con.ClearKeys();
