@@ -69,7 +69,7 @@ TEST_F(ElectricalFileTest, PresetNamesAPlainSegmentAndCommentsRead) {
 
 TEST_F(ElectricalFileTest, LinesOfANewerVersionAreKeptAndWrittenBack) {
   const std::string newer = "KORVANEX electrical model, version 3\nload 0 1/11 series R=2 L=0 C=0\n"
-                            "segments 0 21\nwhatever else a later version writes\n";
+                            "coating 0 enamel\nwhatever else a later version writes\n";
   ASSERT_TRUE(Parse(newer)) << problem.Reason;
   EXPECT_EQ(read.LoadCount, 1);
   EXPECT_EQ(read.KeptCount, 2);
@@ -85,7 +85,7 @@ TEST_F(ElectricalFileTest, AnUnreadableLineIsNamedByItsNumber) {
   } cases[] = {
       {"", 1, "the first line should be"},
       {"KORVANEX electrical model\nmaterial copper\n", 1, "the first line should be"},
-      {head + "material copper\nsegments 0 21\n", 3, "this is not an item of a model"},
+      {head + "material copper\ncoating 0 enamel\n", 3, "this is not an item of a model"},
       {head + "material gold\n", 2, "\"gold\" is neither a material nor a conductivity"},
       {head + "load 2 1 series R=1\n", 2, "\"2\" is not a wire element of the model"},
       {head + "load 7 1 series R=1\n", 2, "\"7\" is not a wire element of the model"},

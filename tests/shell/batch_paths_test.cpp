@@ -167,13 +167,16 @@ TEST_F(BatchPathsTest, AnImportedDeckIsAModelTheProgramCounts) {
   EXPECT_EQ(CommandLine({"--import=" + dir.File("dipole.nec"), "--output=" + dir.File("dipole")}), 0)
       << err.str();
   EXPECT_EQ(out.str(), dir.File("dipole.nec") + ": 2 wires written as " + dir.File("dipole") +
-                           ".he and " + dir.File("dipole") + ".seg.\n"
-                           "Nominal segment length 0.357 m: the deck has 16 segments, the model 17.\n"
+                           ".he, " + dir.File("dipole") + ".seg and " + dir.File("dipole") + ".elec.\n"
+                           "Nominal segment length 0.357 m, every wire keeping its segments: the deck "
+                           "has 16 segments, the model 16.\n"
                            "GE: a ground plane connected to the wires.\n");
   EXPECT_EQ(Read(dir.File("dipole.seg")), EncodeSegmentLength(0.357f));
   EXPECT_EQ(Read(dir.File("dipole.he")).size(), 2u * MajorElementBytes);
+  EXPECT_EQ(Read(dir.File("dipole.elec")),
+            "KORVANEX electrical model, version 1\nsegments 0 14\nsegments 1 2\n");
   EXPECT_EQ(CommandLine({"--count=" + dir.File("dipole.he")}), 0) << err.str();
-  EXPECT_EQ(out.str(), "The total number of segments is 17\n");
+  EXPECT_EQ(out.str(), "The total number of segments is 16\n");
   // --length cuts it at another length.
   EXPECT_EQ(CommandLine({"--import=" + dir.File("dipole.nec"), "--output=" + dir.File("coarse.he"),
                          "--length=1"}),
