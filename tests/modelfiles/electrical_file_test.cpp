@@ -111,3 +111,39 @@ TEST_F(ElectricalFileTest, AnUnreadableLineIsNamedByItsNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ElectricalFileTest, WireElementsKeepTheirOwnSegmentCounts) {
+  records[1].FixedSegments = 21;
+  records[2].FixedSegments = 9;  // a plate has none, whatever the byte says
+  const std::string text = EncodeElectricalFile(read, records, 3);
+  EXPECT_EQ(text, "KORVANEX electrical model, version 1\nsegments 1 21\n");
+  uint8_t fixed[3] = {7, 7, 7};
+  ASSERT_TRUE(ParseElectricalFile(text, records, 3, read, problem, fixed)) << problem.Reason;
+  EXPECT_EQ(fixed[0], 0);
+  EXPECT_EQ(fixed[1], 21);
+  EXPECT_EQ(fixed[2], 0);
+  MajorElement taken[3] = {records[0], records[1], records[2]};
+  taken[1].FixedSegments = 0;
+  TakeFixedSegmentCounts(text, taken, 3);
+  EXPECT_EQ(taken[1].FixedSegments, 21);
+  EXPECT_EQ(taken[2].FixedSegments, 0);
+  const struct {
+    const char* Line;
+    const char* Reason;
+  } refused[] = {
+      {"segments 2 5", "\"2\" is not a wire element of the model"},
+      {"segments 3 5", "\"3\" is not a wire element of the model"},
+      {"segments 0 0", "a wire's segment count is 1 to 255, not \"0\""},
+      {"segments 0 256", "a wire's segment count is 1 to 255, not \"256\""},
+      {"segments 0", "a segment count is ELEMENT COUNT"},
+  };
+  for (const auto& c : refused) {
+    EXPECT_FALSE(Parse(std::string("KORVANEX electrical model, version 1\n") + c.Line + "\n")) << c.Line;
+    EXPECT_EQ(problem.Line, 2) << c.Line;
+    EXPECT_EQ(problem.Reason, c.Reason) << c.Line;
+  }
+}
+
+}  // namespace
