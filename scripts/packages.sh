@@ -24,7 +24,7 @@ ensure_packages() {
 
 # What building and running the program needs.
 PROGRAM_PACKAGES=(build-essential cmake pkg-config libncurses-dev libsdl2-dev libchafa-dev
-  zlib1g-dev hershey-fonts-data console-setup-linux nec2c)
+  zlib1g-dev hershey-fonts-data console-setup-linux nec2c libnlopt-cxx-dev)
 # What the tests, the benchmarks and the fuzzing need on top (file: the
 # Debian package test's cpack reads the libraries' types with it).
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xauth libxtst-dev clang man-db

@@ -9,6 +9,7 @@
 #include "modelfiles/deck_import.h"
 #include "modelfiles/model_file_paths.h"
 #include "nec/control_statements.h"
+#include "optimiser/option_forms.h"
 #include "necimport/deck_reader.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -28,30 +29,38 @@ constexpr int LongestComment = 255;  // characters, as the dialog's field holds
 struct PathName {
   const char* Option;
   BatchPath Path;
+  BatchPath Also = BatchPath::None;  // a second path the option goes with
 };
 constexpr PathName PathOptions[] = {
     {"--import=", BatchPath::Import},
     {"--deck=", BatchPath::Deck},
     {"--count=", BatchPath::Count},
     {"--picture=", BatchPath::Picture},
+    {"--optimize=", BatchPath::Optimize},
 };
 
 // The options that go with one path only.
 constexpr PathName OwnedOptions[] = {
-    {"--length=", BatchPath::Import},  {"--frequency=", BatchPath::Deck},
-    {"--source=", BatchPath::Deck},    {"--ground=", BatchPath::Deck},
-    {"--commas", BatchPath::Deck},     {"--comment=", BatchPath::Deck},
+    {"--length=", BatchPath::Import},
+    {"--frequency=", BatchPath::Deck, BatchPath::Optimize},
+    {"--source=", BatchPath::Deck, BatchPath::Optimize},
+    {"--ground=", BatchPath::Deck, BatchPath::Optimize},
+    {"--commas", BatchPath::Deck, BatchPath::Optimize},
+    {"--comment=", BatchPath::Deck, BatchPath::Optimize},
     {"--view=", BatchPath::Picture},
-    {ElectricalOptionNames[0], BatchPath::Deck}, {ElectricalOptionNames[1], BatchPath::Deck},
-    {ElectricalOptionNames[2], BatchPath::Deck}, {ElectricalOptionNames[3], BatchPath::Deck},
+    {"--vary=", BatchPath::Optimize},
+    {"--goal=", BatchPath::Optimize},
+    {"--method=", BatchPath::Optimize},
+    {"--evaluations=", BatchPath::Optimize},
+    {"--seed=", BatchPath::Optimize},
+    {ElectricalOptionNames[0], BatchPath::Deck, BatchPath::Optimize},
+    {ElectricalOptionNames[1], BatchPath::Deck, BatchPath::Optimize},
+    {ElectricalOptionNames[2], BatchPath::Deck, BatchPath::Optimize},
+    {ElectricalOptionNames[3], BatchPath::Deck, BatchPath::Optimize},
 };
 
 // "--view=" as "--view".
 std::string OptionName(const std::string& option) { return option.substr(0, option.find('=')); }
-
-bool StartsWith(const std::string& text, const std::string& prefix) {
-  return text.compare(0, prefix.size(), prefix) == 0;
-}
 
 // A whole number text as a real; false for anything else.
 bool ReadNumber(const std::string& text, long double& value) {
@@ -119,21 +128,21 @@ size_t CharacterCount(const std::string& utf8) {
 bool ParseValue(const std::string& argument, BatchOptions& o, std::string& problem) {
   const std::string value = argument.substr(argument.find('=') + 1);
   long double number = 0;
-  if (StartsWith(argument, "--output=")) {
+  if (argument.starts_with("--output=")) {
     o.Output = value;
     if (value.empty()) problem = "--output needs a file.";
-  } else if (StartsWith(argument, "--length=")) {
+  } else if (argument.starts_with("--length=")) {
     if (!ReadNumber(value, number) || !(number > 0) || number > LongestSegmentLength) {
       problem = "--length takes a nominal segment length above 0 and at most 90 m, not \"" + value + "\".";
     }
     o.Length = static_cast<float>(number);
-  } else if (StartsWith(argument, "--frequency=")) {
+  } else if (argument.starts_with("--frequency=")) {
     if (!ReadNumber(value, number) || number < LowestFrequency || number > HighestFrequency) {
       problem = "--frequency takes 0.000001 to 1000000 MHz, not \"" + value + "\".";
     }
     o.Answers.Frequency = number;
     o.FrequencyGiven = true;
-  } else if (StartsWith(argument, "--source=")) {
+  } else if (argument.starts_with("--source=")) {
     ExcitationList& list = o.Answers.Sources;
     if (list.Count == MaxExcitations) {
       problem = "at most " + std::to_string(MaxExcitations) + " sources.";
@@ -142,7 +151,7 @@ bool ParseValue(const std::string& argument, BatchOptions& o, std::string& probl
     } else {
       ++list.Count;
     }
-  } else if (StartsWith(argument, "--ground=")) {
+  } else if (argument.starts_with("--ground=")) {
     if (value == "none") {
       o.Answers.Ground = 0;
     } else if (value == "connected") {
@@ -152,12 +161,34 @@ bool ParseValue(const std::string& argument, BatchOptions& o, std::string& probl
     } else {
       problem = "--ground takes none, connected, isolated or real:EPS,SIGMA[:reflection], not \"" + value + "\".";
     }
-  } else if (StartsWith(argument, "--comment=")) {
+  } else if (argument.starts_with("--comment=")) {
     if (value.find_first_of("\r\n") != std::string::npos || CharacterCount(value) > LongestComment) {
       problem = "--comment takes one line of at most 255 characters.";
     }
     o.Answers.Comment = value;
-  } else if (StartsWith(argument, "--view=")) {
+  } else if (argument.starts_with("--vary=")) {
+    Variable variable;
+    if (ReadVariable(value, variable, problem)) o.Optimise.Variables.push_back(variable);
+  } else if (argument.starts_with("--goal=")) {
+    Goal goal;
+    if (ReadGoal(value, goal, problem)) o.Optimise.Goals.push_back(goal);
+  } else if (argument.starts_with("--method=")) {
+    if (!ReadMethod(value, o.Optimise.Settings.Method)) {
+      problem = "--method takes local or global, not \"" + value + "\".";
+    }
+  } else if (argument.starts_with("--evaluations=")) {
+    long count = 0;
+    if (!ReadWhole(value, count) || count < 1 || count > 100000) {
+      problem = "--evaluations takes 1 to 100000, not \"" + value + "\".";
+    }
+    o.Optimise.Settings.Evaluations = static_cast<int>(count);
+  } else if (argument.starts_with("--seed=")) {
+    if (value.empty() || value.size() > 9 || value.find_first_not_of("0123456789") != std::string::npos) {
+      problem = "--seed takes a whole number of at most 9 digits, not \"" + value + "\".";
+    } else {
+      o.Optimise.Settings.Seed = static_cast<uint32_t>(std::stoul(value));
+    }
+  } else if (argument.starts_with("--view=")) {
     if (!ReadView(value, o.View)) {
       problem = "--view takes AZIMUTH,ELEVATION in degrees or one of x, y, z, X, Y, Z, not \"" + value + "\".";
     }
@@ -244,6 +275,19 @@ int RunDeck(const BatchOptions& given, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
+// As --deck prepares its model and answers; a model or options refused give 2.
+int RunOptimize(const BatchOptions& given, std::ostream& out, std::ostream& err) {
+  if (!ReadModel(given.Subject, err)) return 2;
+  std::string refused;
+  if (!ApplyElectricalOptions(given.Electrical, refused)) {
+    err << "korvanex: " << refused << ".\n";
+    return 2;
+  }
+  BatchOptions o = given;
+  TakeGround(given, o.Answers);
+  return RunOptimiseCommand(o.Subject, o.Output, o.Answers, o.Optimise, out, err);
+}
+
 int RunCount(const BatchOptions& o, std::ostream& out, std::ostream& err) {
   if (!ReadModel(o.Subject, err)) return 1;
   // As "Check number of segments." reports it.
@@ -283,10 +327,10 @@ int RunPicture(const BatchOptions& o, std::ostream& out, std::ostream& err) {
 
 bool ParseBatchOption(const std::string& argument, BatchOptions& options, std::string& problem) {
   for (const PathName& path : PathOptions) {
-    if (!StartsWith(argument, path.Option)) continue;
+    if (!argument.starts_with(path.Option)) continue;
     const std::string name = OptionName(path.Option);
     if (options.Path != BatchPath::None) {
-      problem = "only one of --import, --deck, --count and --picture at a time.";
+      problem = "only one of --import, --deck, --optimize, --count and --picture at a time.";
     } else if (argument.size() == name.size() + 1) {
       problem = name + " needs a file.";
     }
@@ -306,10 +350,13 @@ bool ParseBatchOption(const std::string& argument, BatchOptions& options, std::s
 
 // The paths an option given without one goes with, as the refusal names them.
 std::string PathsTaking(const std::string& name) {
-  if (name == "--frequency") return "--check or --deck";
+  if (name == "--frequency") return "--check, --deck or --optimize";
   for (const PathName& option : OwnedOptions) {
     if (OptionName(option.Option) != name) continue;
     for (const PathName& path : PathOptions) {
+      if (path.Path == option.Path && option.Also != BatchPath::None) {
+        return OptionName(path.Option) + " or --optimize";
+      }
       if (path.Path == option.Path) return OptionName(path.Option);
     }
   }
@@ -322,17 +369,22 @@ std::string BatchOptionsProblem(const BatchOptions& o) {
   }
   for (const std::string& name : o.Given) {
     for (const PathName& option : OwnedOptions) {
-      if (OptionName(option.Option) == name && option.Path != o.Path) {
+      if (OptionName(option.Option) == name && option.Path != o.Path && option.Also != o.Path) {
         return name + " does not go with this path.";
       }
     }
   }
   if (o.Path == BatchPath::Count) return o.Output.empty() ? "" : "--count writes no file: no --output.";
   if (o.Output.empty()) return "this path needs --output=FILE.";
-  if (o.Path == BatchPath::Deck) {
-    if (!o.FrequencyGiven) return "--deck needs --frequency=MHZ.";
-    if (o.Answers.Sources.Count == 0) return "--deck needs at least one --source=ELEMENT:SEGMENT.";
+  if (o.Path == BatchPath::Deck || o.Path == BatchPath::Optimize) {
+    const std::string path = o.Path == BatchPath::Deck ? "--deck" : "--optimize";
+    if (!o.FrequencyGiven) return path + " needs --frequency=MHZ.";
+    if (o.Answers.Sources.Count == 0) return path + " needs at least one --source=ELEMENT:SEGMENT.";
     if (std::string problem = ElectricalOptionsProblem(o.Electrical); !problem.empty()) return problem;
+  }
+  if (o.Path == BatchPath::Optimize) {
+    if (o.Optimise.Variables.empty()) return "--optimize needs at least one --vary.";
+    if (o.Optimise.Goals.empty()) return "--optimize needs at least one --goal.";
   }
   return "";
 }
@@ -343,6 +395,7 @@ int RunBatchCommand(const BatchOptions& options, std::ostream& out, std::ostream
     case BatchPath::Deck: return RunDeck(options, out, err);
     case BatchPath::Count: return RunCount(options, out, err);
     case BatchPath::Picture: return RunPicture(options, out, err);
+    case BatchPath::Optimize: return RunOptimize(options, out, err);
     case BatchPath::None: break;
   }
   return 0;

@@ -179,6 +179,11 @@ void WriteThetaCutCard(Deck& deck, long double theta) {
   WritePatternTail(deck, theta, -180.0L);
 }
 
+void WriteDirectionCard(Deck& deck, long double theta, long double phi) {
+  WritePatternHead(deck, 1, 1);
+  WritePatternTail(deck, theta, phi);
+}
+
 void WriteControlStatements(Deck& deck, const GeometryPlan& plan) {
   ConClearScreen();
   ConTextColour(White);

@@ -26,6 +26,8 @@ void WriteCouplingCards(Deck& deck, const GeometryPlan& plan, const ExcitationLi
 // thetaSteps + 1 directions) and at constant theta (phi from -180 over 360).
 void WritePhiCutCard(Deck& deck, int thetaSteps, long double phi);
 void WriteThetaCutCard(Deck& deck, long double theta);
+// A pattern of the one direction theta, phi.
+void WriteDirectionCard(Deck& deck, long double theta, long double phi);
 // The lowest and highest frequency the dialog takes, in MHz.
 constexpr long double LowestFrequency = 0.000001L;
 constexpr long double HighestFrequency = 1000000.0L;

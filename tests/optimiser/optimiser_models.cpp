@@ -1,0 +1,77 @@
+#include "tests/optimiser/optimiser_models.h"
+
+#include "model/store.h"
+#include "nec/pattern_deck.h"
+#include "segmentation/segment.h"
+
+int AddWireAlongY(float x, float length, float radius) {
+  const int n = Model.ElementCount++;
+  MajorElement& e = Model.Elements[n];
+  e = MajorElement();
+  e.NodeCount = 2;
+  e.Nodes[0] = {x, -length / 2, 0};
+  e.Nodes[1] = {x, length / 2, 0};
+  e.Wire.RadiusStart = radius;
+  e.Wire.RadiusEnd = radius;
+  SegmentElement(e, Model.ChordsA[n], Model.ChordsB[n], true);
+  return n;
+}
+
+void BuildLongDipole() {
+  ResetModelStore();
+  Model.NominalSegmentLength = 0.4f;
+  Model.SegmentLengthGiven = true;
+  AddWireAlongY(0, 5.15f, 0.001f);
+}
+
+void BuildDetunedYagi() {
+  ResetModelStore();
+  Model.NominalSegmentLength = 0.09f;
+  Model.SegmentLengthGiven = true;
+  AddWireAlongY(0.0f, 0.96f, 0.003f);
+  AddWireAlongY(0.30f, 0.90f, 0.003f);
+  AddWireAlongY(0.55f, 0.96f, 0.003f);
+}
+
+bool SetupFor(int element, int segment, long double mhz, const std::vector<Variable>& variables,
+              const std::vector<Goal>& goals, OptimisationSetup& setup, std::string& problem) {
+  PatternDeckAnswers answers;
+  answers.Frequency = mhz;
+  answers.Sources.Count = 1;
+  answers.Sources.Entries[0] = {static_cast<uint8_t>(element), static_cast<int16_t>(segment), 1, 0};
+  setup = {};
+  setup.Variables = variables;
+  setup.Goals = goals;
+  return PrepareSetup(PatternDeckText(answers), setup, problem);
+}
+
+Variable LengthOf(int element, long double low, long double high) {
+  Variable v;
+  v.Kind = VariableKind::WireLength;
+  v.First = element;
+  v.Min = low;
+  v.Max = high;
+  return v;
+}
+
+Variable SpacingOf(int first, int last, int axis, long double low, long double high) {
+  Variable v;
+  v.Kind = VariableKind::Spacing;
+  v.First = first;
+  v.Last = last;
+  v.Axis = axis;
+  v.Min = low;
+  v.Max = high;
+  return v;
+}
+
+SearchWatch QuietWatch(int* evaluations) {
+  SearchWatch watch;
+  watch.Poll = [] { return true; };
+  if (evaluations) {
+    watch.Evaluated = [evaluations](const SearchReport&, const Evaluation&, const std::vector<long double>&) {
+      ++*evaluations;
+    };
+  }
+  return watch;
+}

@@ -1,0 +1,31 @@
+// Small antennas for the optimiser's tests, put into the model store, and
+// the setup of an optimisation of the deck --deck would write for them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "optimiser/evaluation.h"
+#include "compute/piece_runner.h"
+#include "optimiser/search.h"
+
+// Appends a straight wire along y at x = `x`, `length` long, and segments it.
+int AddWireAlongY(float x, float length, float radius);
+
+// A 1 mm dipole for 29 MHz, 5.15 m (a little long), 13 segments of a 0.4 m
+// nominal length: element 0, fed at segment 7.
+void BuildLongDipole();
+// A 3-element Yagi for 145 MHz, detuned: reflector (0), driven element (1),
+// director (2) along x, 3 mm wires; fed at element 1, segment 6.
+void BuildDetunedYagi();
+
+// The setup for the model in the store, fed at element:segment at `mhz`,
+// in free space; false with the reason when PrepareSetup refuses it.
+bool SetupFor(int element, int segment, long double mhz, const std::vector<Variable>& variables,
+              const std::vector<Goal>& goals, OptimisationSetup& setup, std::string& problem);
+
+Variable LengthOf(int element, long double low, long double high);
+Variable SpacingOf(int first, int last, int axis, long double low, long double high);
+
+// A search watch that never stops the search and counts the evaluations.
+SearchWatch QuietWatch(int* evaluations = nullptr);
