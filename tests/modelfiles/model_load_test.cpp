@@ -12,8 +12,8 @@
 #include "model/store.h"
 #include "modelfiles/model_files.h"
 #include "platform/files.h"
-#include "tests/modelfiles/model_directory_fixture.h"
-#include "tests/modelfiles/record_bytes.h"
+#include "tests/support/model_directory_fixture.h"
+#include "tests/support/record_bytes.h"
 #include "tests/support/console_fixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "modelfiles/element_record.h"
 #include "modelfiles/model_files.h"
 #include "platform/files.h"
-#include "tests/modelfiles/record_bytes.h"
+#include "tests/support/record_bytes.h"
 #include "tests/support/console_fixture.h"
 
 namespace {
