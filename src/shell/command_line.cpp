@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/store.h"
+#include "platform/control_characters.h"
 #include "platform/files.h"
 #include "platform/framebuffer_png.h"
 #include "platform/temporary_directory.h"
@@ -50,6 +51,22 @@ BatchOptions BatchDefaults(BatchOptions options) {
   return options;
 }
 
+// The options that name a file or directory: a name with a control
+// character would break the deck cards or the listings it goes into.
+constexpr const char* PathOptions[] = {"--compute=", "--check=",  "--import=",    "--deck=",   "--count=",
+                                       "--picture=", "--output=", "--snapshots=", "--optimize="};
+
+std::string ControlCharactersProblem(const std::string& argument) {
+  for (const char* option : PathOptions) {
+    if (argument.starts_with(option) && HoldsControlCharacters(argument)) {
+      const std::string name = argument.substr(0, argument.find('='));
+      return name + ": \"" + VisibleControlCharacters(argument.substr(name.size() + 1)) +
+             "\" holds control characters, which no file name here may hold.";
+    }
+  }
+  return "";
+}
+
 }  // namespace
 
 CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments,
@@ -60,6 +77,9 @@ CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments,
     return a.starts_with("--check=");
   });
   for (const std::string& argument : arguments) {
+    if (std::string problem = ControlCharactersProblem(argument); !problem.empty()) {
+      return {CommandLineAction::Refuse, problem};
+    }
     const size_t equals = argument.find('=');
     const CommandLineOption* option = FindCommandLineOption(argument.substr(0, equals));
     // An option takes a value exactly when its row shows one.

@@ -52,6 +52,11 @@ TEST(CommandLine, OptionsSetTheGraphicsOrRefuse) {
        PresenterChoice::Automatic, ""},
       {{"--compute=a.nec", "--sweep=14,14.35,36"}, CommandLineAction::Compute, PresenterChoice::Automatic, ""},
       {{"--sweep=14,14.35,36"}, CommandLineAction::Refuse, PresenterChoice::Automatic, ""},
+      {{"--compute=a.nec", "--sweep=14,14.35,36", "--touchstone=a.s1p"}, CommandLineAction::Compute,
+       PresenterChoice::Automatic, ""},
+      {{"--compute=a.nec", "--touchstone=a.s1p"}, CommandLineAction::Refuse, PresenterChoice::Automatic, ""},
+      {{"--compute=a.nec", "--sweep=14,14.35,36", "--touchstone="}, CommandLineAction::Refuse,
+       PresenterChoice::Automatic, ""},
       {{"--compute=a.nec", "--sweep=14,14.35,1"}, CommandLineAction::Refuse, PresenterChoice::Automatic, ""},
       {{"--compute=a.nec", "--sweep=14,14.35"}, CommandLineAction::Refuse, PresenterChoice::Automatic, ""},
       {{"--compute=a.nec", "--sweep=15,14,10"}, CommandLineAction::Refuse, PresenterChoice::Automatic, ""},
@@ -153,6 +158,10 @@ TEST(CommandLine, ComputePrintsTheResultsOrNecsError) {
          "FR 0 1 0 0 29 0\r\nEX 0 1 6 0 1 0\r\nXQ\r\nEN\r\n";
   std::ofstream(bad, std::ios::binary)
       << "CM x\nCE\nGW 1 5 0 0 -1 0 0 1 0.001\nGE 1\nGN 1\nFR 0 1 0 0 29 0\nEN\n";
+  const std::string titled = dir.File("titled.nec");
+  std::ofstream(titled, std::ios::binary)
+      << "CM \x1b]0;TITLE\a and \x1b[2J \x01 caf\xc3\xa9\nCE\nGW 1 11 0 0 -2.5 0 0 2.5 0.001\nGE 0\n"
+         "FR 0 1 0 0 29 0\nEX 0 1 6 0 1 0\nXQ\nEN\n";
   const std::string nan = dir.File("nan.nec"), part = dir.File("part.nec");
   std::ofstream(nan, std::ios::binary) << "CM x\nCE\nGW 1 11 0 0 -2.5 0 0 2.5 0.001\nGE 0\n"
                                            "LD 5 1 0 0 nan\nFR 0 1 0 0 29 0\nEX 0 1 6 0 1 0\nXQ\nEN\n";
@@ -187,6 +196,14 @@ TEST(CommandLine, ComputePrintsTheResultsOrNecsError) {
       {{"--compute=" + bad, "--sweep=28,30,5"}, 1, "", "SEGMENT 1 EXTENDS BELOW GROUND"},
       {{"--compute=" + bad}, 1, "", "SEGMENT 1 EXTENDS BELOW GROUND"},
       {{"--compute=" + dir.File("none.nec")}, 1, "", "cannot read the deck"},
+      // The sweep's Touchstone file; the report still goes to standard output.
+      {{"--compute=" + good, "--sweep=28,30,5", "--touchstone=" + dir.File("dipole.s1p")}, 0,
+       "      29.000000    1    6     71.9260     -0.7306     1.44\n", ""},
+      {{"--compute=" + good, "--sweep=28,30,5", "--touchstone=" + dir.File("no/dir.s1p")}, 1, "",
+       "korvanex: cannot write the Touchstone file \"" + dir.File("no/dir.s1p") + "\""},
+      // Escape sequences of a comment reach the terminal in a visible form.
+      {{"--compute=" + titled}, 0, "\\e]0;TITLE\\a and \\e[2J \\x01 caf\xc3\xa9\nSegments: 11\n", ""},
+      {{"--compute=" + titled, "--csv"}, 0, "29,1,6,71.926,", ""},
   };
   for (const Case& c : cases) {
     std::vector<const char*> argv{"korvanex"};
@@ -203,6 +220,9 @@ TEST(CommandLine, ComputePrintsTheResultsOrNecsError) {
     EXPECT_EQ(err.str().empty(), c.ErrPart.empty()) << err.str();
     EXPECT_NE(err.str().find(c.ErrPart), std::string::npos) << err.str();
   }
+  std::string touchstone;
+  ASSERT_TRUE(ReadWholeFile(dir.File("dipole.s1p"), touchstone));
+  EXPECT_NE(touchstone.find("\n# MHZ S RI R 50\n28 0.2572783"), std::string::npos) << touchstone;
 }
 
 // The page writes an option's hyphens as \-.
@@ -246,7 +266,7 @@ TEST(CommandLine, AnOptionTakesAValueExactlyWhenItsRowShowsOne) {
 }
 
 TEST(CommandLine, UsageNamesEveryOption) {
-  for (const char* option : {"--help", "--version", "--graphics=window", "--graphics=terminal",
+  for (const char* option : {"--help", "--version", "--graphics=window", "--graphics=terminal", "--touchstone=FILE",
                              "--snapshots=DIR", "--compute=DECK.nec", "--csv", "--reference=OHMS",
                              "--sweep=F1,F2,N"}) {
     EXPECT_NE(UsageText().find(option), std::string::npos) << option;
@@ -309,6 +329,20 @@ TEST(CommandLine, BatchPathsTakeTheirOptionsOrRefuse) {
        "--view takes AZIMUTH,ELEVATION in degrees or one of x, y, z, X, Y, Z, not \"w\"."},
       {{"--compute=a.nec", "--count=a"},
        "--compute, --check and the paths on model files go one at a time."},
+      // A name with a control character would break the deck's CE card.
+      {{"--import=a.nec", "--output=out new\nline"},
+       "--output: \"out new\\nline\" holds control characters, which no file name here may hold."},
+      {{"--import=a\x1b[2J.nec", "--output=a"},
+       "--import: \"a\\e[2J.nec\" holds control characters, which no file name here may hold."},
+      {{"--count=a\tb"}, "--count: \"a\\tb\" holds control characters, which no file name here may hold."},
+      {{"--deck=a", "--output=d\x7f.nec", "--frequency=14", "--source=0:1"},
+       "--output: \"d\\x7F.nec\" holds control characters, which no file name here may hold."},
+      {{"--picture=a\xc2\x9b", "--output=a.png"},
+       "--picture: \"a\\u009B\" holds control characters, which no file name here may hold."},
+      {{"--check=a\rb"}, "--check: \"a\\rb\" holds control characters, which no file name here may hold."},
+      {{"--compute=a\nb.nec"},
+       "--compute: \"a\\nb.nec\" holds control characters, which no file name here may hold."},
+      {{"--import=a.nec", "--output=caf\xc3\xa9"}, ""},
   };
   for (const Case& c : cases) {
     std::string shown;
