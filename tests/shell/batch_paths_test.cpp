@@ -18,6 +18,7 @@
 #include "tests/support/paced_console.h"
 #include "tests/support/test_models.h"
 #include "tests/support/program_script.h"
+#include "tests/shell/command_line_run.h"
 #include "tests/shell/saved_model.h"
 #include "tests/support/console_fixture.h"
 
@@ -49,15 +50,7 @@ class BatchPathsTest : public ConsoleTest {
   }
 
   // The command line of the real main(), in this process.
-  int CommandLine(const std::vector<std::string>& options) {
-    std::vector<const char*> argv = {"korvanex"};
-    for (const std::string& option : options) argv.push_back(option.c_str());
-    out.str("");
-    err.str("");
-    int status = -1;
-    EXPECT_FALSE(HandleCommandLine(static_cast<int>(argv.size()), argv.data(), out, err, status));
-    return status;
-  }
+  int CommandLine(const std::vector<std::string>& options) { return RunCommandLine(options, out, err); }
 
   std::string Read(const std::string& path) const {
     std::string bytes;

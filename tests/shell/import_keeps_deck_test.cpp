@@ -12,7 +12,8 @@
 #include "modelfiles/element_record.h"
 #include "platform/files.h"
 #include "shell/command_line.h"
-#include "tests/nec/test_models.h"
+#include "tests/support/test_models.h"
+#include "tests/shell/command_line_run.h"
 #include "tests/shell/saved_model.h"
 #include "tests/support/console_fixture.h"
 
@@ -20,15 +21,7 @@ namespace {
 
 class ImportKeepsDeckTest : public ConsoleTest {
  protected:
-  int CommandLine(const std::vector<std::string>& options) {
-    std::vector<const char*> argv = {"korvanex"};
-    for (const std::string& option : options) argv.push_back(option.c_str());
-    out.str("");
-    err.str("");
-    int status = -1;
-    EXPECT_FALSE(HandleCommandLine(static_cast<int>(argv.size()), argv.data(), out, err, status));
-    return status;
-  }
+  int CommandLine(const std::vector<std::string>& options) { return RunCommandLine(options, out, err); }
   std::string Read(const std::string& name) {
     std::string text;
     EXPECT_TRUE(ReadWholeFile(dir.File(name), text)) << name;
