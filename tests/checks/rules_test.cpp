@@ -7,8 +7,8 @@
 
 #include "checks/checks.h"
 #include "segmentation/geometry_plan.h"
-#include "tests/checks/check_models.h"
-#include "tests/nec/test_models.h"
+#include "tests/support/check_models.h"
+#include "tests/support/test_models.h"
 
 namespace {
 
@@ -287,6 +287,13 @@ TEST_P(RuleTest, ProducesItsFinding) {
   }
   EXPECT_EQ(FindingText(*found), c.Text);
   EXPECT_LE(FindingText(*found).size(), 2u * 79) << "more than two screen rows";
+}
+
+TEST_P(RuleTest, FastAndPlainChecksFindTheSame) {
+  CheckRequest fast = GetParam().Build();
+  CheckRequest plain = fast;
+  plain.Work = CheckWork::Plain;
+  EXPECT_EQ(AllText(CheckModel(PlanGeometry(Model), fast)), AllText(CheckModel(PlanGeometry(Model), plain)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, RuleTest, ::testing::ValuesIn(RuleCases),
