@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -103,7 +104,14 @@ std::string KeyHelp(bool pages, const ResultsPictures& pictures, bool sweep) {
   if (pictures.Pattern) help += "; <P>attern";
   if (pictures.Currents) help += "; <C>urrents";
   if (sweep) help += "; s<W>eep";
+  if (sweep && pictures.Optimise) help += "; <O>ptimise";
   help += "; <Esc> Quit";
+  // Shorter names until the row holds every key.
+  for (auto [longer, shorter] : {std::pair<const char*, const char*>{"<R> reference impedance", "<R>ef"},
+                                 {"<PgUp/PgDn> frequency", "<PgUp/PgDn>"}, {"<O>ptimise", "<O>pt"}}) {
+    if (help.size() <= 79) break;
+    if (const size_t at = help.find(longer); at != std::string::npos) help.replace(at, std::strlen(longer), shorter);
+  }
   return help;
 }
 
@@ -142,10 +150,10 @@ void AskReference() {
 
 }  // namespace
 
-void ShowResultsScreen(const NecResults& results, const std::string& deckName,
+bool ShowResultsScreen(const NecResults& results, const std::string& deckName,
                        const ResultsPictures& pictures, const std::string& deckText,
                        const ResultsNotes& notes) {
-  if (results.Computations.empty()) return;
+  if (results.Computations.empty()) return false;
   const bool sweep = !deckText.empty();
   size_t page = 0;
   // Shown under the page once: a failed picture, or that nec2c stopped.
@@ -157,7 +165,11 @@ void ShowResultsScreen(const NecResults& results, const std::string& deckName,
     message.clear();
     int key = ConReadKey();
     if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
-    if (key == KeyEsc) return;
+    if (key == KeyEsc) return false;
+    if (key == 'O' && sweep && pictures.Optimise) {
+      if (pictures.Optimise(deckText, deckName, results.Computations[page].FrequencyMHz, message)) return true;
+      continue;
+    }
     if (key == 'R') {
       AskReference();
       continue;
