@@ -62,10 +62,6 @@ constexpr PathName OwnedOptions[] = {
 // "--view=" as "--view".
 std::string OptionName(const std::string& option) { return option.substr(0, option.find('=')); }
 
-bool StartsWith(const std::string& text, const std::string& prefix) {
-  return text.compare(0, prefix.size(), prefix) == 0;
-}
-
 // A whole number text as a real; false for anything else.
 bool ReadNumber(const std::string& text, long double& value) {
   if (text.empty()) return false;
@@ -132,21 +128,21 @@ size_t CharacterCount(const std::string& utf8) {
 bool ParseValue(const std::string& argument, BatchOptions& o, std::string& problem) {
   const std::string value = argument.substr(argument.find('=') + 1);
   long double number = 0;
-  if (StartsWith(argument, "--output=")) {
+  if (argument.starts_with("--output=")) {
     o.Output = value;
     if (value.empty()) problem = "--output needs a file.";
-  } else if (StartsWith(argument, "--length=")) {
+  } else if (argument.starts_with("--length=")) {
     if (!ReadNumber(value, number) || !(number > 0) || number > LongestSegmentLength) {
       problem = "--length takes a nominal segment length above 0 and at most 90 m, not \"" + value + "\".";
     }
     o.Length = static_cast<float>(number);
-  } else if (StartsWith(argument, "--frequency=")) {
+  } else if (argument.starts_with("--frequency=")) {
     if (!ReadNumber(value, number) || number < LowestFrequency || number > HighestFrequency) {
       problem = "--frequency takes 0.000001 to 1000000 MHz, not \"" + value + "\".";
     }
     o.Answers.Frequency = number;
     o.FrequencyGiven = true;
-  } else if (StartsWith(argument, "--source=")) {
+  } else if (argument.starts_with("--source=")) {
     ExcitationList& list = o.Answers.Sources;
     if (list.Count == MaxExcitations) {
       problem = "at most " + std::to_string(MaxExcitations) + " sources.";
@@ -155,7 +151,7 @@ bool ParseValue(const std::string& argument, BatchOptions& o, std::string& probl
     } else {
       ++list.Count;
     }
-  } else if (StartsWith(argument, "--ground=")) {
+  } else if (argument.starts_with("--ground=")) {
     if (value == "none") {
       o.Answers.Ground = 0;
     } else if (value == "connected") {
@@ -165,34 +161,34 @@ bool ParseValue(const std::string& argument, BatchOptions& o, std::string& probl
     } else {
       problem = "--ground takes none, connected, isolated or real:EPS,SIGMA[:reflection], not \"" + value + "\".";
     }
-  } else if (StartsWith(argument, "--comment=")) {
+  } else if (argument.starts_with("--comment=")) {
     if (value.find_first_of("\r\n") != std::string::npos || CharacterCount(value) > LongestComment) {
       problem = "--comment takes one line of at most 255 characters.";
     }
     o.Answers.Comment = value;
-  } else if (StartsWith(argument, "--vary=")) {
+  } else if (argument.starts_with("--vary=")) {
     Variable variable;
     if (ReadVariable(value, variable, problem)) o.Optimise.Variables.push_back(variable);
-  } else if (StartsWith(argument, "--goal=")) {
+  } else if (argument.starts_with("--goal=")) {
     Goal goal;
     if (ReadGoal(value, goal, problem)) o.Optimise.Goals.push_back(goal);
-  } else if (StartsWith(argument, "--method=")) {
+  } else if (argument.starts_with("--method=")) {
     if (!ReadMethod(value, o.Optimise.Settings.Method)) {
       problem = "--method takes local or global, not \"" + value + "\".";
     }
-  } else if (StartsWith(argument, "--evaluations=")) {
+  } else if (argument.starts_with("--evaluations=")) {
     long count = 0;
     if (!ReadWhole(value, count) || count < 1 || count > 100000) {
       problem = "--evaluations takes 1 to 100000, not \"" + value + "\".";
     }
     o.Optimise.Settings.Evaluations = static_cast<int>(count);
-  } else if (StartsWith(argument, "--seed=")) {
+  } else if (argument.starts_with("--seed=")) {
     if (value.empty() || value.size() > 9 || value.find_first_not_of("0123456789") != std::string::npos) {
       problem = "--seed takes a whole number of at most 9 digits, not \"" + value + "\".";
     } else {
       o.Optimise.Settings.Seed = static_cast<uint32_t>(std::stoul(value));
     }
-  } else if (StartsWith(argument, "--view=")) {
+  } else if (argument.starts_with("--view=")) {
     if (!ReadView(value, o.View)) {
       problem = "--view takes AZIMUTH,ELEVATION in degrees or one of x, y, z, X, Y, Z, not \"" + value + "\".";
     }
@@ -326,7 +322,7 @@ int RunPicture(const BatchOptions& o, std::ostream& out, std::ostream& err) {
 
 bool ParseBatchOption(const std::string& argument, BatchOptions& options, std::string& problem) {
   for (const PathName& path : PathOptions) {
-    if (!StartsWith(argument, path.Option)) continue;
+    if (!argument.starts_with(path.Option)) continue;
     const std::string name = OptionName(path.Option);
     if (options.Path != BatchPath::None) {
       problem = "only one of --import, --deck, --optimize, --count and --picture at a time.";

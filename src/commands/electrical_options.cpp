@@ -5,10 +5,6 @@
 
 namespace {
 
-bool StartsWith(const std::string& text, const std::string& prefix) {
-  return text.compare(0, prefix.size(), prefix) == 0;
-}
-
 std::vector<std::string> Split(const std::string& text, char separator) {
   std::vector<std::string> parts;
   size_t start = 0;
@@ -195,11 +191,11 @@ bool PlaceExists(const WireSegmentRef& place, const std::string& option, std::st
 
 bool ParseElectricalOption(const std::string& argument, ElectricalOptions& options, std::string& problem) {
   const std::string value = argument.substr(argument.find('=') + 1);
-  if (StartsWith(argument, "--material=")) return ParseMaterial(value, options, problem);
-  if (StartsWith(argument, "--load=")) return ParseLoad(value, options, problem);
-  if (StartsWith(argument, "--line=")) return ParseLine(value, options, problem);
-  if (StartsWith(argument, "--radials=")) return ParseRadials(value, options, problem);
-  if (StartsWith(argument, "--ground=real")) return ParseRealGround(value, options, problem);
+  if (argument.starts_with("--material=")) return ParseMaterial(value, options, problem);
+  if (argument.starts_with("--load=")) return ParseLoad(value, options, problem);
+  if (argument.starts_with("--line=")) return ParseLine(value, options, problem);
+  if (argument.starts_with("--radials=")) return ParseRadials(value, options, problem);
+  if (argument.starts_with("--ground=real")) return ParseRealGround(value, options, problem);
   return false;
 }
 

@@ -19,6 +19,7 @@ enum class MenuItem {
   ViewModel,
   SaveModel,
   CreateNecFile,
+  EditElectrical,
   ComputeWithNec,
   Quit,
 };

@@ -7,6 +7,7 @@
 #include "compute/reflection.h"
 #include "compute/results_text.h"
 #include "compute/sweep_run.h"
+#include "platform/control_characters.h"
 #include "platform/files.h"
 
 namespace {
@@ -98,36 +99,37 @@ int RunComputeCommand(const ComputeOptions& options, std::ostream& out, std::ost
     err << "korvanex: cannot read the deck \"" << options.DeckPath << "\".\n";
     return 1;
   }
+  // The deck's texts (its comments, the card nec2c quotes in an error)
+  // reach the terminal only in a visible form: an escape sequence in a CM
+  // card must not steer it.
   const DeckForNec deck = PrepareDeckForNec(text);
   for (const std::string& warning : deck.Warnings) {
-    err << "korvanex: " << options.DeckPath << ": warning: " << warning << ".\n";
+    err << "korvanex: " << options.DeckPath << ": warning: " << VisibleControlCharacters(warning) << ".\n";
   }
   DeckComputation computed =
       options.SweepGiven ? ComputeSweep(deck.Text, options.Sweep) : ComputeDeckText(deck.Text);
   const NecResults& r = computed.Results;
   const bool partial = computed.Fault == RunFault::NecError && r.Partial;
   if (computed.Fault != RunFault::None && !partial) {
-    err << "korvanex: " << options.DeckPath << ": " << computed.Message << "\n";
+    err << "korvanex: " << options.DeckPath << ": " << VisibleControlCharacters(computed.Message) << "\n";
     return 1;
   }
   const long double ohms = options.ReferenceGiven || !deck.ReferenceGiven ? options.ReferenceOhms
                                                                           : deck.ReferenceOhms;
-  if (options.SweepGiven) {
-    out << (options.Csv ? ResultsCsv(r, ohms) : SweepReport(r, ohms));
-  } else {
-    out << (options.Csv ? ResultsCsv(r, ohms) : ResultsReport(r, ohms));
-  }
+  const std::string report = options.SweepGiven ? (options.Csv ? ResultsCsv(r, ohms) : SweepReport(r, ohms))
+                                                : (options.Csv ? ResultsCsv(r, ohms) : ResultsReport(r, ohms));
+  out << VisibleControlCharacters(report, true);
   // Figures nec2c printed as NAN are missing from the results: a failure.
   bool allComputed = true;
   for (const Computation& c : r.Computations) {
     if (c.NotComputed.empty()) continue;
     err << "korvanex: " << options.DeckPath << ": at " << FormatFrequency(c.FrequencyMHz) << " "
-        << NotComputedText(c) << ".\n";
+        << VisibleControlCharacters(NotComputedText(c)) << ".\n";
     allComputed = false;
   }
   out.flush();
   if (partial) {
-    err << "korvanex: " << options.DeckPath << ": " << StoppedAfter(r) << "\n";
+    err << "korvanex: " << options.DeckPath << ": " << VisibleControlCharacters(StoppedAfter(r)) << "\n";
     return 1;
   }
   return out.good() && allComputed ? 0 : 1;

@@ -7,6 +7,7 @@
 #include "console/entry.h"
 #include "console/prompts.h"
 #include "platform/console.h"
+#include "platform/control_characters.h"
 #include "platform/files.h"
 
 namespace {
@@ -40,12 +41,18 @@ bool GivesHiddenFile(const std::string& name) {
 
 }  // namespace
 
+std::string ControlCharactersInNameText(const std::string& what) {
+  return what + " cannot hold control characters (a line end, Esc, ...).";
+}
+
 TerminatingKey AskDirectory(std::string& directory) {
   const int fieldX = ConWhereX();
   const int fieldY = ConWhereY();
   const TextColours callerColours = ConColours();
   const std::string startDirectory = CurrentDirectory();
-  if (directory.empty()) directory = startDirectory;
+  // The directory changes only once the field is left: one the user
+  // refused to create is not remembered while the field is edited again.
+  std::string typed = directory.empty() ? startDirectory : directory;
 
   TerminatingKey key;
   int faultRow = 0;  // the last row of a fault's message below the field
@@ -58,25 +65,34 @@ TerminatingKey AskDirectory(std::string& directory) {
   };
   for (;;) {
     ConGotoXY(fieldX, fieldY);
-    key = ReadText(directory);
-    if (key.IsEsc() || ChangeDirectory(directory)) break;
+    key = ReadText(typed);
+    if (key.IsEsc()) break;
+    const bool controls = HoldsControlCharacters(typed);
+    if (!controls && ChangeDirectory(typed)) break;
     const int why = errno;
     if (faultRow) CloseQuestion(fieldX, fieldY, faultRow, callerColours);
     faultRow = 0;
+    if (controls) {
+      showFault(ControlCharactersInNameText("A directory name"));
+      continue;
+    }
     if (why != ENOENT) {  // it is there, but no directory one can enter
-      showFault(directory + " cannot be used: " + std::strerror(why) + ".");
+      showFault(typed + " cannot be used: " + std::strerror(why) + ".");
       continue;
     }
     OpenQuestion(fieldY);
-    ConWrite(directory + " does not exist.  Do you want to create it");
+    ConWrite(typed + " does not exist.  Do you want to create it");
     char answer = AskKey("NY");
     CloseQuestion(fieldX, fieldY, ConWhereY(), callerColours);
     if (answer != 'Y') continue;
     std::string error;
-    if (MakeDirectory(directory, error)) break;
-    showFault(directory + " cannot be created: " + error + ".");
+    if (MakeDirectory(typed, error)) break;
+    showFault(typed + " cannot be created: " + error + ".");
   }
   if (faultRow) CloseQuestion(fieldX, fieldY, faultRow, callerColours);
+  // Esc keeps the edited text too, unless it would break the line of the
+  // configuration file that remembers it.
+  if (!key.IsEsc() || !HoldsControlCharacters(typed)) directory = typed;
   if (!directory.empty() && directory.back() == '/') directory.pop_back();
   ConGotoXY(1, fieldY + 1);
   ChangeDirectory(startDirectory);
@@ -89,11 +105,22 @@ TerminatingKey AskFileName(const std::string& directory, std::string& name,
   const int fieldY = ConWhereY();
   const TextColours callerColours = ConColours();
   TerminatingKey key;
+  int faultRow = 0;
   for (;;) {
     ConGotoXY(fieldX, fieldY);
     key = ReadText(name);
+    if (faultRow) CloseQuestion(fieldX, fieldY, faultRow, callerColours);
+    faultRow = 0;
     if (key.IsEsc()) break;
     if (GivesHiddenFile(name)) {
+      Beep();
+      continue;
+    }
+    if (HoldsControlCharacters(name)) {
+      OpenQuestion(fieldY);
+      ConWriteWrapped("# " + ControlCharactersInNameText("A file name"));
+      faultRow = ConWhereY();
+      ConSetColours(callerColours);
       Beep();
       continue;
     }

@@ -7,7 +7,12 @@
 
 #include "console/screen.h"
 
+// `directory` changes only when the field is left (with the text taken, or
+// on Esc with the text edited), never while a missing one is refused.
 TerminatingKey AskDirectory(std::string& directory);
+// "WHAT cannot hold control characters ..." (a name that would break the
+// deck's cards or the files listing it).
+std::string ControlCharactersInNameText(const std::string& what);
 
 // Which existing file AskFileName asks about: the name exactly as typed, or
 // also one whose spelling differs only in case (a model's files are paired

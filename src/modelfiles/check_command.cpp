@@ -13,10 +13,6 @@ namespace {
 constexpr long double LowestMegahertz = 0.000001L;  // the deck dialog's limits
 constexpr long double HighestMegahertz = 1000000.0L;
 
-bool StartsWith(const std::string& text, const std::string& prefix) {
-  return text.compare(0, prefix.size(), prefix) == 0;
-}
-
 bool ReadMegahertz(const std::string& text, long double& megahertz) {
   if (text.empty()) return false;
   char* end = nullptr;
@@ -35,12 +31,12 @@ ModelPath CheckedModel(const std::string& text) {
 }  // namespace
 
 bool ParseCheckOption(const std::string& argument, CheckOptions& options, std::string& problem) {
-  if (StartsWith(argument, "--check=")) {
+  if (argument.starts_with("--check=")) {
     options.ModelPath = argument.substr(8);
     if (options.ModelPath.empty()) problem = "--check needs a model.";
     return true;
   }
-  if (StartsWith(argument, "--frequency=")) {
+  if (argument.starts_with("--frequency=")) {
     long double megahertz = 0;
     if (ReadMegahertz(argument.substr(12), megahertz)) {
       options.Frequencies.push_back(megahertz);

@@ -42,9 +42,18 @@ std::string ModelPathText(const ModelPath& path) {
 }
 
 bool ReadModelFiles(const ModelPath& path, std::string& problem) {
+  // A save that was ended half-way is completed or undone first, and no
+  // other program's save of the model runs while it is read.
+  FinishInterruptedWrites(path.Directory);
   const std::string elementName = FindCompanionFile(path.Directory, path.Base, "he");
   if (path.Base.empty() || elementName.empty()) {
     problem = "there is no model file " + ModelPathText(path) + ".he";
+    return false;
+  }
+  FileSetLock lock;
+  std::string busy;
+  if (!lock.Acquire(InDirectory(path, elementName), SetLockWaitMilliseconds, busy)) {
+    problem = ModelPathText(path) + " cannot be read: " + busy;
     return false;
   }
   const std::string segmentName = FindCompanionFile(path.Directory, path.Base, "seg");
@@ -115,6 +124,7 @@ bool WriteModelFiles(const ModelPath& path, std::string& problem) {
     problem = "the model needs a name";
     return false;
   }
+  FinishInterruptedWrites(path.Directory);
   std::vector<FileToWrite> files = {
       {InDirectory(path, path.Base + ".he"), EncodeElementFile(Model.Elements, Model.ElementCount)},
       {InDirectory(path, path.Base + ".seg"), EncodeSegmentLength(Model.NominalSegmentLength)}};

@@ -15,6 +15,7 @@
 #include "necimport/deck_model.h"
 #include "segmentation/segment.h"
 #include "platform/console.h"
+#include "platform/control_characters.h"
 #include "platform/files.h"
 
 namespace {
@@ -244,6 +245,12 @@ LoadOutcome LoadModel(DeckImportSummary* summary) {
   LoadPlan& plan = *allocated;
   std::string fileName;
   if (!ChooseFile(Shell.ModelDirectory, "he", fileName, "nec")) return LoadOutcome::NotLoaded;
+  // The model's name goes into the decks written from it.
+  if (HoldsControlCharacters(fileName)) {
+    ReportFileFault(VisibleControlCharacters(fileName) + " cannot be loaded: " +
+                    ControlCharactersInNameText("a model's name"));
+    return LoadOutcome::NotLoaded;
+  }
   plan.Directory = Shell.ModelDirectory;
   plan.FileName = fileName;
   plan.Deck = HasExtension(fileName, "nec");

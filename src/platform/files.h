@@ -32,26 +32,54 @@ bool ReadWholeFile(const std::string& path, std::string& contents, std::string& 
 // contents), the old file's mode is kept, and a file whose owner has taken
 // away the right to write it is refused ("PATH is write-protected").
 bool WriteFileReplacing(const std::string& path, const std::string& contents, std::string& error);
-// Several files that belong together, replaced all or none: the new files
-// are written completely beside their targets, then a journal beside the
-// first file records that they are complete, then they are renamed into
-// place and the journal is removed. After a crash, FinishInterruptedWrites
-// completes the renames of a recorded set or removes the new files of one
-// that was not yet recorded.
+// Several files that belong together (a model's files), replaced all or
+// none: under the set's lock, the new files are written completely beside
+// their targets, then a journal beside the first file records that they are
+// complete, then they are renamed into place and the journal is removed.
+// Every temporary and journal name carries the writer's process id and a
+// number of its own, so two programs never share one. After a crash the
+// next holder of the set's lock completes the renames of a recorded set or
+// removes the new files of one that was not yet recorded.
 struct FileToWrite {
   std::string Path;
   std::string Contents;
 };
 bool WriteFilesReplacing(const std::vector<FileToWrite>& files, std::string& error);
 // Completes or undoes every interrupted WriteFilesReplacing whose journal is
-// in `directory`, and removes the new files left there by a single write
-// that never replaced its target.
+// in `directory` and whose set no live program holds, and removes the new
+// files left there by writers that are gone.
 void FinishInterruptedWrites(const std::string& directory);
 // The steps of WriteFilesReplacing, reported to an observer (tests end the
 // program at each of them): the journal of the new files started, the new
 // files complete, the journal recorded, each rename done, the journal gone.
 enum class WriteStep { JournalStarted, FilesWritten, JournalRecorded, Renamed, Finished };
 void ObserveWriteSteps(void (*observer)(WriteStep step));
+
+// How long a writer or reader of a set waits for another program's write
+// of the same set before it gives up.
+constexpr int SetLockWaitMilliseconds = 10000;
+// The lock of a set of files, named by its first file: an advisory lock
+// (flock) on FIRST.korvanex-lock, which the system releases when its holder
+// ends, however it ends. Taking it completes or undoes an interrupted write
+// of the set, so its holder reads or writes a whole set. A directory where
+// the lock file cannot be made (no right to write it) is used without one.
+class FileSetLock {
+ public:
+  FileSetLock() = default;
+  ~FileSetLock() { Release(); }
+  FileSetLock(const FileSetLock&) = delete;
+  FileSetLock& operator=(const FileSetLock&) = delete;
+
+  // Waits up to `waitMilliseconds` while another program holds the lock;
+  // false, with `error` saying so, when it still does.
+  bool Acquire(const std::string& firstPath, int waitMilliseconds, std::string& error);
+  // Removes the lock file and lets the lock go.
+  void Release();
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+};
 bool RemoveFile(const std::string& path);
 
 // Names of the ordinary, visible files of a directory whose extension

@@ -3,15 +3,33 @@
 #include <algorithm>
 
 #include "model/store.h"
+#include "platform/control_characters.h"
 #include "platform/files.h"
 #include "platform/framebuffer_png.h"
 #include "platform/temporary_directory.h"
+#include "shell/command_line_options.h"
 #include "shell/configuration.h"
 
 namespace {
 
-bool StartsWith(const std::string& text, const std::string& prefix) {
-  return text.compare(0, prefix.size(), prefix) == 0;
+// The graphics options; the problem, "" when there is none.
+std::string ParseGraphicsOption(const std::string& argument, GraphicsSettings& settings) {
+  if (argument == "--graphics=window") {
+    settings.Presenter = PresenterChoice::Window;
+  } else if (argument == "--graphics=terminal") {
+    settings.Presenter = PresenterChoice::Terminal;
+  } else if (argument == "--graphics=line-art" || argument == "--graphics=symbols") {
+    settings.Presenter = PresenterChoice::Terminal;
+    settings.TerminalPicture =
+        argument == "--graphics=symbols" ? TerminalPictureChoice::Symbols : TerminalPictureChoice::LineArt;
+  } else if (argument.starts_with("--graphics=")) {
+    return "--graphics takes window, terminal, line-art or symbols, not \"" + argument.substr(11) + "\".";
+  } else if (argument == "--snapshots=") {
+    return "--snapshots needs a directory.";
+  } else {
+    settings.SnapshotDirectory = argument.substr(12);
+  }
+  return "";
 }
 
 // Without --reference the impedance remembered in the configuration file.
@@ -33,6 +51,22 @@ BatchOptions BatchDefaults(BatchOptions options) {
   return options;
 }
 
+// The options that name a file or directory: a name with a control
+// character would break the deck cards or the listings it goes into.
+constexpr const char* PathOptions[] = {"--compute=", "--check=",  "--import=",    "--deck=",   "--count=",
+                                       "--picture=", "--output=", "--snapshots=", "--optimize="};
+
+std::string ControlCharactersProblem(const std::string& argument) {
+  for (const char* option : PathOptions) {
+    if (argument.starts_with(option) && HoldsControlCharacters(argument)) {
+      const std::string name = argument.substr(0, argument.find('='));
+      return name + ": \"" + VisibleControlCharacters(argument.substr(name.size() + 1)) +
+             "\" holds control characters, which no file name here may hold.";
+    }
+  }
+  return "";
+}
+
 }  // namespace
 
 CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments,
@@ -40,41 +74,49 @@ CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments,
   CommandLineRequest request;
   // --frequency goes with --check when there is one, else with --deck.
   const bool checking = std::any_of(arguments.begin(), arguments.end(), [](const std::string& a) {
-    return StartsWith(a, "--check=");
+    return a.starts_with("--check=");
   });
   for (const std::string& argument : arguments) {
-    if (argument == "--help") {
-      request.Action = CommandLineAction::ShowHelp;
-      return request;
+    if (std::string problem = ControlCharactersProblem(argument); !problem.empty()) {
+      return {CommandLineAction::Refuse, problem};
     }
-    if (argument == "--version") {
-      request.Action = CommandLineAction::ShowVersion;
-      return request;
-    }
-    if (argument == "--graphics=window") {
-      settings.Presenter = PresenterChoice::Window;
-    } else if (argument == "--graphics=terminal") {
-      settings.Presenter = PresenterChoice::Terminal;
-    } else if (argument == "--graphics=line-art" || argument == "--graphics=symbols") {
-      settings.Presenter = PresenterChoice::Terminal;
-      settings.TerminalPicture =
-          argument == "--graphics=symbols" ? TerminalPictureChoice::Symbols : TerminalPictureChoice::LineArt;
-    } else if (StartsWith(argument, "--graphics=")) {
-      return {CommandLineAction::Refuse, "--graphics takes window, terminal, line-art or symbols, not \"" +
-                                             argument.substr(11) + "\"."};
-    } else if (StartsWith(argument, "--snapshots=") && argument.size() > 12) {
-      settings.SnapshotDirectory = argument.substr(12);
-    } else if (argument == "--snapshots=") {
-      return {CommandLineAction::Refuse, "--snapshots needs a directory."};
-    } else if (std::string problem;
-               ParseComputeOption(argument, request.Compute, problem) ||
-               (checking && ParseCheckOption(argument, request.Check, problem)) ||
-               ParseBatchOption(argument, request.Batch, problem) ||
-               ParseCheckOption(argument, request.Check, problem)) {
-      if (!problem.empty()) return {CommandLineAction::Refuse, problem};
-    } else {
+    const size_t equals = argument.find('=');
+    const CommandLineOption* option = FindCommandLineOption(argument.substr(0, equals));
+    // An option takes a value exactly when its row shows one.
+    if (option == nullptr || (*option->Value != '\0') != (equals != std::string::npos)) {
       return {CommandLineAction::Refuse, "unknown option \"" + argument + "\"."};
     }
+    std::string problem;
+    switch (option->Path) {
+      case OptionPath::Program:
+        if (argument == "--help") {
+          request.Action = CommandLineAction::ShowHelp;
+          return request;
+        }
+        if (argument == "--version") {
+          request.Action = CommandLineAction::ShowVersion;
+          return request;
+        }
+        problem = ParseGraphicsOption(argument, settings);
+        break;
+      case OptionPath::Compute:
+        ParseComputeOption(argument, request.Compute, problem);
+        break;
+      case OptionPath::Check:
+        ParseCheckOption(argument, request.Check, problem);
+        break;
+      case OptionPath::CheckOrDeck:
+        if (checking) {
+          ParseCheckOption(argument, request.Check, problem);
+        } else {
+          ParseBatchOption(argument, request.Batch, problem);
+        }
+        break;
+      case OptionPath::Files:
+        ParseBatchOption(argument, request.Batch, problem);
+        break;
+    }
+    if (!problem.empty()) return {CommandLineAction::Refuse, problem};
   }
   if (std::string problem = ComputeOptionsProblem(request.Compute); !problem.empty()) {
     return {CommandLineAction::Refuse, problem};
@@ -102,48 +144,8 @@ CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments,
 std::string UsageText() {
   return "Usage: korvanex [OPTION]...\n"
          "Builds wire models of antennas and writes them out as NEC-2 input decks.\n"
-         "\n"
-         "  --graphics=window    show graphics in a window of its own\n"
-         "  --graphics=terminal  show graphics in the terminal itself: kitty or sixel\n"
-         "                       images where the terminal has them (also through tmux),\n"
-         "                       else line art in braille dots\n"
-         "                       (default: a window when a display is reachable)\n"
-         "  --graphics=line-art  the terminal, always in braille line art\n"
-         "  --graphics=symbols   the terminal in block symbols, for fonts without braille\n"
-         "  --snapshots=DIR      also write every graphics picture shown into DIR as PNG\n"
-         "                       (DIR must exist and be writable)\n"
-         "  --compute=DECK.nec   compute the deck with nec2c and print the results\n"
-         "  --csv                with --compute: one CSV row per frequency and source\n"
-         "  --reference=OHMS     with --compute: the reference impedance of the VSWR\n"
-         "  --sweep=F1,F2,N      with --compute: R, X, VSWR at N steps from F1 to F2 MHz\n"
-         "  --check=MODEL        check MODEL.he against NEC's modelling rules and print\n"
-         "                       the findings; exit 1 when one is an error\n"
-         "  --frequency=MHZ      with --check: also check the segments against the\n"
-         "                       wavelength at MHZ (may be given more than once);\n"
-         "                       with --deck: the frequency of the deck\n"
-         "  --import=DECK.nec --output=MODEL [--length=METRES]\n"
-         "                       read the deck's geometry into MODEL.he and MODEL.seg\n"
-         "                       (nominal segment length: the deck's median, or METRES)\n"
-         "  --deck=MODEL --output=DECK.nec --frequency=MHZ --source=E:S[:RE[,IM]]...\n"
-         "     [--ground=none|connected|isolated] [--commas] [--comment=TEXT]\n"
-         "                       write the deck the NEC file dialog writes for these\n"
-         "                       answers: one radiation pattern, the two default cuts\n"
-         "  --optimize=MODEL --output=MODEL2 --frequency=MHZ --source=E:S... --vary=VARY...\n"
-         "     --goal=GOAL... [--method=local|global] [--evaluations=N] [--seed=N]\n"
-         "                       vary the model (the deck as --deck writes it) until the\n"
-         "                       goals are met and write it as MODEL2; exit 0 when every\n"
-         "                       goal is met, 1 when not\n"
-         "                       VARY: length:E:MIN,MAX, node:N:x|y|z:MIN,MAX,\n"
-         "                         spacing:E1-E2:x|y|z:MIN,MAX, radius:E:MIN,MAX,\n"
-         "                         load:I:R|L|C:MIN,MAX, line:I:MIN,MAX\n"
-         "                       GOAL: vswr:F1,F2,N:T, impedance:F:R,X, resonance:F,\n"
-         "                         gain:F:THETA,PHI, fb:F:D, efficiency:F:PERCENT [@WEIGHT]\n"
-         "  --count=MODEL        print the model's total number of segments\n"
-         "  --picture=MODEL --output=FILE.png [--view=AZIMUTH,ELEVATION|x|y|z|X|Y|Z]\n"
-         "                       write the first picture of \"View model.\" (or the view)\n"
-         "                       MODEL: the .he file or its path without extension\n"
-         "  --help               show this help and exit\n"
-         "  --version            show the version and exit\n";
+         "\n" +
+         OptionsHelpText();
 }
 
 bool HandleCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err,

@@ -39,6 +39,10 @@ std::string Line(const std::string& contents, int index) {
 
 std::string ConfigurationPath() { return ConfigurationWritePlace(Shell.ProgramDirectory); }
 
+std::string NoSettingsPlaceText() {
+  return "HOME is not set and the user has no home directory, so the settings cannot be kept";
+}
+
 void ReadConfiguration() {
   std::string contents;
   if (!ReadWholeFile(ConfigurationReadPlace(Shell.ProgramDirectory), contents)) {
@@ -73,5 +77,9 @@ std::string ConfigurationText() {
 
 bool WriteConfiguration(std::string& error) {
   const std::string path = ConfigurationPath();
+  if (path.empty()) {
+    error = NoSettingsPlaceText();
+    return false;
+  }
   return MakeDirectories(DirectoryOf(path), error) && WriteFileReplacing(path, ConfigurationText(), error);
 }

@@ -6,13 +6,16 @@
 
 #include <string>
 
-// Where the file is written at exit.
+// Where the file is written at exit; empty when the settings cannot be
+// kept anywhere (configuration_place.h).
 std::string ConfigurationPath();
+// Why, in plain words, when ConfigurationPath is empty.
+std::string NoSettingsPlaceText();
 // Fills the five values of Shell from the file, or with the defaults when it
 // cannot be read (silently). Needs Shell.ProgramDirectory.
 void ReadConfiguration();
 // The file's text: the five values, each line ended by CR LF.
 std::string ConfigurationText();
 // Writes the five values, making the folder when it is missing. On failure
-// `error` says why.
+// (or with no place to keep them) `error` says why.
 bool WriteConfiguration(std::string& error);

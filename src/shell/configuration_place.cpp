@@ -1,5 +1,8 @@
 #include "shell/configuration_place.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "platform/files.h"
@@ -25,12 +28,20 @@ bool InstalledProgramDirectory(const std::string& programDirectory) {
 
 }  // namespace
 
+std::string HomeOfPasswordEntry() {
+  const struct passwd* entry = getpwuid(getuid());
+  return entry && entry->pw_dir ? entry->pw_dir : "";
+}
+
 std::string UserConfigurationDirectory() {
   // Relative values are to be ignored, as the XDG base directory rules say.
   const std::string xdg = Variable("XDG_CONFIG_HOME");
   if (!xdg.empty() && xdg[0] == '/') return xdg + "/korvanex";
   const std::string home = Variable("HOME");
   if (!home.empty() && home[0] == '/') return home + "/.config/korvanex";
+  // Without HOME (a service, root's cron) the password entry still knows it.
+  const std::string entry = PasswordHome();
+  if (!entry.empty() && entry[0] == '/' && entry != "/") return entry + "/.config/korvanex";
   return "";
 }
 
@@ -50,7 +61,7 @@ std::string ConfigurationReadPlace(const std::string& programDirectory) {
 std::string ConfigurationWritePlace(const std::string& programDirectory) {
   const std::string beside = programDirectory + FileName;
   const std::string user = UserConfigurationDirectory();
-  if (user.empty()) return beside;
+  if (user.empty()) return InstalledProgramDirectory(programDirectory) ? "" : beside;
   if (RegularFileExists(beside) && DirectoryWritable(programDirectory)) return beside;
   if (RegularFileExists(user + FileName) || !DirectoryWritable(programDirectory) ||
       InstalledProgramDirectory(programDirectory)) {

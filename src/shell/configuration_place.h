@@ -6,8 +6,15 @@
 
 #include <string>
 
+// The home directory of the user's password entry ("" without one).
+std::string HomeOfPasswordEntry();
+// Where UserConfigurationDirectory finds the home without HOME (tests put
+// in an entry of their own).
+inline std::string (*PasswordHome)() = HomeOfPasswordEntry;
+
 // $XDG_CONFIG_HOME/korvanex when that is an absolute path, else
-// $HOME/.config/korvanex; empty when neither variable helps.
+// $HOME/.config/korvanex, else the .config/korvanex folder of the home in
+// the user's password entry; empty when none of them helps.
 std::string UserConfigurationDirectory();
 
 // Where the configuration of a program in `programDirectory` is read from:
@@ -18,7 +25,9 @@ std::string ConfigurationReadPlace(const std::string& programDirectory);
 // Where it is written: beside the program when a file is there and the
 // directory can be written; for a first run beside a
 // program whose directory can be written and is no PREFIX/bin of an
-// installed program, otherwise in the user's folder.
+// installed program, otherwise in the user's folder. Empty when there is
+// no user's folder and the program is installed: an installed program
+// never writes beside itself, so its settings cannot be kept.
 std::string ConfigurationWritePlace(const std::string& programDirectory);
 
 // Makes the directory and any missing parents (mode 0700 for those made);

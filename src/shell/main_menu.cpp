@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "commands/commands.h"
+#include "commands/electrical_table.h"
 #include "commands/menu_commands.h"
 #include "console/screen.h"
 #include "model/store.h"
@@ -31,6 +32,7 @@ const MenuRow Rows[] = {
     {MenuItem::ViewModel, "View model.", ViewModelCommand, Full},
     {MenuItem::SaveModel, "Save model.", SaveModelCommand, Full},
     {MenuItem::CreateNecFile, "Create input file for NEC.", CreateNecFileCommand, Full},
+    {MenuItem::EditElectrical, "Edit loads, lines and ground.", EditElectricalCommand, Full},
     {MenuItem::ComputeWithNec, "Compute with NEC.", ComputeWithNecCommand, Always},
     {MenuItem::Quit, "Quit.", QuitCommand, Always},
 };

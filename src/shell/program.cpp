@@ -27,7 +27,9 @@ void ReportConfigurationNotWritten(const std::string& error) {
   ConTextBackground(Black);
   ConClearScreen();
   ConTextColour(LightMagenta);
-  ConWriteWrapped("# The settings could not be written to " + ConfigurationPath() + ": " + error + ".");
+  const std::string path = ConfigurationPath();
+  ConWriteWrapped(path.empty() ? "# " + error + "."
+                               : "# The settings could not be written to " + path + ": " + error + ".");
   ConNewLine();
   ConWrite("The directories and the data format of this run will not be remembered.");
   ConNewLine();

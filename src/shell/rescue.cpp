@@ -191,7 +191,11 @@ bool IsRescueName(const std::string& name) {
 
 }  // namespace
 
-std::string RescueDirectory() { return DirectoryOf(ConfigurationPath()); }
+std::string RescueDirectory() {
+  // Without a place for the settings the copies stay in the model directory.
+  const std::string configuration = ConfigurationPath();
+  return configuration.empty() ? Shell.ModelDirectory : DirectoryOf(configuration);
+}
 
 void KeepRescueSnapshot() {
   const bool unsaved = !Model.ModelSaved && Model.ElementCount > 0;

@@ -52,6 +52,9 @@ TEST_F(FilePromptsTest, AskDirectory) {
       {"missing, Enter is N and keeps the text", missing + "/", "{Enter}{Enter}{Esc}", missing, true, false},
       {"missing, N then corrected", missing, "{Enter}n" + dir.Path() + "{Enter}", dir.Path(), false, false},
       {"Esc tests nothing", missing + "/", "{Esc}", missing, true, false},
+      {"a control character is refused", missing, "{BS}\n{Enter}" + dir.Path() + "{Enter}", dir.Path(), false,
+       false},
+      {"Esc keeps no control character", dir.Path(), "x\x01{Esc}", dir.Path(), true, false},
   };
   for (const auto& c : cases) {
     std::filesystem::remove(missing);
@@ -122,6 +125,34 @@ TEST_F(FilePromptsTest, AskDirectoryReportsADirectoryThatCannotBeMade) {
   }
 }
 
+// A directory the user refused to create is not taken while the field is
+// edited again (an abrupt end then remembers the directory before it), and
+// a control character, which would break the line of the configuration
+// file, is refused with a message.
+TEST_F(FilePromptsTest, AskDirectoryTakesNoRefusedOrControlText) {
+  std::string text = dir.Path();
+  PlaceCursor(1, 3, LightGreen, Black);
+  ConWrite("Directory: ");
+  con.Type(dir.File("refused") + "{Enter}n");
+  EXPECT_THROW(AskDirectory(text), KeyScriptExhausted);
+  EXPECT_EQ(text, dir.Path());
+  EXPECT_FALSE(DirectoryExists(dir.File("refused")));
+  ChangeDirectory(startDirectory);
+
+  ConClearScreen();
+  PlaceCursor(1, 3, LightGreen, Black);
+  ConWrite("Directory: ");
+  con.ResetBeeps();
+  con.Type("new\nline{Enter}");
+  EXPECT_THROW(AskDirectory(text), KeyScriptExhausted);
+  const std::string message = "# A directory name cannot hold control characters (a line end, Esc, ...).";
+  EXPECT_EQ(Rows(4, 5).substr(0, message.size()), message);
+  EXPECT_EQ(Cell(1, 4).Foreground, LightMagenta);
+  EXPECT_EQ(con.Beeps(), 1);
+  EXPECT_EQ(text, dir.Path());
+  ChangeDirectory(startDirectory);
+}
+
 TEST_F(FilePromptsTest, AskFileName) {
   std::ofstream(dir.File("ANT.he")) << "x";
   const struct {
@@ -141,6 +172,9 @@ TEST_F(FilePromptsTest, AskFileName) {
       {"..{Enter}X{Enter}", "X", false},
       {"sub/.A{Enter}X{Enter}", "X", false},
       {"../A{Enter}", "../A", false},
+      // No control character, which would break the deck's CE card.
+      {"out new\nline{Enter}X{Enter}", "X", false},
+      {"A\x01{Enter}X{Enter}", "X", false},
   };
   for (const auto& c : cases) {
     ConClearScreen();
@@ -157,6 +191,15 @@ TEST_F(FilePromptsTest, AskFileName) {
   }
   ConClearScreen();
   std::string name = "ANT";
+  PlaceCursor(1, 3, LightGreen, Black);
+  con.Type("A\nB{Enter}");
+  EXPECT_THROW(AskFileName(dir.Path(), name, ".he"), KeyScriptExhausted);
+  const std::string message = "# A file name cannot hold control characters (a line end, Esc, ...).";
+  EXPECT_EQ(Rows(4, 5).substr(0, message.size()), message);
+  EXPECT_EQ(Cell(1, 4).Foreground, LightMagenta);
+
+  ConClearScreen();
+  name = "ANT";
   con.Type("{Enter}");
   EXPECT_THROW(AskFileName(dir.Path(), name, ".he"), KeyScriptExhausted);
   EXPECT_EQ(Row(2).substr(0, 42), "Do you want to write over old ANT - (N/Y)?");

@@ -12,6 +12,7 @@
 #include "model/store.h"
 #include "modelfiles/model_files.h"
 #include "platform/files.h"
+#include "tests/modelfiles/blocked_write.h"
 #include "tests/modelfiles/model_directory_fixture.h"
 #include "tests/modelfiles/record_bytes.h"
 #include "tests/support/console_fixture.h"
@@ -62,6 +63,22 @@ class LoadTest : public ModelDirectoryTest {
   // Everything the screen showed, as one text.
   std::string Shown() const { return Rows(1, ScreenRows); }
 };
+
+// A model whose file name holds a control character would give that name
+// to the decks written from it: the load refuses it and says why.
+TEST_F(LoadTest, AModelNamedWithAControlCharacterIsRefused) {
+  Write("out new\nline.he", Wires(1));
+  Write("out new\nline.seg", SegmentLengthBytes(0.3f));
+  ModelInMemory(2, 0.5f, true);
+  Load("{Enter}");
+  EXPECT_EQ(outcome, LoadOutcome::NotLoaded);
+  EXPECT_NE(Shown().find("# out new\\nline.he cannot be loaded: a model's name cannot hold control "
+                         "characters (a line end, Esc, ...)."),
+            std::string::npos)
+      << Screen();
+  EXPECT_EQ(Model.ElementCount, 2);
+  EXPECT_EQ(Shell.ModelName, "OLD");
+}
 
 TEST_F(LoadTest, AHandWrittenModelLoadsAndIsSegmented) {
   std::string wire = WireRecord({0, 0, 0}, {0, 0, 1}, 0.002f, 0.004f, '\x3C');
@@ -129,10 +146,12 @@ TEST_F(LoadTest, AnOlderModelTheDiscWillNotTakeLoadsUnsaved) {
   PutReal(sl, 146, 0.25f);
   Write("ANT.sl", sl);
   // A directory in the way of the new length file.
-  std::filesystem::create_directory(dir.File("ANT.seg.korvanex-new"));
-  Load("{Enter}");
+  {
+    blocked_write::Blocked blocked(dir.Path());
+    Load("{Enter}");
+  }
   EXPECT_NE(Shown().find("# The older model " + dir.Path() + "/ANT.he could not be brought to the current form: "
-                         "Is a directory."),
+                         "File exists."),
             std::string::npos)
       << Screen();
   EXPECT_EQ(Read("ANT.he"), he);

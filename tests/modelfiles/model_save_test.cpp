@@ -12,6 +12,7 @@
 #include "modelfiles/element_record.h"
 #include "modelfiles/model_files.h"
 #include "platform/files.h"
+#include "tests/modelfiles/blocked_write.h"
 #include "tests/modelfiles/record_bytes.h"
 #include "tests/support/console_fixture.h"
 
@@ -162,19 +163,24 @@ TEST_F(SaveTest, WritesOverTheModelFilesWhateverTheirCase) {
 TEST_F(SaveTest, AFailureIsReportedAndLeavesTheOldModelWhole) {
   std::ofstream(dir.File("ANT.he")) << "old model";
   std::ofstream(dir.File("ANT.seg")) << "old!";
-  // A directory where the new length file would be written first makes the
+  // A directory where the new length file would be written makes the
   // second file fail after the first one was complete.
-  std::filesystem::create_directory(dir.File("ANT.seg.korvanex-new"));
   Shell.ModelName = "ANT";
-  Drive("{Enter}{Enter}y{Enter}", [] { SaveModel(); });
+  {
+    blocked_write::Blocked blocked(dir.Path());
+    Drive("{Enter}{Enter}y{Enter}", [] { SaveModel(); });
+  }
   EXPECT_EQ(Read("ANT.he"), "old model");
   EXPECT_EQ(Read("ANT.seg"), "old!");
   EXPECT_FALSE(Model.ModelSaved);
-  EXPECT_NE(Screen().find("# The model could not be saved as " + dir.Path() + "/ANT: Is a directory."),
+  EXPECT_NE(Screen().find("# The model could not be saved as " + dir.Path() + "/ANT: File exists."),
             std::string::npos)
       << Screen();
   EXPECT_NE(Screen().find("Press any key to proceed..."), std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists(dir.File("ANT.he.korvanex-new")));
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+    const std::string name = entry.path().filename();
+    EXPECT_TRUE(name == "ANT.he" || name == "ANT.seg" || entry.is_directory()) << name;
+  }
 
   // A name the system refuses.
   Shell.ModelName = "";

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/files.h"
+#include "shell/command_line_options.h"
 #include "tests/support/console_fixture.h"
 
 namespace {
@@ -150,6 +153,10 @@ TEST(CommandLine, ComputePrintsTheResultsOrNecsError) {
          "FR 0 1 0 0 29 0\r\nEX 0 1 6 0 1 0\r\nXQ\r\nEN\r\n";
   std::ofstream(bad, std::ios::binary)
       << "CM x\nCE\nGW 1 5 0 0 -1 0 0 1 0.001\nGE 1\nGN 1\nFR 0 1 0 0 29 0\nEN\n";
+  const std::string titled = dir.File("titled.nec");
+  std::ofstream(titled, std::ios::binary)
+      << "CM \x1b]0;TITLE\a and \x1b[2J \x01 caf\xc3\xa9\nCE\nGW 1 11 0 0 -2.5 0 0 2.5 0.001\nGE 0\n"
+         "FR 0 1 0 0 29 0\nEX 0 1 6 0 1 0\nXQ\nEN\n";
   const std::string nan = dir.File("nan.nec"), part = dir.File("part.nec");
   std::ofstream(nan, std::ios::binary) << "CM x\nCE\nGW 1 11 0 0 -2.5 0 0 2.5 0.001\nGE 0\n"
                                            "LD 5 1 0 0 nan\nFR 0 1 0 0 29 0\nEX 0 1 6 0 1 0\nXQ\nEN\n";
@@ -184,6 +191,9 @@ TEST(CommandLine, ComputePrintsTheResultsOrNecsError) {
       {{"--compute=" + bad, "--sweep=28,30,5"}, 1, "", "SEGMENT 1 EXTENDS BELOW GROUND"},
       {{"--compute=" + bad}, 1, "", "SEGMENT 1 EXTENDS BELOW GROUND"},
       {{"--compute=" + dir.File("none.nec")}, 1, "", "cannot read the deck"},
+      // Escape sequences of a comment reach the terminal in a visible form.
+      {{"--compute=" + titled}, 0, "\\e]0;TITLE\\a and \\e[2J \\x01 caf\xc3\xa9\nSegments: 11\n", ""},
+      {{"--compute=" + titled, "--csv"}, 0, "29,1,6,71.926,", ""},
   };
   for (const Case& c : cases) {
     std::vector<const char*> argv{"korvanex"};
@@ -200,6 +210,46 @@ TEST(CommandLine, ComputePrintsTheResultsOrNecsError) {
     EXPECT_EQ(err.str().empty(), c.ErrPart.empty()) << err.str();
     EXPECT_NE(err.str().find(c.ErrPart), std::string::npos) << err.str();
   }
+}
+
+// The page writes an option's hyphens as \-.
+std::string WithPlainHyphens(std::string text) {
+  for (size_t at = 0; (at = text.find("\\-", at)) != std::string::npos;) text.erase(at, 1);
+  return text;
+}
+
+TEST(CommandLine, EveryOptionOfTheTableIsInTheHelpThePageAndTheReadme) {
+  std::string page, readme;
+  ASSERT_TRUE(ReadWholeFile(KORVANEX_SOURCE_DIR "/docs/korvanex.1", page));
+  ASSERT_TRUE(ReadWholeFile(KORVANEX_SOURCE_DIR "/README.md", readme));
+  page = WithPlainHyphens(page);
+  const std::string help = UsageText();
+  ASSERT_GE(CommandLineOptions().size(), 20u);
+  for (const CommandLineOption& option : CommandLineOptions()) {
+    // The name as it is written: with "=" when it takes a value.
+    const std::string written = std::string(option.Name) + (*option.Value ? "=" : "");
+    auto named = [&](const std::string& text) {
+      for (size_t at = 0; (at = text.find(written, at)) != std::string::npos; ++at) {
+        const char next = at + written.size() < text.size() ? text[at + written.size()] : ' ';
+        // "--line" is not "--length", "--comment" not "--commas".
+        if (*option.Value || !(std::isalnum(static_cast<unsigned char>(next)) || next == '-')) return true;
+      }
+      return false;
+    };
+    EXPECT_TRUE(named(help)) << written << " is not in --help";
+    EXPECT_TRUE(named(page)) << written << " is not in docs/korvanex.1";
+    EXPECT_TRUE(named(readme)) << written << " is not in the README";
+  }
+}
+
+TEST(CommandLine, AnOptionTakesAValueExactlyWhenItsRowShowsOne) {
+  GraphicsSettings settings;
+  for (const char* argument : {"--csv=yes", "--commas=1", "--compute", "--graphics", "--deck", "--colour"}) {
+    const CommandLineRequest request = ParseCommandLine({argument}, settings);
+    EXPECT_EQ(request.Action, CommandLineAction::Refuse) << argument;
+    EXPECT_EQ(request.Problem, "unknown option \"" + std::string(argument) + "\".") << argument;
+  }
+  EXPECT_EQ(ParseCommandLine({"--compute=a.nec", "--csv"}, settings).Action, CommandLineAction::Compute);
 }
 
 TEST(CommandLine, UsageNamesEveryOption) {
@@ -266,6 +316,20 @@ TEST(CommandLine, BatchPathsTakeTheirOptionsOrRefuse) {
        "--view takes AZIMUTH,ELEVATION in degrees or one of x, y, z, X, Y, Z, not \"w\"."},
       {{"--compute=a.nec", "--count=a"},
        "--compute, --check and the paths on model files go one at a time."},
+      // A name with a control character would break the deck's CE card.
+      {{"--import=a.nec", "--output=out new\nline"},
+       "--output: \"out new\\nline\" holds control characters, which no file name here may hold."},
+      {{"--import=a\x1b[2J.nec", "--output=a"},
+       "--import: \"a\\e[2J.nec\" holds control characters, which no file name here may hold."},
+      {{"--count=a\tb"}, "--count: \"a\\tb\" holds control characters, which no file name here may hold."},
+      {{"--deck=a", "--output=d\x7f.nec", "--frequency=14", "--source=0:1"},
+       "--output: \"d\\x7F.nec\" holds control characters, which no file name here may hold."},
+      {{"--picture=a\xc2\x9b", "--output=a.png"},
+       "--picture: \"a\\u009B\" holds control characters, which no file name here may hold."},
+      {{"--check=a\rb"}, "--check: \"a\\rb\" holds control characters, which no file name here may hold."},
+      {{"--compute=a\nb.nec"},
+       "--compute: \"a\\nb.nec\" holds control characters, which no file name here may hold."},
+      {{"--import=a.nec", "--output=caf\xc3\xa9"}, ""},
   };
   for (const Case& c : cases) {
     std::string shown;

@@ -19,6 +19,7 @@
 #include "platform/scripted_processes.h"
 #include "shell/main_menu.h"
 #include "shell/program.h"
+#include "tests/results/keys_after_each_round.h"
 #include "tests/support/console_fixture.h"
 #include "tests/viewer/framebuffer_probe.h"
 #include "tests/viewer/png_probe.h"
@@ -158,37 +159,6 @@ TEST_F(ComputeMenuTest, PatternKeyShowsThePolarPlotOrSaysGraphicsCannotStart) {
   EXPECT_EQ(Row(24).rfind("# Graphics cannot start", 0), 0u) << Screen();
   EXPECT_NE(Row(3).find("Frequency 29.000 MHz"), std::string::npos) << "the table stays" << Screen();
 }
-
-// The Linux backend; each time no child is left running, the next script
-// of keys is typed (the pieces of a sweep all start at once).
-class KeysAfterEachRound : public ProcessService {
- public:
-  explicit KeysAfterEachRound(MemoryConsole& console) : console_(console) {}
-  std::vector<std::string> Scripts;
-  size_t MostAtOnce = 0;
-  bool Start(const ChildRequest& r, int& id, StartFault& f, std::string& e) override {
-    bool ok = LinuxProcesses().Start(r, id, f, e);
-    if (ok) running_.insert(id);
-    MostAtOnce = std::max(MostAtOnce, running_.size());
-    return ok;
-  }
-  ChildStatus Poll(int id) override {
-    ChildStatus status = LinuxProcesses().Poll(id);
-    if (status.State != ChildState::Running && running_.erase(id) && running_.empty() && !Scripts.empty()) {
-      console_.Type(Scripts.front());
-      Scripts.erase(Scripts.begin());
-    }
-    return status;
-  }
-  void Cancel(int id) override {
-    LinuxProcesses().Cancel(id);
-    running_.erase(id);
-  }
-
- private:
-  MemoryConsole& console_;
-  std::set<int> running_;
-};
 
 TEST_F(ComputeMenuTest, SweepFromTheResultsScreenShowsItsPlotAndPagedTable) {
   WriteDeck("dipole.nec", Dipole);

@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "shell/configuration.h"
 #include "shell/configuration_place.h"
+#include "shell/rescue.h"
 #include "tests/support/console_fixture.h"
 #include "tests/support/scoped_variable.h"
 
@@ -22,18 +23,27 @@ TEST(ConfigurationPlace, UserFolderFromTheEnvironment) {
     const char* Xdg;
     const char* Home;
     const char* Folder;
+    const char* PasswordEntryHome = "/home/entry";
   } cases[] = {
       {"/x/config", "/home/u", "/x/config/korvanex"},
       {nullptr, "/home/u", "/home/u/.config/korvanex"},
       {"", "/home/u", "/home/u/.config/korvanex"},
       {"relative/config", "/home/u", "/home/u/.config/korvanex"},
-      {nullptr, nullptr, ""},
+      {nullptr, nullptr, "/home/entry/.config/korvanex"},
+      {nullptr, "", "/home/entry/.config/korvanex"},
+      {nullptr, nullptr, "", ""},
+      {nullptr, nullptr, "", "/"},
+      {nullptr, nullptr, "", "relative"},
   };
   for (const auto& c : cases) {
     ScopedVariable xdg("XDG_CONFIG_HOME", c.Xdg);
     ScopedVariable home("HOME", c.Home);
-    EXPECT_EQ(UserConfigurationDirectory(), c.Folder) << (c.Xdg ? c.Xdg : "(unset)");
+    static std::string entry;
+    entry = c.PasswordEntryHome;
+    PasswordHome = [] { return entry; };
+    EXPECT_EQ(UserConfigurationDirectory(), c.Folder) << (c.Xdg ? c.Xdg : "(unset)") << " " << entry;
   }
+  PasswordHome = HomeOfPasswordEntry;
 }
 
 TEST(ConfigurationPlace, BesideTheProgramOrInTheUserFolder) {
@@ -130,6 +140,36 @@ TEST_F(ConfigurationFileTest, WrittenToTheUserFolderAndReadBack) {
   Shell.ModelDirectory.clear();
   ReadConfiguration();
   EXPECT_EQ(Shell.ModelDirectory, dir.File("models"));
+}
+
+// An installed program run without HOME (root's cron, a service) writes
+// its settings into the home of the password entry; with no home at all it
+// keeps none and says so, and its rescue copies go to the model directory:
+// never a file beside the program.
+TEST_F(ConfigurationFileTest, AnInstalledProgramWithoutHomeNeverWritesBesideItself) {
+  TempDir dir;
+  ScopedVariable xdg("XDG_CONFIG_HOME", nullptr);
+  ScopedVariable home("HOME", nullptr);
+  std::string error;
+  ASSERT_TRUE(MakeDirectories(dir.File("usr/bin"), error)) << error;
+  Shell.ProgramDirectory = dir.File("usr/bin");  // root can write it
+  Shell.ModelDirectory = dir.File("models");
+  static std::string entry;
+  PasswordHome = [] { return entry; };
+
+  entry = dir.File("home");
+  ReadConfiguration();
+  Shell.ModelDirectory = dir.File("models");
+  ASSERT_TRUE(WriteConfiguration(error)) << error;
+  EXPECT_TRUE(RegularFileExists(dir.File("home/.config/korvanex/KORVANEX.CFG")));
+  EXPECT_EQ(RescueDirectory(), dir.File("home/.config/korvanex"));
+
+  entry = "";
+  EXPECT_FALSE(WriteConfiguration(error));
+  EXPECT_EQ(error, "HOME is not set and the user has no home directory, so the settings cannot be kept");
+  EXPECT_EQ(RescueDirectory(), dir.File("models"));
+  EXPECT_FALSE(PathExists(dir.File("usr/bin/KORVANEX.CFG")));
+  PasswordHome = HomeOfPasswordEntry;
 }
 
 }  // namespace

@@ -166,10 +166,10 @@ TEST_F(EditorProgramTest, EscInTheNumberFieldsChangesNothing) {
     int row;  // of the item on the menu
     const char* keys;
   } cases[] = {
-      {MenuItem::EditElement, 8, "{Esc}"},           // the element number
-      {MenuItem::EditElement, 8, "{Enter}{Esc}"},    // the node count of an element being edited
-      {MenuItem::EditElement, 8, "0{Enter}7{Esc}"},  // a typed count is not stored
-      {MenuItem::AddElement, 7, "{Esc}"},            // the node count of a new element
+      {MenuItem::EditElement, 7, "{Esc}"},           // the element number
+      {MenuItem::EditElement, 7, "{Enter}{Esc}"},    // the node count of an element being edited
+      {MenuItem::EditElement, 7, "0{Enter}7{Esc}"},  // a typed count is not stored
+      {MenuItem::AddElement, 6, "{Esc}"},            // the node count of a new element
   };
   for (const Case& c : cases) {
     Again();
@@ -335,7 +335,7 @@ TEST_F(EditorProgramTest, LengthenFormInsistsOnALengthAtWhichEverythingFits) {
   EXPECT_EQ(Model.Elements[0].Subdivisions[0], 43);
   EXPECT_TRUE(Model.SegmentLengthGiven);
   EXPECT_EQ(MenuChoice, MenuItem::ViewElement);
-  EXPECT_EQ(Cell(25, 15).Background, Blue);  // the menu's bar on "View a major element."
+  EXPECT_EQ(Cell(25, 14).Background, Blue);  // the menu's bar on "View a major element."
 }
 
 }  // namespace

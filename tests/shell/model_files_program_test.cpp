@@ -46,7 +46,7 @@ TEST_F(ModelFilesProgramTest, LoadThenSaveUnderAnotherName) {
   // then stands on "View model.", one above "Save model.".
   const std::string load = "{Enter}{Enter}{Enter}";
   const std::string save = "{Down}{Enter}{Enter}COPY{Enter}";
-  const std::string quit = "{Down}{Down}{Down}{Enter}";
+  const std::string quit = "{Down}{Down}{Down}{Down}{Enter}";
   EXPECT_EQ(Run(load + save + quit), 0);
   EXPECT_EQ(Read("COPY.seg"), SegmentLengthBytes(0.3f));
   const std::string copy = Read("COPY.he");
@@ -60,7 +60,7 @@ TEST_F(ModelFilesProgramTest, LoadThenSaveUnderAnotherName) {
 TEST_F(ModelFilesProgramTest, QuitAfterAMergeAsksToSave) {
   const std::string load = "{Enter}{Enter}{Enter}";
   const std::string merge = Times("{Up}", 11) + "{Enter}{Enter}{Enter}y";
-  const std::string quit = Times("{Down}", 4) + "{Enter}";
+  const std::string quit = Times("{Down}", 5) + "{Enter}";
   con.Type(AfterTitle(load + merge + quit));
   EXPECT_THROW(RunProgram(dir.File("korvanex")), KeyScriptExhausted);
   EXPECT_EQ(Model.ElementCount, 4);

@@ -168,24 +168,24 @@ class MenuLoopTest : public ConsoleTest {
   }
 };
 
-TEST_F(MenuLoopTest, FullMenuHasSixteenItems) {
+TEST_F(MenuLoopTest, FullMenuHasSeventeenItems) {
   AddElements(2);
   con.Type("");
   EXPECT_THROW(RunMenuLoop(), KeyScriptExhausted);
-  EXPECT_EQ(Cells(2, 27, 52), "KORVANEX MODELLING FOR NEC");
-  const char* items[16] = {
+  EXPECT_EQ(Cells(1, 27, 52), "KORVANEX MODELLING FOR NEC");
+  const char* items[17] = {
       "Load a model.",           "Specify nominal segment length.", "Add a major element.",
       "Edit a major element.",   "Delete a major element.",         "Edit a major node.",
       "Translate major elements.", "Rotate major elements.",        "Mirror major elements.",
       "Check number of segments.", "View a major element.",         "View model.",
-      "Save model.",             "Create input file for NEC.",      "Compute with NEC.",
-      "Quit.",
+      "Save model.",             "Create input file for NEC.",      "Edit loads, lines and ground.",
+      "Compute with NEC.",       "Quit.",
   };
-  for (int i = 0; i < 16; ++i) EXPECT_EQ(Row(5 + i), MenuRow(items[i])) << 5 + i;
+  for (int i = 0; i < 17; ++i) EXPECT_EQ(Row(4 + i), MenuRow(items[i])) << 4 + i;
   EXPECT_EQ(Cells(23, 22, 57), "Use <\u2191> and <\u2193> to choose an option.");
   EXPECT_EQ(Cells(25, 22, 78), "Press <ENTER> to execute the option; <F1> shows the keys.");
-  for (int row : {1, 3, 22, 24}) EXPECT_EQ(Row(row), std::string(80, ' ')) << row;
-  ExpectBarOn(5);
+  for (int row : {2, 22, 24}) EXPECT_EQ(Row(row), std::string(80, ' ')) << row;
+  ExpectBarOn(4);
 }
 
 TEST_F(MenuLoopTest, QuitWithASavedModelAsksNothing) {
@@ -284,7 +284,7 @@ TEST_F(MenuLoopTest, CheckNumberOfSegmentsWaitsForOneKey) {
   con.ResetBeeps();
   MenuChoice = MenuItem::CheckSegments;
   // An extended key is discarded whole: its code does not reach the menu.
-  Drive("{Enter}{Left}{Down}{Down}{Down}{Down}{Down}{Down}{Enter}", [] { RunMenuLoop(); });
+  Drive("{Enter}{Left}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Enter}", [] { RunMenuLoop(); });
   EXPECT_EQ(MenuChoice, MenuItem::Quit);
   EXPECT_EQ(con.Beeps(), 0);
 }

@@ -187,9 +187,9 @@ TEST_F(TransformDialogTest, QuitAfterATransformOffersToSave) {
     std::string keys;  // the command's keys, then on to Quit
     bool asked;
   } cases[] = {
-      {"translation written over", TranslateItem, "{Enter}{Enter}" + Up1 + "W{Down}{Down}{Down}{Down}{Enter}", true},
-      {"mirror into new elements", MirrorItem, "{Enter}{Enter}{Enter}N{Down}{Down}{Down}{Down}{Enter}", true},
-      {"translation cancelled", TranslateItem, "{Enter}{Enter}{Enter}C{Down}{Down}{Down}{Enter}", false},
+      {"translation written over", TranslateItem, "{Enter}{Enter}" + Up1 + "W{Down}{Down}{Down}{Down}{Down}{Enter}", true},
+      {"mirror into new elements", MirrorItem, "{Enter}{Enter}{Enter}N{Down}{Down}{Down}{Down}{Down}{Enter}", true},
+      {"translation cancelled", TranslateItem, "{Enter}{Enter}{Enter}C{Down}{Down}{Down}{Down}{Enter}", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -18,8 +18,8 @@ namespace {
 // Menu keys: load the only model of the directory (the menu starts on item
 // 1), then go from "View model." to "Create input file for NEC.".
 const std::string LoadAndCreateDeck = "{Enter}{Enter}{Enter}{Down}{Down}{Enter}";
-// After the deck the bar stands on "Save model."; Quit is three rows down.
-const std::string Quit = "{Down}{Down}{Down}{Enter}";
+// After the deck the bar stands on "Save model."; Quit is four rows down.
+const std::string Quit = "{Down}{Down}{Down}{Down}{Enter}";
 // Segment question, directory and name fields as they stand.
 const std::string AcceptDefaults = "{Enter}{Enter}{Enter}";
 const std::string Select4 = "{Up}{Up}{Up}{Ins}{Enter}{Enter}";

@@ -39,8 +39,8 @@ TEST_F(WholeProgramTest, EnteredWireIsRotatedIntoANewElementAndMirroredInPlace) 
                            "1{Enter}{Enter}{Tab}{Tab}-1{Enter}W";     // element 1 in z = -1
   RunUntilDry(keys);
   // Back in the menu, with the bar on "View model.".
-  EXPECT_EQ(Cells(16, 25, 35), "View model.") << Screen();
-  EXPECT_EQ(Cell(25, 16).Background, Blue);
+  EXPECT_EQ(Cells(15, 25, 35), "View model.") << Screen();
+  EXPECT_EQ(Cell(25, 15).Background, Blue);
   ASSERT_EQ(Model.ElementCount, 2);
   EXPECT_TRUE(SameVector(Model.Elements[0].Nodes[0], {1, 0, 0}));
   EXPECT_TRUE(SameVector(Model.Elements[0].Nodes[1], {1, 0, 2}));
