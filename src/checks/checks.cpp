@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "checks/electrical_checks.h"
 #include "checks/geometry_checks.h"
 #include "checks/nec_segments.h"
 #include "segmentation/geometry_plan.h"
@@ -150,6 +151,7 @@ Findings CheckModel(const GeometryPlan& plan, const CheckRequest& request) {
   CheckWavelength(segments, request.Frequencies, findings);
   CheckGround(segments, request.Ground, tolerance, findings);
   CheckSources(request.Computations, findings);
+  CheckElectrical(segments, request, findings);
   SortFindings(findings);
   return findings;
 }

@@ -96,7 +96,7 @@ ComputeOutcome ComputeDeckFile(const std::string& deckPath, const ResultsPicture
   bool optimised = false;
   {
     DeckReference reference(deck);
-    optimised = ShowResultsScreen(done.Results, name, pictures, deck.Text, notes);
+    optimised = ShowResultsScreen(done.Results, name, pictures, deck.Text, notes, deckPath);
   }
   if (optimised) return ComputeOutcome::Optimised;
   return partial ? ComputeOutcome::Failed : ComputeOutcome::Shown;

@@ -152,7 +152,7 @@ void AskReference() {
 
 bool ShowResultsScreen(const NecResults& results, const std::string& deckName,
                        const ResultsPictures& pictures, const std::string& deckText,
-                       const ResultsNotes& notes) {
+                       const ResultsNotes& notes, const std::string& deckPath) {
   if (results.Computations.empty()) return false;
   const bool sweep = !deckText.empty();
   size_t page = 0;
@@ -175,7 +175,7 @@ bool ShowResultsScreen(const NecResults& results, const std::string& deckName,
       continue;
     }
     if (key == 'W' && sweep) {
-      SweepFromResults(deckText, deckName, results.Computations[page].FrequencyMHz, pictures);
+      SweepFromResults(deckText, deckName, results.Computations[page].FrequencyMHz, pictures, deckPath);
       continue;
     }
     if (key == 'C' && pictures.Currents) {
