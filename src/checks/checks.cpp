@@ -145,8 +145,8 @@ Findings CheckModel(const GeometryPlan& plan, const CheckRequest& request) {
   const std::vector<NecWireSegment> segments = BuildNecSegments(plan);
   const long double tolerance = 0.001L * Model.NominalSegmentLength;
   CheckRadius(segments, findings);
-  CheckJunctions(segments, FindJunctions(segments, tolerance), findings);
-  CheckContacts(segments, tolerance, findings);
+  CheckJunctions(segments, FindJunctions(segments, tolerance, request.Work), findings);
+  CheckContacts(segments, tolerance, findings, request.Work);
   CheckRepeatedWires(plan.Spans, findings);
   CheckWavelength(segments, request.Frequencies, findings);
   CheckGround(segments, request.Ground, tolerance, findings);

@@ -1,11 +1,11 @@
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "compute/pattern_summary.h"
 #include "compute/reflection.h"
 #include "compute/results_text.h"
+#include "console/key_help.h"
 #include "console/entry.h"
 #include "console/screen.h"
 #include "model/store.h"
@@ -100,20 +100,34 @@ std::vector<Line> PageLines(const NecResults& results, const Computation& c, lon
 
 // The keys of the results screen: those of the pictures there are.
 std::string KeyHelp(bool pages, const ResultsPictures& pictures, bool sweep) {
-  std::string help = pages ? "KEYS: <PgUp/PgDn> frequency; <R>ef" : "KEYS: <R> reference impedance";
+  std::string help = pages ? "KEYS: <PgUp/Dn>; <R>ef" : "KEYS: <R>ef. impedance";
   if (pictures.Pattern) help += "; <P>attern";
   if (pictures.Currents) help += "; <C>urrents";
   if (sweep) help += "; s<W>eep";
-  if (sweep && pictures.Optimise) help += "; <O>ptimise";
-  help += "; <Esc> Quit";
-  // Shorter names until the row holds every key.
-  for (auto [longer, shorter] : {std::pair<const char*, const char*>{"<R> reference impedance", "<R>ef"},
-                                 {"<PgUp/PgDn> frequency", "<PgUp/PgDn>"}, {"<O>ptimise", "<O>pt"}}) {
-    if (help.size() <= 79) break;
-    if (const size_t at = help.find(longer); at != std::string::npos) help.replace(at, std::strlen(longer), shorter);
+  help += "; <F1> help; <Esc> Quit";
+  // The optimiser's key where the row holds it, its name shortened if need
+  // be; F1 lists it always.
+  if (sweep && pictures.Optimise) {
+    std::string shorter = help;
+    if (const size_t at = shorter.find("<R>ef. impedance"); at != std::string::npos) shorter.replace(at, 16, "<R>ef");
+    const size_t keys = shorter.find("; <F1>");
+    for (const char* name : {"; <O>ptimise", "; <O>pt"}) {
+      const std::string offered = shorter.substr(0, keys) + name + shorter.substr(keys);
+      if (offered.size() <= 79) return offered;
+    }
   }
   return help;
 }
+
+constexpr KeyHelpLine ResultsKeys[] = {
+    {"PgDn, PgUp, Down, Up", "the next or the previous frequency (one page each)"},
+    {"R", "the reference impedance that VSWR and reflection are figured against"},
+    {"P", "the radiation pattern as polar plots"},
+    {"C", "the currents on the wire frame, coloured by magnitude"},
+    {"W", "a frequency sweep of this deck and its VSWR plot"},
+    {"O", "the optimiser: vary the model until goals are met (decks written from the model)"},
+    {"Esc", "back to the menu"},
+};
 
 void DrawPage(const NecResults& results, size_t page, const std::string& deckName,
               const ResultsPictures& pictures, bool sweep, const ResultsNotes& notes) {
@@ -154,6 +168,7 @@ bool ShowResultsScreen(const NecResults& results, const std::string& deckName,
                        const ResultsPictures& pictures, const std::string& deckText,
                        const ResultsNotes& notes, const std::string& deckPath) {
   if (results.Computations.empty()) return false;
+  KeyHelpScope help("The results screen", ResultsKeys);
   const bool sweep = !deckText.empty();
   size_t page = 0;
   // Shown under the page once: a failed picture, or that nec2c stopped.

@@ -289,6 +289,13 @@ TEST_P(RuleTest, ProducesItsFinding) {
   EXPECT_LE(FindingText(*found).size(), 2u * 79) << "more than two screen rows";
 }
 
+TEST_P(RuleTest, FastAndPlainChecksFindTheSame) {
+  CheckRequest fast = GetParam().Build();
+  CheckRequest plain = fast;
+  plain.Work = CheckWork::Plain;
+  EXPECT_EQ(AllText(CheckModel(PlanGeometry(Model), fast)), AllText(CheckModel(PlanGeometry(Model), plain)));
+}
+
 INSTANTIATE_TEST_SUITE_P(Rules, RuleTest, ::testing::ValuesIn(RuleCases),
                          [](const auto& test) {
                            std::string name;
