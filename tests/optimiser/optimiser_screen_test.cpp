@@ -10,7 +10,7 @@
 #include "nec/pattern_deck.h"
 #include "optimiser/optimiser_screens.h"
 #include "platform/memory_console.h"
-#include "tests/nec/paced_console.h"
+#include "tests/support/paced_console.h"
 #include "tests/optimiser/optimiser_models.h"
 
 namespace {
