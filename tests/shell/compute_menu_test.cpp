@@ -19,10 +19,10 @@
 #include "platform/scripted_processes.h"
 #include "shell/main_menu.h"
 #include "shell/program.h"
-#include "tests/results/keys_after_each_round.h"
+#include "tests/shell/keys_after_each_round.h"
 #include "tests/support/console_fixture.h"
-#include "tests/viewer/framebuffer_probe.h"
-#include "tests/viewer/png_probe.h"
+#include "tests/support/framebuffer_probe.h"
+#include "tests/support/png_probe.h"
 
 namespace {
 
