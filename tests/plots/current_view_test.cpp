@@ -8,7 +8,7 @@
 #include "platform/graphics.h"
 #include "plots/current_view.h"
 #include "tests/support/console_fixture.h"
-#include "tests/viewer/framebuffer_probe.h"
+#include "tests/support/framebuffer_probe.h"
 #include "viewer/projection.h"
 
 namespace {
