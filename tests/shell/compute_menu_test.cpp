@@ -276,12 +276,13 @@ TEST_F(ComputeMenuTest, OverGroundTheCutsGiveTakeOffAnglesAndTheBudgetItsNetwork
     std::string Text;
   } rows[] = {
       {3, "Frequency 29.000 MHz   PERFECT GROUND   Reference 50.00 ohms"},
-      {8, "Power budget (structure loss: wire, loads; network loss: lines, networks):"},
-      {9, " input 4.3272E-02 W, radiated 4.1826E-02 W, structure loss 4.4588E-04 W"},
-      {10, " efficiency 96.66 %, network loss 1.0000E-03 W"},
-      {11, "Maximum of 4 cuts: 11.52 dBi at theta 60.00, phi 90.00 deg, take-off 30.00 deg"},
-      {12, "Pattern cut             Max gain   Take-off    Phi         F/B       -3 dB"},
-      {15, " phi = 90.00 deg       11.52 dBi  30.00 deg   90.00 deg   -         31.7 deg"},
+      // The source takes rows 7 and 8: its name, then its figures.
+      {9, "Power budget (structure loss: wire, loads; network loss: lines, networks):"},
+      {10, " input 4.3272E-02 W, radiated 4.1826E-02 W, structure loss 4.4588E-04 W"},
+      {11, " efficiency 96.66 %, network loss 1.0000E-03 W"},
+      {12, "Maximum of 4 cuts: 11.52 dBi at theta 60.00, phi 90.00 deg, take-off 30.00 deg"},
+      {13, "Pattern cut             Max gain   Take-off    Phi         F/B       -3 dB"},
+      {16, " phi = 90.00 deg       11.52 dBi  30.00 deg   90.00 deg   -         31.7 deg"},
   };
   for (const auto& r : rows) EXPECT_EQ(Row(r.Row).rfind(r.Text, 0), 0u) << r.Row << "\n" << Screen();
 }
