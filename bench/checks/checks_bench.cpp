@@ -4,50 +4,17 @@
 // grid's neighbours.
 #include <benchmark/benchmark.h>
 
+#include "bench/same_run_reference.h"
 #include "checks/checks.h"
 #include "checks/nec_segments.h"
 #include "segmentation/count.h"
 #include "segmentation/geometry.h"
 #include "segmentation/geometry_plan.h"
 #include "segmentation/segment.h"
-#include "tests/segmentation/star_model.h"
+#include "tests/support/curtain_model.h"
+#include "tests/support/star_model.h"
 
 namespace {
-
-void AddElement(const MajorElement& element) {
-  const int i = Model.ElementCount++;
-  Model.Elements[i] = element;
-  if (!element.IsWire()) OrderPlateNodes(Model.Elements[i]);
-  SegmentElement(Model.Elements[i], Model.ChordsA[i], Model.ChordsB[i], true);
-}
-
-// 120 dipoles in a curtain of 12 bays of 10 over a screen of 40 plates of
-// 4 nodes, with the feeders: 160 elements, a few thousand segments.
-void BuildCurtainModel() {
-  ResetModelStore();
-  Model.NominalSegmentLength = 0.3f;
-  for (int bay = 0; bay < 12; ++bay) {
-    for (int k = 0; k < 10; ++k) {
-      MajorElement wire;
-      wire.NodeCount = 2;
-      const float x = 6.0f * bay, z = 3.0f + 1.2f * k;
-      wire.Nodes[0] = {x, 0, z};
-      wire.Nodes[1] = {x + 5.1f, 0, z};
-      wire.Wire.RadiusStart = wire.Wire.RadiusEnd = 0.002f;
-      AddElement(wire);
-    }
-  }
-  for (int p = 0; p < 40; ++p) {
-    MajorElement plate;
-    plate.NodeCount = 4;
-    const float x = 1.8f * p;
-    plate.Nodes[0] = {x, -1.5f, 2};
-    plate.Nodes[1] = {x + 1.8f, -1.5f, 2};
-    plate.Nodes[2] = {x + 1.8f, -1.5f, 16};
-    plate.Nodes[3] = {x, -1.5f, 16};
-    AddElement(plate);
-  }
-}
 
 void Report(benchmark::State& state, const Findings& findings) {
   state.counters["segments"] = static_cast<double>(BuildNecSegments(PlanGeometry(Model)).size());
@@ -93,6 +60,23 @@ void ChecksOfTheWorstCase(benchmark::State& state) {
   Report(state, findings);
 }
 BENCHMARK(ChecksOfTheWorstCase)->Unit(benchmark::kMillisecond);
+
+// The checks at the mesh limits (--check and --deck run them) beside the
+// segment count of the same model and the plain forms of the checks, all
+// timed in this run.
+void ChecksAtTheMeshLimits(benchmark::State& state) {
+  BuildStarPlateModel();
+  CheckRequest plain;
+  plain.Work = CheckWork::Plain;
+  for (auto _ : state) {
+    CompareWithReference(state, 1, "checks", [] { benchmark::DoNotOptimize(CheckModel(PlanGeometry(Model), {})); },
+                         "segment_count", [] { benchmark::DoNotOptimize(SegmentTotal(Model)); });
+    state.counters["plain_checks_ms"] =
+        MillisecondsPerCall(1, [&] { benchmark::DoNotOptimize(CheckModel(PlanGeometry(Model), plain)); });
+  }
+  state.counters["aim_ms"] = 100;
+}
+BENCHMARK(ChecksAtTheMeshLimits)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void SegmentCountOfTheWorstCase(benchmark::State& state) {
   BuildStarPlateModel();

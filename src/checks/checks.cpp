@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "checks/electrical_checks.h"
 #include "checks/geometry_checks.h"
 #include "checks/nec_segments.h"
 #include "segmentation/geometry_plan.h"
@@ -144,12 +145,13 @@ Findings CheckModel(const GeometryPlan& plan, const CheckRequest& request) {
   const std::vector<NecWireSegment> segments = BuildNecSegments(plan);
   const long double tolerance = 0.001L * Model.NominalSegmentLength;
   CheckRadius(segments, findings);
-  CheckJunctions(segments, FindJunctions(segments, tolerance), findings);
-  CheckContacts(segments, tolerance, findings);
+  CheckJunctions(segments, FindJunctions(segments, tolerance, request.Work), findings);
+  CheckContacts(segments, tolerance, findings, request.Work);
   CheckRepeatedWires(plan.Spans, findings);
   CheckWavelength(segments, request.Frequencies, findings);
   CheckGround(segments, request.Ground, tolerance, findings);
   CheckSources(request.Computations, findings);
+  CheckElectrical(segments, request, findings);
   SortFindings(findings);
   return findings;
 }

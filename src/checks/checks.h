@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "checks/check_work.h"
 #include "checks/findings.h"
 
 struct GeometryPlan;
@@ -29,6 +30,7 @@ struct CheckRequest {
   // The deck's computations; empty: no source rules (no control statements).
   std::vector<ComputationChoice> Computations;
   bool RealGround = false;  // the ground is the model's real ground, not a perfect one
+  CheckWork Work = CheckWork::Fast;
 };
 
 // Runs every rule the request allows on the model's NEC segments as the

@@ -79,6 +79,25 @@ std::string Body(const Finding& f) {
       return "no computation has a source: NEC computes nothing";
     case Rule::CrowdedJunction:
       return Figure(f.Measured) + " segment ends meet at " + Place(f.Where) + Limit(f.Limit);
+    case Rule::LoadOffWire:
+      return f.Limit <= 0 ? "a load is on no wire element of the model"
+                          : "a load on a segment the wire does not have (segments 1 to " + Figure(f.Limit) + ")";
+    case Rule::LineOffWire:
+      return f.Limit <= 0 ? "a line ends on no wire element of the model"
+                          : "a line ends on a segment the wire does not have (segments 1 to " + Figure(f.Limit) +
+                                ")";
+    case Rule::LineToItself:
+      return "a transmission line joins this segment to itself";
+    case Rule::MaterialConductivity:
+      return "the wire conductivity is " + Figure(f.Measured) + " S/m (limit above 0)";
+    case Rule::GroundConstants:
+      return std::string(f.Other == 0 ? "the ground's permittivity is " : "the ground's conductivity is ") +
+             Figure(f.Measured) + " (limit above 0)";
+    case Rule::LowOverReflection:
+      return Figure(f.Measured) + " wavelength above the reflection-approximation ground at " +
+             Number("%.6Lg", f.Megahertz) + " MHz" + Limit(f.Limit) + ": use Sommerfeld-Norton";
+    case Rule::RadialsIgnored:
+      return "radials go with the reflection approximation only; the deck leaves them out";
   }
   return "";
 }

@@ -27,6 +27,13 @@ enum class Rule {
   ComputationWithoutSource,
   NoSource,
   CrowdedJunction,     // more segment ends at one point than NEC takes
+  LoadOffWire,         // a load on a segment the wire element does not have
+  LineOffWire,         // a line end on a segment that does not exist
+  LineToItself,        // a line joining a segment to itself
+  MaterialConductivity,  // a wire conductivity of zero or below
+  GroundConstants,     // a ground permittivity or conductivity of zero or below
+  LowOverReflection,   // a wire lower than 0.1 wavelength over the reflection approximation
+  RadialsIgnored,      // radials with a ground other than the reflection approximation
 };
 
 // The limits of the rules, in the units the findings print.
@@ -37,6 +44,7 @@ constexpr long double ThinWireError = 2.0L;        // segment length / radius
 constexpr long double ThinWireWarning = 8.0L;
 constexpr long double LengthStepLimit = 5.0L;      // longer / shorter segment
 constexpr int JunctionEndLimit = 30;
+constexpr long double ReflectionHeightLimit = 0.1L;  // wavelengths
 
 struct Finding {
   Severity Level = Severity::Warning;

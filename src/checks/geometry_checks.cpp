@@ -81,7 +81,8 @@ bool Near(const Vector3& p, const Vector3& q, double toleranceSquared) {
   return dx * dx + dy * dy + dz * dz < toleranceSquared;
 }
 
-bool ShareAnEnd(const NecWireSegment& a, const NecWireSegment& b, double toleranceSquared) {
+template <typename Segment>
+bool ShareAnEnd(const Segment& a, const Segment& b, double toleranceSquared) {
   return Near(a.From, b.From, toleranceSquared) || Near(a.From, b.To, toleranceSquared) ||
          Near(a.To, b.From, toleranceSquared) || Near(a.To, b.To, toleranceSquared);
 }
@@ -144,7 +145,8 @@ void Classify(const std::vector<NecWireSegment>& segments, int i, int j, long do
 }
 
 // The segment's bounding boxes, widened by the tolerance, overlap.
-bool BoxesMeet(const NecWireSegment& a, const NecWireSegment& b, float tolerance) {
+template <typename Segment>
+bool BoxesMeet(const Segment& a, const Segment& b, float tolerance) {
   auto apart = [tolerance](float a0, float a1, float b0, float b1) {
     return std::max(a0, a1) + tolerance < std::min(b0, b1) ||
            std::max(b0, b1) + tolerance < std::min(a0, a1);
@@ -153,9 +155,77 @@ bool BoxesMeet(const NecWireSegment& a, const NecWireSegment& b, float tolerance
          !apart(a.From.z, a.To.z, b.From.z, b.To.z);
 }
 
+struct Double3 {
+  double x, y, z;
+};
+Double3 Minus(const Vector3& a, const Vector3& b) {
+  return {static_cast<double>(a.x) - b.x, static_cast<double>(a.y) - b.y, static_cast<double>(a.z) - b.z};
+}
+double DotOf(const Double3& a, const Double3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Double3 CrossOf(const Double3& a, const Double3& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+// The distance from p to the segment from `from` along `along`.
+double PointToSegment(const Vector3& p, const Vector3& from, const Double3& along, double alongSquared) {
+  const Double3 w = Minus(p, from);
+  const double t = std::clamp(DotOf(w, along) / alongSquared, 0.0, 1.0);
+  const Double3 d{w.x - t * along.x, w.y - t * along.y, w.z - t * along.z};
+  return std::sqrt(DotOf(d, d));
+}
+
+// A lower bound of the true distance between two segments, in double: the
+// distance of their lines when the lines' closest points may lie on both
+// segments, otherwise the least distance of an end to the other segment
+// (the distance over the two parameters is convex, so it is least on the
+// edge of their square). 0 when the segments are too near parallel for
+// their lines' closest points to be placed safely.
+template <typename Segment>
+double DistanceAtLeast(const Segment& a, const Segment& b) {
+  const Double3 u = Minus(a.To, a.From), v = Minus(b.To, b.From), w = Minus(a.From, b.From);
+  const double uu = DotOf(u, u), vv = DotOf(v, v), uv = DotOf(u, v);
+  const double uw = DotOf(u, w), vw = DotOf(v, w);
+  const double denominator = uu * vv - uv * uv;
+  if (!(denominator > 1e-6 * uu * vv)) return 0;
+  const double s = (uv * vw - vv * uw) / denominator, t = (uu * vw - uv * uw) / denominator;
+  constexpr double Margin = 1e-6;
+  if (s > -Margin && s < 1 + Margin && t > -Margin && t < 1 + Margin) {
+    const Double3 n = CrossOf(u, v);
+    return std::fabs(DotOf(w, n)) / std::sqrt(DotOf(n, n));
+  }
+  return std::min({PointToSegment(a.From, b.From, v, vv), PointToSegment(a.To, b.From, v, vv),
+                   PointToSegment(b.From, a.From, u, uu), PointToSegment(b.To, a.From, u, uu)});
+}
+
+// True when Classify would find nothing, shown in double with a wide
+// margin: segments joined at an end that are far from parallel (they run
+// along one another nowhere), or segments farther apart than the tolerance.
+template <typename Segment>
+bool NothingToClassify(const Segment& a, const Segment& b, long double tolerance, double toleranceSquared) {
+  if (a.Length <= 0 || b.Length <= 0) return false;
+  constexpr double Safe = 1.0001;  // far beyond the rounding of double here
+  if (ShareAnEnd(a, b, toleranceSquared)) {
+    const Double3 cross = CrossOf(Minus(a.To, a.From), Minus(b.To, b.From));
+    const double parallel = 1e-3 * static_cast<double>(a.Length) * static_cast<double>(b.Length);
+    return DotOf(cross, cross) > Safe * parallel * parallel;
+  }
+  return DistanceAtLeast(a, b) > Safe * static_cast<double>(tolerance);
+}
+
+// What the pair tests read of a segment, kept together so that the pairs of
+// a cell are tested on a small copy instead of on records all over memory.
+struct ContactPart {
+  Vector3 From, To;
+  double Length = 0;
+  int32_t Card = 0;
+  int Index = 0;
+  uint64_t FirstCell = 0;
+};
+
 }  // namespace
 
-Junctions FindJunctions(const std::vector<NecWireSegment>& segments, long double tolerance) {
+Junctions FindJunctions(const std::vector<NecWireSegment>& segments, long double tolerance,
+                        CheckWork work) {
   std::vector<Vector3> ends;
   ends.reserve(2 * segments.size());
   for (const NecWireSegment& s : segments) {
@@ -164,11 +234,40 @@ Junctions FindJunctions(const std::vector<NecWireSegment>& segments, long double
   }
   std::vector<int> parent(ends.size());
   std::iota(parent.begin(), parent.end(), 0);
-  const PointGrid grid = MakePointGrid(ends, tolerance);
   const double toleranceSquared = static_cast<double>(tolerance * tolerance);
-  ForNeighbourPairs(grid, [&](int p, int q) {
+  auto join = [&](int p, int q) {
     if (Near(ends[p], ends[q], toleranceSquared)) parent[Root(parent, p)] = Root(parent, q);
-  });
+  };
+  if (work == CheckWork::Plain || !(toleranceSquared > 0)) {
+    ForNeighbourPairs(MakePointGrid(ends, tolerance, work), join);
+  } else {
+    // An end at the very place of the end before it (a segment starting
+    // where the one before ends) joins that one and needs no place of its
+    // own in the grid: what is near the one is near the other.
+    std::vector<int> placed;
+    std::vector<Vector3> points;
+    for (size_t k = 0; k < ends.size(); ++k) {
+      const Vector3& p = ends[k];
+      if (k > 0 && p.x == ends[k - 1].x && p.y == ends[k - 1].y && p.z == ends[k - 1].z) {
+        parent[k] = static_cast<int>(k) - 1;
+        continue;
+      }
+      placed.push_back(static_cast<int>(k));
+      points.push_back(p);
+    }
+    // Cells a little wider than the tolerance see the same near pairs among
+    // a few more, with keys short enough for the radix sort.
+    Vector3 low = points[0], high = points[0];
+    for (const Vector3& p : points) {
+      low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+      high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+    }
+    const long double extent = std::max({static_cast<long double>(high.x) - low.x,
+                                         static_cast<long double>(high.y) - low.y,
+                                         static_cast<long double>(high.z) - low.z});
+    ForNeighbourPairs(MakePointGrid(points, std::max(tolerance, extent / 8192), work),
+                      [&](int p, int q) { join(placed[p], placed[q]); });
+  }
   Junctions junctions;
   junctions.Of.assign(ends.size(), -1);
   std::vector<int> number(ends.size(), -1);
@@ -248,7 +347,7 @@ void CheckJunctions(const std::vector<NecWireSegment>& segments, const Junctions
 }
 
 void CheckContacts(const std::vector<NecWireSegment>& segments, long double tolerance,
-                   Findings& findings) {
+                   Findings& findings, CheckWork work) {
   if (segments.empty()) return;
   // Each segment's box, widened by the tolerance, goes into every cell it
   // touches; cells about a median segment long keep few boxes in each, and
@@ -270,11 +369,41 @@ void CheckContacts(const std::vector<NecWireSegment>& segments, long double tole
     highs.push_back({std::max(s.From.x, s.To.x) + margin, std::max(s.From.y, s.To.y) + margin,
                      std::max(s.From.z, s.To.z) + margin});
   }
-  ForSharedCellPairs(MakeBoxGrid(lows, highs, cell), [&](int i, int j) {
-    if (segments[i].Card == segments[j].Card) return;
-    if (!BoxesMeet(segments[i], segments[j], margin)) return;
-    Classify(segments, i, j, tolerance, findings);
-  });
+  const BoxGrid boxes = MakeBoxGrid(lows, highs, cell, work);
+  if (work == CheckWork::Plain) {
+    ForSharedCellPairs(boxes, [&](int i, int j) {
+      if (segments[i].Card == segments[j].Card) return;
+      if (!BoxesMeet(segments[i], segments[j], margin)) return;
+      Classify(segments, i, j, tolerance, findings);
+    });
+    return;
+  }
+  // The pairs in the order ForSharedCellPairs visits them, each cell's
+  // from a copy of its segments' parts.
+  std::vector<ContactPart> parts(segments.size());
+  for (size_t k = 0; k < segments.size(); ++k) {
+    const NecWireSegment& s = segments[k];
+    parts[k] = {s.From, s.To, static_cast<double>(s.Length), s.Card, static_cast<int>(k), boxes.FirstCell[k]};
+  }
+  const double toleranceSquared = static_cast<double>(tolerance * tolerance);
+  const auto& items = boxes.Cells.Items;
+  std::vector<ContactPart> here;
+  for (size_t begin = 0; begin < items.size();) {
+    const uint64_t cellKey = items[begin].first;
+    here.clear();
+    size_t end = begin;
+    for (; end < items.size() && items[end].first == cellKey; ++end) here.push_back(parts[items[end].second]);
+    for (size_t i = 0; i < here.size(); ++i) {
+      const ContactPart& a = here[i];
+      for (size_t j = i + 1; j < here.size(); ++j) {
+        const ContactPart& b = here[j];
+        if (a.Card == b.Card || FirstCommonCell(a.FirstCell, b.FirstCell) != cellKey) continue;
+        if (!BoxesMeet(a, b, margin) || NothingToClassify(a, b, tolerance, toleranceSquared)) continue;
+        Classify(segments, a.Index, b.Index, tolerance, findings);
+      }
+    }
+    begin = end;
+  }
 }
 
 void CheckRepeatedWires(const SpanList& spans, Findings& findings) {

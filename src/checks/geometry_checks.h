@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "checks/check_work.h"
 #include "checks/findings.h"
 #include "checks/nec_segments.h"
 
@@ -12,11 +13,14 @@ struct Junctions {
   std::vector<int> Of;  // junction of end 2k (From) and 2k + 1 (To) of segment k
   int Count = 0;
 };
-Junctions FindJunctions(const std::vector<NecWireSegment>& segments, long double tolerance);
+Junctions FindJunctions(const std::vector<NecWireSegment>& segments, long double tolerance,
+                        CheckWork work = CheckWork::Fast);
 
 void CheckRadius(const std::vector<NecWireSegment>& segments, Findings& findings);
 void CheckJunctions(const std::vector<NecWireSegment>& segments, const Junctions& junctions,
                     Findings& findings);
+// The fast form passes over pairs that a bound in double shows to be apart
+// or joined without running along each other.
 void CheckContacts(const std::vector<NecWireSegment>& segments, long double tolerance,
-                   Findings& findings);
+                   Findings& findings, CheckWork work = CheckWork::Fast);
 void CheckRepeatedWires(const SpanList& spans, Findings& findings);

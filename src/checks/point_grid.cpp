@@ -1,6 +1,7 @@
 #include "checks/point_grid.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -10,25 +11,82 @@ constexpr long double MostCells = 1 << 20;
 
 }  // namespace
 
-PointGrid MakePointGrid(const std::vector<Vector3>& points, long double cellSize) {
-  PointGrid grid;
-  if (points.empty()) return grid;
-  Vector3 low = points[0], high = points[0];
-  for (const Vector3& p : points) {
-    low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
-    high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
-  }
+namespace {
+
+// The origin and cell size of a grid over the box from `low` to `high`.
+void FrameGrid(PointGrid& grid, const Vector3& low, const Vector3& high, long double cellSize) {
   const long double extent = std::max({static_cast<long double>(high.x) - low.x,
                                        static_cast<long double>(high.y) - low.y,
                                        static_cast<long double>(high.z) - low.z});
   grid.Origin = low;
   grid.CellSize = std::max({cellSize, extent / MostCells, 1e-30L});
+}
+
+void Widen(Vector3& low, Vector3& high, const Vector3& p) {
+  low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+  high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+}
+
+}  // namespace
+
+PointGrid MakePointGrid(const std::vector<Vector3>& points, long double cellSize, CheckWork work) {
+  PointGrid grid;
+  grid.Work = work;
+  if (points.empty()) return grid;
+  Vector3 low = points[0], high = points[0];
+  for (const Vector3& p : points) Widen(low, high, p);
+  FrameGrid(grid, low, high, cellSize);
   grid.Items.reserve(points.size());
   for (size_t k = 0; k < points.size(); ++k) {
     grid.Items.emplace_back(CellOf(grid, points[k]), static_cast<int>(k));
   }
-  std::sort(grid.Items.begin(), grid.Items.end());
+  SortCellItems(grid.Items, work);
   return grid;
+}
+
+void SortCellItems(std::vector<std::pair<uint64_t, int>>& items, CheckWork work) {
+  if (work == CheckWork::Plain || items.size() < 64) {
+    std::sort(items.begin(), items.end());
+    return;
+  }
+  // The keys made dense (each axis counted from its lowest cell), with the
+  // item's place below them in one 64-bit word when both fit; passes of 11
+  // bits over the dense key then keep equal cells' items in their order.
+  uint64_t low[3] = {AxisMask, AxisMask, AxisMask}, high[3] = {0, 0, 0};
+  for (const auto& item : items) {
+    for (int a = 0; a < 3; ++a) {
+      const uint64_t v = (item.first >> (AxisBits * (2 - a))) & AxisMask;
+      low[a] = std::min(low[a], v);
+      high[a] = std::max(high[a], v);
+    }
+  }
+  const uint64_t ny = high[1] - low[1] + 1, nz = high[2] - low[2] + 1;
+  auto dense = [&](uint64_t key) {
+    return (((key >> (2 * AxisBits)) & AxisMask) - low[0]) * ny * nz +
+           (((key >> AxisBits) & AxisMask) - low[1]) * nz + ((key & AxisMask) - low[2]);
+  };
+  auto bits = [](uint64_t value) { return value == 0 ? 0 : 64 - __builtin_clzll(value); };
+  const int keyBits = bits(dense(high[0] << (2 * AxisBits) | high[1] << AxisBits | high[2]));
+  const int placeBits = bits(items.size() - 1);
+  if (keyBits + placeBits > 64) {
+    std::sort(items.begin(), items.end());
+    return;
+  }
+  std::vector<uint64_t> keyed(items.size()), spare(items.size());
+  for (size_t k = 0; k < items.size(); ++k) keyed[k] = dense(items[k].first) << placeBits | k;
+  constexpr int DigitBits = 11;
+  constexpr size_t Digits = size_t{1} << DigitBits;
+  for (int shift = placeBits; shift < placeBits + keyBits; shift += DigitBits) {
+    size_t count[Digits + 1] = {};
+    for (uint64_t k : keyed) ++count[((k >> shift) & (Digits - 1)) + 1];
+    for (size_t d = 1; d <= Digits; ++d) count[d] += count[d - 1];
+    for (uint64_t k : keyed) spare[count[(k >> shift) & (Digits - 1)]++] = k;
+    keyed.swap(spare);
+  }
+  std::vector<std::pair<uint64_t, int>> sorted(items.size());
+  const uint64_t placeMask = placeBits == 0 ? 0 : ~uint64_t{0} >> (64 - placeBits);
+  for (size_t k = 0; k < keyed.size(); ++k) sorted[k] = items[keyed[k] & placeMask];
+  items.swap(sorted);
 }
 
 uint64_t CellOf(const PointGrid& grid, const Vector3& p) {
@@ -41,6 +99,25 @@ uint64_t CellOf(const PointGrid& grid, const Vector3& p) {
   };
   return axis(p.x, grid.Origin.x) << (2 * AxisBits) | axis(p.y, grid.Origin.y) << AxisBits |
          axis(p.z, grid.Origin.z);
+}
+
+uint64_t ForwardNeighbour(uint64_t cell, int which) {
+  // In the order dx, dy, dz of 0 .. 1, -1 .. 1, -1 .. 1, those after the
+  // cell itself.
+  static const std::array<uint64_t, ForwardNeighbours> offsets = [] {
+    std::array<uint64_t, ForwardNeighbours> list{};
+    int n = 0;
+    for (int dx = 0; dx <= 1; ++dx) {
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dz = -1; dz <= 1; ++dz) {
+          if (dx == 0 && (dy < 0 || (dy == 0 && dz <= 0))) continue;
+          list[static_cast<size_t>(n++)] = NeighbourCell(0, dx, dy, dz);
+        }
+      }
+    }
+    return list;
+  }();
+  return cell + offsets[static_cast<size_t>(which)];
 }
 
 uint64_t NeighbourCell(uint64_t cell, int dx, int dy, int dz) {
@@ -58,13 +135,29 @@ std::pair<size_t, size_t> CellRange(const PointGrid& grid, uint64_t cell, size_t
   return {static_cast<size_t>(first - items.begin()), static_cast<size_t>(last - items.begin())};
 }
 
+namespace {
+
+PointGrid BoxFrame(const std::vector<Vector3>& lows, const std::vector<Vector3>& highs,
+                   long double cellSize) {
+  PointGrid frame;
+  if (lows.empty()) return frame;
+  Vector3 low = lows[0], high = lows[0];
+  for (size_t k = 0; k < lows.size(); ++k) {
+    Widen(low, high, lows[k]);
+    Widen(low, high, highs[k]);
+  }
+  FrameGrid(frame, low, high, cellSize);
+  return frame;
+}
+
+}  // namespace
+
 BoxGrid MakeBoxGrid(const std::vector<Vector3>& lows, const std::vector<Vector3>& highs,
-                    long double cellSize) {
+                    long double cellSize, CheckWork work) {
   BoxGrid boxes;
-  std::vector<Vector3> corners(lows);
-  corners.insert(corners.end(), highs.begin(), highs.end());
-  boxes.Cells = MakePointGrid(corners, cellSize);
-  boxes.Cells.Items.clear();
+  boxes.Cells = BoxFrame(lows, highs, cellSize);
+  boxes.Cells.Work = work;
+  if (lows.empty()) return boxes;
   boxes.FirstCell.resize(lows.size());
   for (size_t k = 0; k < lows.size(); ++k) {
     const uint64_t first = CellOf(boxes.Cells, lows[k]), last = CellOf(boxes.Cells, highs[k]);
@@ -77,7 +170,7 @@ BoxGrid MakeBoxGrid(const std::vector<Vector3>& lows, const std::vector<Vector3>
       }
     }
   }
-  std::sort(boxes.Cells.Items.begin(), boxes.Cells.Items.end());
+  SortCellItems(boxes.Cells.Items, work);
   return boxes;
 }
 

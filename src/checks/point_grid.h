@@ -3,20 +3,30 @@
 #pragma once
 
 #include <cstdint>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "checks/check_work.h"
 #include "model/store.h"
 
+// The grid orders its items by radix sort and finds a cell's neighbours by
+// cursors that move with the cells (CheckWork::Fast), or by comparison sort
+// and a binary search for each neighbour (CheckWork::Plain).
 struct PointGrid {
   Vector3 Origin;
   long double CellSize = 1;
   std::vector<std::pair<uint64_t, int>> Items;  // (cell, item), sorted
+  CheckWork Work = CheckWork::Fast;
 };
 
 // A grid of cells at least `cellSize` wide over the points (at most 2^20
 // cells along each axis).
-PointGrid MakePointGrid(const std::vector<Vector3>& points, long double cellSize);
+PointGrid MakePointGrid(const std::vector<Vector3>& points, long double cellSize,
+                        CheckWork work = CheckWork::Fast);
+// Sorts (cell, item) pairs by cell, then item; the radix sort keeps the
+// order of equal cells' items, which come in increasing order.
+void SortCellItems(std::vector<std::pair<uint64_t, int>>& items, CheckWork work);
 
 // Calls visit(i, j) once for every pair of items whose cells are the same or
 // neighbours: every pair closer than the cell size among them.
@@ -38,8 +48,9 @@ struct BoxGrid {
   std::vector<uint64_t> FirstCell;  // the lowest cell of each box
 };
 BoxGrid MakeBoxGrid(const std::vector<Vector3>& lows, const std::vector<Vector3>& highs,
-                    long double cellSize);
+                    long double cellSize, CheckWork work = CheckWork::Fast);
 uint64_t FirstCommonCell(uint64_t a, uint64_t b);
+
 // Calls visit(i, j) once for every pair of boxes that share a cell.
 template <typename Visit>
 void ForSharedCellPairs(const BoxGrid& boxes, Visit visit) {
@@ -62,9 +73,17 @@ uint64_t NeighbourCell(uint64_t cell, int dx, int dy, int dz);
 // The first item of `cell` in grid.Items, and one past its last.
 std::pair<size_t, size_t> CellRange(const PointGrid& grid, uint64_t cell, size_t from);
 
+// The 13 neighbours that come after a cell in key order; the other 13 see
+// the cell as theirs.
+constexpr int ForwardNeighbours = 13;
+uint64_t ForwardNeighbour(uint64_t cell, int which);
+
 template <typename Visit>
 void ForNeighbourPairs(const PointGrid& grid, Visit visit) {
   const auto& items = grid.Items;
+  // A neighbour's key grows with the cell's, so in the fast form each of
+  // the 13 keeps a cursor that only moves forward.
+  size_t cursor[ForwardNeighbours] = {};
   for (size_t begin = 0; begin < items.size();) {
     const uint64_t cell = items[begin].first;
     size_t end = begin;
@@ -72,17 +91,20 @@ void ForNeighbourPairs(const PointGrid& grid, Visit visit) {
     for (size_t i = begin; i < end; ++i) {
       for (size_t j = i + 1; j < end; ++j) visit(items[i].second, items[j].second);
     }
-    // The 13 neighbours that come after this cell in key order; the other
-    // 13 see this cell as theirs.
-    for (int dx = 0; dx <= 1; ++dx) {
-      for (int dy = -1; dy <= 1; ++dy) {
-        for (int dz = -1; dz <= 1; ++dz) {
-          if (dx == 0 && (dy < 0 || (dy == 0 && dz <= 0))) continue;
-          const auto [first, last] = CellRange(grid, NeighbourCell(cell, dx, dy, dz), end);
-          for (size_t i = begin; i < end; ++i) {
-            for (size_t j = first; j < last; ++j) visit(items[i].second, items[j].second);
-          }
-        }
+    for (int n = 0; n < ForwardNeighbours; ++n) {
+      const uint64_t neighbour = ForwardNeighbour(cell, n);
+      size_t first, last;
+      if (grid.Work == CheckWork::Plain) {
+        std::tie(first, last) = CellRange(grid, neighbour, end);
+      } else {
+        size_t& at = cursor[n];
+        if (at < end) at = end;
+        while (at < items.size() && items[at].first < neighbour) ++at;
+        first = last = at;
+        while (last < items.size() && items[last].first == neighbour) ++last;
+      }
+      for (size_t i = begin; i < end; ++i) {
+        for (size_t j = first; j < last; ++j) visit(items[i].second, items[j].second);
       }
     }
     begin = end;

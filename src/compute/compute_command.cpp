@@ -8,6 +8,7 @@
 #include "compute/reflection.h"
 #include "compute/results_text.h"
 #include "compute/sweep_run.h"
+#include "compute/touchstone.h"
 #include "platform/control_characters.h"
 #include "platform/files.h"
 #include "platform/run_deadline.h"
@@ -88,6 +89,9 @@ bool ParseComputeOption(const std::string& argument, ComputeOptions& options,
                 value + "\".";
     }
     options.TimeoutSeconds = seconds;
+  } else if (TakeValue(argument, "--touchstone=", value)) {
+    if (value.empty()) problem = "--touchstone needs a file name.";
+    options.TouchstonePath = value;
   } else if (TakeValue(argument, "--sweep=", value)) {
     ReadSweepRequest(value, options.Sweep, problem);
     options.SweepGiven = true;
@@ -98,12 +102,17 @@ bool ParseComputeOption(const std::string& argument, ComputeOptions& options,
 }
 
 std::string ComputeOptionsProblem(const ComputeOptions& options) {
-  if (options.DeckPath.empty() &&
-      (options.Csv || options.ReferenceGiven || options.SweepGiven || options.TimeoutSeconds > 0)) {
-    return std::string(options.Csv ? "--csv" : options.ReferenceGiven ? "--reference"
-                                           : options.SweepGiven      ? "--sweep"
-                                                                     : "--timeout") +
+  if (options.DeckPath.empty() && (options.Csv || options.ReferenceGiven || options.SweepGiven ||
+                                   !options.TouchstonePath.empty() || options.TimeoutSeconds > 0)) {
+    return std::string(options.Csv              ? "--csv"
+                       : options.ReferenceGiven ? "--reference"
+                       : options.SweepGiven     ? "--sweep"
+                       : options.TimeoutSeconds > 0 ? "--timeout"
+                                                : "--touchstone") +
            " goes with --compute=DECK.nec.";
+  }
+  if (!options.TouchstonePath.empty() && !options.SweepGiven) {
+    return "--touchstone goes with --sweep=F1,F2,N.";
   }
   return "";
 }
@@ -138,6 +147,14 @@ int RunComputeCommand(const ComputeOptions& options, std::ostream& out, std::ost
   }
   const long double ohms = options.ReferenceGiven || !deck.ReferenceGiven ? options.ReferenceOhms
                                                                           : deck.ReferenceOhms;
+  if (options.SweepGiven && !options.TouchstonePath.empty()) {
+    std::string error;
+    const std::string deckName = options.DeckPath.substr(options.DeckPath.rfind('/') + 1);
+    if (!WriteFileReplacing(options.TouchstonePath, TouchstoneText(r, ohms, deckName), error)) {
+      err << "korvanex: cannot write the Touchstone file \"" << options.TouchstonePath << "\": " << error << "\n";
+      return 1;
+    }
+  }
   const std::string report = options.SweepGiven ? (options.Csv ? ResultsCsv(r, ohms) : SweepReport(r, ohms))
                                                 : (options.Csv ? ResultsCsv(r, ohms) : ResultsReport(r, ohms));
   out << VisibleControlCharacters(report, true);

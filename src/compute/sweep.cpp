@@ -63,9 +63,13 @@ long double SweepFrequency(const SweepRequest& r, int step) {
   return r.StartMHz + (r.StopMHz - r.StartMHz) * step / (r.Steps - 1);
 }
 
-std::string SweepPieceDeck(const std::string& deckText, const SweepRequest& request, int first,
-                           int count) {
-  std::string deck;
+namespace {
+
+// The deck's cards up to its first computation without FR and PL cards,
+// and that computation's RP cards (up to its XQ or the first card of
+// another computation).
+void FirstComputation(const std::string& deckText, std::string& cards, std::string& pattern) {
+  bool cardsDone = false;
   size_t at = 0;
   while (at < deckText.size()) {
     size_t end = deckText.find('\n', at);
@@ -74,14 +78,36 @@ std::string SweepPieceDeck(const std::string& deckText, const SweepRequest& requ
     at = end + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::string card = Mnemonic(line);
-    if (EndsTheFirstComputation(card)) break;
-    if (LeftOut(card)) continue;
-    deck += line + "\n";
+    if (!cardsDone && EndsTheFirstComputation(card)) cardsDone = true;
+    if (cardsDone) {
+      if (card == "RP") {
+        pattern += line + "\n";
+      } else if (card != "NE" && card != "NH" && card != "PL") {
+        return;
+      }
+      continue;
+    }
+    if (!LeftOut(card)) cards += line + "\n";
   }
+}
+
+}  // namespace
+
+std::string SweepPieceDeck(const std::string& deckText, const SweepRequest& request, int first,
+                           int count) {
+  std::string deck, pattern;
+  FirstComputation(deckText, deck, pattern);
   const long double step = (request.StopMHz - request.StartMHz) / (request.Steps - 1);
   deck += Printed("FR 0 %d 0 0 %.12Lg %.12Lg\n", count, SweepFrequency(request, first), step);
-  deck += "XQ 0\nEN\n";
+  deck += request.KeepPattern && !pattern.empty() ? pattern : "XQ 0\n";
+  deck += "EN\n";
   return deck;
+}
+
+bool DeckHasPattern(const std::string& deckText) {
+  std::string cards, pattern;
+  FirstComputation(deckText, cards, pattern);
+  return !pattern.empty();
 }
 
 std::vector<SweepPiece> SplitSweep(const std::string& deckText, const SweepRequest& request,

@@ -16,6 +16,7 @@ struct SweepRequest {
   long double StartMHz = 0;
   long double StopMHz = 0;
   int Steps = 0;  // FewestSweepSteps .. MostSweepSteps, both ends included
+  bool KeepPattern = false;  // each step computes the deck's first pattern
 };
 
 // Why the request cannot be swept ("" when it can).
@@ -25,9 +26,12 @@ long double SweepFrequency(const SweepRequest& request, int step);
 
 // The deck computing steps first .. first + count - 1: its comment and
 // geometry and the program cards of its first computation, without its
-// frequency, pattern, near-field and plot cards, then one FR card, XQ, EN.
+// frequency, pattern, near-field and plot cards, then one FR card, XQ, EN;
+// with KeepPattern, the first computation's RP cards in place of XQ.
 std::string SweepPieceDeck(const std::string& deckText, const SweepRequest& request, int first,
                            int count);
+// True when the deck's first computation asks for a radiation pattern.
+bool DeckHasPattern(const std::string& deckText);
 // One piece per worker (at most one per step), in frequency order, of
 // nearly equal steps.
 struct SweepPiece {

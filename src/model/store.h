@@ -73,6 +73,15 @@ struct ModelStore {
   ElectricalModel Electrical;  // material, loads, lines, ground
 };
 
+// A sweep range asked for a deck, kept for the run.
+struct RememberedSweep {
+  std::string Deck;  // the deck's path; "" for a free place
+  double StartMHz = 0, StopMHz = 0;
+  int Steps = 0;
+  bool KeepPattern = false;
+};
+constexpr int RememberedSweeps = 8;
+
 // Values owned by the shell that commands read and set.
 struct ShellValues {
   std::string ProgramDirectory;
@@ -82,6 +91,9 @@ struct ShellValues {
   std::string FormatLetters = "SC";  // NEC data-format answer letters, default first
   float ReferenceOhms = 50;          // impedance VSWR is computed against
   std::string ModelName;
+  // The last sweeps of the run, newest first: a deck's next sweep proposes
+  // its last range.
+  RememberedSweep Sweeps[RememberedSweeps];
 };
 
 // Parameters of the rigid transforms, kept at the last values entered.

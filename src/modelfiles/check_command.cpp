@@ -69,6 +69,10 @@ int RunCheckCommand(const CheckOptions& options, std::ostream& out, std::ostream
   }
   CheckRequest request;
   request.Frequencies = options.Frequencies;
+  // The ground the model's .elec gives, as its decks have it.
+  const GroundRecord& ground = Model.Electrical.Ground;
+  request.Ground = ground.Kind == GroundKind::None ? 0 : ground.Connected ? 1 : -1;
+  request.RealGround = ground.Kind == GroundKind::RealGround;
   const GeometryPlan plan = PlanGeometry(Model);
   const Findings findings = CheckModel(plan, request);
   out << ModelPathText(path) << ": " << plan.SegmentCount << " segments\n";

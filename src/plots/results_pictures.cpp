@@ -8,6 +8,7 @@ ResultsPictures PicturesOfResults() {
   ResultsPictures pictures;
   pictures.Pattern = ShowPatternPlots;
   pictures.Sweep = ShowSweepPlot;
+  pictures.Smith = ShowSmithChart;
   pictures.Currents = ShowCurrents;
   return pictures;
 }

@@ -5,5 +5,8 @@
 
 #include "results/compute_screens.h"
 
-// Shows the sweep's plot until Esc (Closed) or T (TableAsked).
+// Shows the sweep's plot until Esc (Closed), T (TableAsked), S (SmithAsked)
+// or E (TouchstoneAsked).
 PictureOutcome ShowSweepPlot(const NecResults& sweep, const std::string& deckName);
+// Shows the sweep's Smith chart until Esc (Closed), T or E.
+PictureOutcome ShowSmithChart(const NecResults& sweep, const std::string& deckName);

@@ -96,7 +96,7 @@ ComputeOutcome ComputeDeckFile(const std::string& deckPath, const ResultsPicture
   if (partial) notes.Stopped = done.Message;
   {
     DeckReference reference(deck);
-    ShowResultsScreen(done.Results, name, pictures, deck.Text, notes);
+    ShowResultsScreen(done.Results, name, pictures, deck.Text, notes, deckPath);
   }
   return partial ? ComputeOutcome::Failed : ComputeOutcome::Shown;
 }

@@ -19,6 +19,8 @@ enum class PictureEnd {
   Closed,          // Esc
   TableAsked,      // the user asked for the numbers as a table
   GraphicsFailed,  // graphics could not start: Message says so
+  SmithAsked,      // the sweep's Smith chart
+  TouchstoneAsked,  // the sweep's Touchstone file beside the deck
 };
 struct PictureOutcome {
   PictureEnd End = PictureEnd::Closed;
@@ -35,6 +37,8 @@ struct ResultsPictures {
                              const std::string& deckName) = nullptr;
   // The plot of a sweep (VSWR, R and X against frequency).
   PictureOutcome (*Sweep)(const NecResults& sweep, const std::string& deckName) = nullptr;
+  // The sweep's impedance on a Smith chart normalised to the reference.
+  PictureOutcome (*Smith)(const NecResults& sweep, const std::string& deckName) = nullptr;
 };
 
 // Computes the deck file at `deckPath` and shows its results.
@@ -59,11 +63,13 @@ struct ResultsNotes {
 
 // The results screen of a complete run, until Esc. R changes the
 // reference impedance (kept in Shell.ReferenceOhms); P opens the pattern
-// plots, C the currents on the wire frame, W asks for a sweep of `deckText` (offered when it is given).
+// plots, C the currents on the wire frame, W asks for a sweep of `deckText` (offered when it is given;
+// `deckPath` is where the deck lies, beside which its Touchstone file goes).
 void ShowResultsScreen(const NecResults& results, const std::string& deckName,
                        const ResultsPictures& pictures = {}, const std::string& deckText = "",
-                       const ResultsNotes& notes = {});
+                       const ResultsNotes& notes = {}, const std::string& deckPath = "");
 // The numbers of a sweep, a page of rows at a time, until Esc; `message`
-// (when given) stands on row 24 of the first page.
+// (when given) stands on row 24 of the first page. E writes the Touchstone
+// file beside the deck at `deckPath` (offered when it is given).
 void ShowSweepTable(const NecResults& sweep, const std::string& deckName,
-                    const std::string& message = "");
+                    const std::string& message = "", const std::string& deckPath = "");

@@ -7,10 +7,16 @@
 #include "compute/sweep.h"
 #include "results/compute_screens.h"
 
-// Start, stop and steps on row 23, proposed around `centreMHz`; false on Esc.
-bool AskSweepRequest(double centreMHz, SweepRequest& request);
-// Asks, computes and shows a sweep of `deckText`; back on Esc.
+// Start, stop and steps on row 23, proposed as `request` holds them (when
+// it has steps) or around `centreMHz`; with `offerPattern`, whether each
+// step computes the deck's pattern too (no proposed). False on Esc.
+bool AskSweepRequest(double centreMHz, SweepRequest& request, bool offerPattern = false);
+// Asks, computes and shows a sweep of `deckText`; back on Esc. The range
+// asked is remembered for the deck at `deckPath` for the rest of the run.
 void SweepFromResults(const std::string& deckText, const std::string& deckName, double centreMHz,
-                      const ResultsPictures& pictures);
+                      const ResultsPictures& pictures, const std::string& deckPath = "");
+// Writes the sweep's Touchstone file beside the deck at `deckPath`; the
+// message that says where, or why not.
+std::string WriteTouchstoneBeside(const NecResults& sweep, const std::string& deckPath);
 // A fault in plain words, until a key.
 void ReportComputeFault(const std::string& deckName, const DeckComputation& done);

@@ -7,8 +7,8 @@
 
 #include "checks/checks.h"
 #include "segmentation/geometry_plan.h"
-#include "tests/checks/check_models.h"
-#include "tests/nec/test_models.h"
+#include "tests/support/check_models.h"
+#include "tests/support/test_models.h"
 
 namespace {
 
@@ -190,6 +190,83 @@ const RuleCase RuleCases[] = {
      [] { StartModel(); Star(31); return CheckRequest{}; },
      Rule::CrowdedJunction, Severity::Warning, 0, -1,
      "Warning: element 0: 31 segment ends meet at (0, 0, 0) (limit 30)"},
+    {"a load beyond the wire's segments",
+     [] {
+       StartModel();
+       AddDipole(5);
+       Model.Electrical.Loads[Model.Electrical.LoadCount++] = {LoadKind::Series, {0, 20, 17}, 1, 0, 0, 0};
+       return CheckRequest{};
+     },
+     Rule::LoadOffWire, Severity::Error, 0, -1,
+     "Error: element 0 segment 20: a load on a segment the wire does not have (segments 1 to 17)"},
+    {"a line to a segment beyond the wire",
+     [] {
+       StartModel();
+       AddDipole(5);
+       LineRecord& line = Model.Electrical.Lines[Model.Electrical.LineCount++];
+       line.From = {0, 9, 17};
+       line.To = {0, 18, 17};
+       return CheckRequest{};
+     },
+     Rule::LineOffWire, Severity::Error, 0, -1,
+     "Error: element 0 segment 18: a line ends on a segment the wire does not have (segments 1 to 17)"},
+    {"a line from a segment to itself",
+     [] {
+       StartModel();
+       AddDipole(5);
+       LineRecord& line = Model.Electrical.Lines[Model.Electrical.LineCount++];
+       line.From = line.To = {0, 9, 17};
+       return CheckRequest{};
+     },
+     Rule::LineToItself, Severity::Error, 0, -1,
+     "Error: element 0 segment 9: a transmission line joins this segment to itself"},
+    {"a wire conductivity of 0",
+     [] {
+       StartModel();
+       AddDipole(5);
+       Model.Electrical.Material = {MaterialKind::Conductivity, 0};
+       return CheckRequest{};
+     },
+     Rule::MaterialConductivity, Severity::Error, -1, -1, "Error: the wire conductivity is 0 S/m (limit above 0)"},
+    {"a ground permittivity below 0",
+     [] {
+       StartModel();
+       AddDipole(5);
+       Model.Electrical.Ground.Kind = GroundKind::RealGround;
+       Model.Electrical.Ground.Permittivity = -2;
+       return CheckRequest{{29}, 1, {}, true};
+     },
+     Rule::GroundConstants, Severity::Error, -1, 0, "Error: the ground's permittivity is -2 (limit above 0)"},
+    {"a monopole reaching into real ground",
+     [] {
+       StartModel();
+       AddWire({0, 0, -0.5f}, {0, 0, 2.5f}, 0.001f, 0.001f);
+       Model.Electrical.Ground.Kind = GroundKind::RealGround;
+       return CheckRequest{{29}, 1, {}, true};
+     },
+     Rule::BelowGround, Severity::Error, 0, -1,
+     "Error: element 0 segment 1: reaches z = -0.5 m, below the ground plane (limit 0 m)"},
+    {"a wire low over the reflection approximation",
+     [] {
+       StartModel();
+       AddDipole(3);
+       Model.Electrical.Ground.Kind = GroundKind::RealGround;
+       Model.Electrical.Ground.Method = GroundMethod::Reflection;
+       return CheckRequest{{14, 29}, 1, {}, true};
+     },
+     Rule::LowOverReflection, Severity::Warning, 0, -1,
+     "Warning: element 0: 0.0402 wavelength above the reflection-approximation ground at 29 MHz (limit "
+     "0.1): use Sommerfeld-Norton"},
+    {"radials over Sommerfeld-Norton",
+     [] {
+       StartModel();
+       AddDipole(5);
+       Model.Electrical.Ground.Kind = GroundKind::RealGround;
+       Model.Electrical.Ground.Radials = 16;
+       return CheckRequest{{29}, 1, {}, true};
+     },
+     Rule::RadialsIgnored, Severity::Warning, -1, -1,
+     "Warning: radials go with the reflection approximation only; the deck leaves them out"},
 };
 
 class RuleTest : public ::testing::TestWithParam<RuleCase> {};
@@ -210,6 +287,13 @@ TEST_P(RuleTest, ProducesItsFinding) {
   }
   EXPECT_EQ(FindingText(*found), c.Text);
   EXPECT_LE(FindingText(*found).size(), 2u * 79) << "more than two screen rows";
+}
+
+TEST_P(RuleTest, FastAndPlainChecksFindTheSame) {
+  CheckRequest fast = GetParam().Build();
+  CheckRequest plain = fast;
+  plain.Work = CheckWork::Plain;
+  EXPECT_EQ(AllText(CheckModel(PlanGeometry(Model), fast)), AllText(CheckModel(PlanGeometry(Model), plain)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, RuleTest, ::testing::ValuesIn(RuleCases),

@@ -9,9 +9,10 @@
 #include <string>
 
 #include "compute/nec_run.h"
+#include "compute/results_text.h"
 #include "model/store.h"
 #include "nec/pattern_deck.h"
-#include "tests/commands/model_builders.h"
+#include "tests/support/model_builders.h"
 #include "tests/support/console_fixture.h"
 
 namespace {
@@ -168,11 +169,16 @@ TEST_F(ElectricalDecksTest, AQuarterWaveVerticalOverRealGroundInBothForms) {
     const std::string deck = Written(14.2L, 0, 1);
     ExpectSameFigures(deck, GeometryOf(deck) + "GE 1\r\n" + c.card + "PT -1\r\nFR 0 1 0 0 14.2\r\n" +
                                 HandCuts("EX 0 0 1 01 1 0\r\n", true));
-    const Computation computed = Computed(deck);
+    const DeckComputation done = ComputeDeckText(deck);
+    const Computation& computed = Only(done);
     // Over real ground the maximum lies above the horizon (over a perfect
-    // one a vertical's lies on it).
+    // one a vertical's lies on it): the results give its take-off angle.
+    ASSERT_EQ(computed.Cuts.size(), 2u);
     EXPECT_GT(computed.Cuts[0].MaxTheta, 0);
     EXPECT_LT(computed.Cuts[0].MaxTheta, 90);
+    char takeOff[40];
+    std::snprintf(takeOff, sizeof takeOff, "take-off %.2f deg", 90 - computed.Cuts[0].MaxTheta);
+    EXPECT_NE(ResultsReport(done.Results, 50).find(takeOff), std::string::npos) << ResultsReport(done.Results, 50);
   }
 }
 
@@ -185,12 +191,19 @@ TEST_F(ElectricalDecksTest, TwoDipolesFedThroughAPhasingLine) {
   line.From = {0, 11, 21};
   line.To = {1, 11, 21};
   line.Impedance = -300;
+  // A conductance across the far end takes some of the power: the
+  // network's loss.
+  line.ShuntTo[0] = 0.001f;
   const std::string deck = Written(14.2L, 0, 11);
-  ExpectSameFigures(deck, GeometryOf(deck) + "GE 0\r\nTL 0 11 1 11 -300 0 0 0 0 0\r\nPT -1\r\n"
+  ExpectSameFigures(deck, GeometryOf(deck) + "GE 0\r\nTL 0 11 1 11 -300 0 0 0 0.001 0\r\nPT -1\r\n"
                                              "FR 0 1 0 0 14.2\r\n" + HandCuts("EX 0 0 11 01 1 0\r\n", false));
   // The line shifts the pattern: more gain one way than the other.
-  const Computation computed = Computed(deck);
+  const DeckComputation done = ComputeDeckText(deck);
+  const Computation& computed = Only(done);
   EXPECT_GT(computed.Cuts[1].FrontToBack, 1);
+  EXPECT_GT(computed.Power.NetworkLoss, 0);
+  EXPECT_LT(computed.Power.Efficiency, 100);
+  EXPECT_NE(ResultsReport(done.Results, 50).find("network loss "), std::string::npos);
 }
 
 }  // namespace

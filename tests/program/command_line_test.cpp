@@ -52,6 +52,11 @@ TEST(CommandLine, OptionsSetTheGraphicsOrRefuse) {
        PresenterChoice::Automatic, ""},
       {{"--compute=a.nec", "--sweep=14,14.35,36"}, CommandLineAction::Compute, PresenterChoice::Automatic, ""},
       {{"--sweep=14,14.35,36"}, CommandLineAction::Refuse, PresenterChoice::Automatic, ""},
+      {{"--compute=a.nec", "--sweep=14,14.35,36", "--touchstone=a.s1p"}, CommandLineAction::Compute,
+       PresenterChoice::Automatic, ""},
+      {{"--compute=a.nec", "--touchstone=a.s1p"}, CommandLineAction::Refuse, PresenterChoice::Automatic, ""},
+      {{"--compute=a.nec", "--sweep=14,14.35,36", "--touchstone="}, CommandLineAction::Refuse,
+       PresenterChoice::Automatic, ""},
       {{"--compute=a.nec", "--sweep=14,14.35,1"}, CommandLineAction::Refuse, PresenterChoice::Automatic, ""},
       {{"--compute=a.nec", "--sweep=14,14.35"}, CommandLineAction::Refuse, PresenterChoice::Automatic, ""},
       {{"--compute=a.nec", "--sweep=15,14,10"}, CommandLineAction::Refuse, PresenterChoice::Automatic, ""},
@@ -191,6 +196,11 @@ TEST(CommandLine, ComputePrintsTheResultsOrNecsError) {
       {{"--compute=" + bad, "--sweep=28,30,5"}, 1, "", "SEGMENT 1 EXTENDS BELOW GROUND"},
       {{"--compute=" + bad}, 1, "", "SEGMENT 1 EXTENDS BELOW GROUND"},
       {{"--compute=" + dir.File("none.nec")}, 1, "", "cannot read the deck"},
+      // The sweep's Touchstone file; the report still goes to standard output.
+      {{"--compute=" + good, "--sweep=28,30,5", "--touchstone=" + dir.File("dipole.s1p")}, 0,
+       "      29.000000    1    6     71.9260     -0.7306     1.44\n", ""},
+      {{"--compute=" + good, "--sweep=28,30,5", "--touchstone=" + dir.File("no/dir.s1p")}, 1, "",
+       "korvanex: cannot write the Touchstone file \"" + dir.File("no/dir.s1p") + "\""},
       // Escape sequences of a comment reach the terminal in a visible form.
       {{"--compute=" + titled}, 0, "\\e]0;TITLE\\a and \\e[2J \\x01 caf\xc3\xa9\nSegments: 11\n", ""},
       {{"--compute=" + titled, "--csv"}, 0, "29,1,6,71.926,", ""},
@@ -210,6 +220,9 @@ TEST(CommandLine, ComputePrintsTheResultsOrNecsError) {
     EXPECT_EQ(err.str().empty(), c.ErrPart.empty()) << err.str();
     EXPECT_NE(err.str().find(c.ErrPart), std::string::npos) << err.str();
   }
+  std::string touchstone;
+  ASSERT_TRUE(ReadWholeFile(dir.File("dipole.s1p"), touchstone));
+  EXPECT_NE(touchstone.find("\n# MHZ S RI R 50\n28 0.2572783"), std::string::npos) << touchstone;
 }
 
 // The page writes an option's hyphens as \-.
@@ -253,7 +266,7 @@ TEST(CommandLine, AnOptionTakesAValueExactlyWhenItsRowShowsOne) {
 }
 
 TEST(CommandLine, UsageNamesEveryOption) {
-  for (const char* option : {"--help", "--version", "--graphics=window", "--graphics=terminal",
+  for (const char* option : {"--help", "--version", "--graphics=window", "--graphics=terminal", "--touchstone=FILE",
                              "--snapshots=DIR", "--compute=DECK.nec", "--csv", "--reference=OHMS",
                              "--sweep=F1,F2,N"}) {
     EXPECT_NE(UsageText().find(option), std::string::npos) << option;

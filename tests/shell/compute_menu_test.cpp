@@ -19,10 +19,10 @@
 #include "platform/scripted_processes.h"
 #include "shell/main_menu.h"
 #include "shell/program.h"
-#include "tests/results/keys_after_each_round.h"
+#include "tests/shell/keys_after_each_round.h"
 #include "tests/support/console_fixture.h"
-#include "tests/viewer/framebuffer_probe.h"
-#include "tests/viewer/png_probe.h"
+#include "tests/support/framebuffer_probe.h"
+#include "tests/support/png_probe.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ TEST_F(ComputeMenuTest, ResultsOfTheChosenDeck) {
       {11, "Pattern cut             Max gain   Theta       Phi         F/B       -3 dB"},
       {12, " phi = 0.00 deg         2.13 dBi  90.00 deg   0.00 deg    -         78.0 deg"},
       {13, " theta = 90.00 deg      2.13 dBi  90.00 deg   0.00 deg    0.00 dB   -"},
-      {25, "KEYS: <R> reference impedance; <P>attern; <C>urrents; s<W>eep; <Esc> Quit"},
+      {25, "KEYS: <R>ef. impedance; <P>attern; <C>urrents; s<W>eep; <F1> help; <Esc> Quit"},
   };
   for (const auto& r : rows) {
     // The heading is centred; the other rows start at column 1.
@@ -166,7 +166,7 @@ TEST_F(ComputeMenuTest, SweepFromTheResultsScreenShowsItsPlotAndPagedTable) {
   // W, then 27 to 31 MHz in 41 steps; the plot, its table (3 pages), back.
   rounds.Scripts = {"W{BS}{BS}{BS}{BS}{BS}{BS}{BS}27{Enter}"
                     "{BS}{BS}{BS}{BS}{BS}{BS}{BS}31{Enter}"
-                    "{BS}{BS}41{Enter}",
+                    "{BS}{BS}41{Enter}{Enter}",
                     "T{PgDn}{PgDn}"};
   ProcessInstall(&rounds);
   con.Type("{Enter}{Enter}{Enter}");
@@ -180,15 +180,42 @@ TEST_F(ComputeMenuTest, SweepFromTheResultsScreenShowsItsPlotAndPagedTable) {
   ASSERT_GT(graphics.FrameCount(), 0u);
   EXPECT_GT(FindColour(graphics.LastFrame(), Yellow, 60, 40, 620, 220).Count, 200) << "the VSWR curve";
 
-  // Without graphics, the table comes at once, with the message.
+  // Without graphics, the table comes at once, with the message. The deck's
+  // last range (41 steps) is proposed again.
   ConInstall(&con);
   con.ClearKeys();
   graphics.SetUnavailable(true);
-  rounds.Scripts = {"W{Enter}{Enter}{Enter}", ""};
+  rounds.Scripts = {"W{Enter}{Enter}{Enter}{Enter}", ""};
   con.Type("{Enter}{Enter}{Enter}");
   EXPECT_THROW(RunMenuLoop(), KeyScriptExhausted);
   EXPECT_EQ(Row(24).rfind("# Graphics cannot start", 0), 0u) << Screen();
-  EXPECT_NE(Row(1).find("NEC sweep: dipole.nec   page 1 of 2"), std::string::npos) << Screen();
+  EXPECT_NE(Row(1).find("NEC sweep: dipole.nec   page 1 of 3"), std::string::npos) << Screen();
+  EXPECT_EQ(Row(6).rfind("      27.000000", 0), 0u) << Screen();
+}
+
+TEST_F(ComputeMenuTest, SweepKeysShowTheSmithChartGainsAndWriteTheTouchstoneFileBesideTheDeck) {
+  WriteDeck("dipole.nec", Dipole);
+  KeysAfterEachRound rounds{con};
+  // W with the proposed range and gain and F/B at each step; then S opens
+  // the Smith chart, E writes dipole.s1p and shows the table with the news.
+  rounds.Scripts = {"W{Enter}{Enter}{Enter}Y", "SE"};
+  ProcessInstall(&rounds);
+  con.Type("{Enter}{Enter}{Enter}");
+  EXPECT_THROW(RunMenuLoop(), KeyScriptExhausted);
+  ASSERT_GE(graphics.FrameCount(), 2u);
+  EXPECT_GT(FindColour(graphics.LastFrame(), LightGreen, 250, 170, 390, 310).Count, 300)
+      << "the Smith chart's VSWR 2 circle";
+  const std::string written = dir.File("dipole.s1p");
+  EXPECT_EQ(Row(24).rfind("# Written: " + written + " (S11 against 50.00 ohms).", 0), 0u) << Screen();
+  std::string touchstone;
+  ASSERT_TRUE(ReadWholeFile(written, touchstone));
+  EXPECT_NE(touchstone.find("\n# MHZ S RI R 50\n26.1 "), std::string::npos) << touchstone;
+  EXPECT_EQ(Row(5).rfind("  Frequency MHz  Tag  Seg      R ohms      X ohms     VSWR  Gain dBi  F/B dB", 0), 0u)
+      << Screen();
+  EXPECT_NE(Screen().find("<E>xport .s1p"), std::string::npos) << Screen();
+  // The whole pattern's maximum at each step, as the single run gives it.
+  EXPECT_EQ(Row(16).rfind("      29.000000    1    6     71.9260     -0.7306     1.44      2.13", 0), 0u)
+      << Screen();
 }
 
 TEST_F(ComputeMenuTest, CurrentsKeyShowsTheWireFrameInTheScaleColours) {

@@ -7,9 +7,9 @@
 
 #include "platform/files.h"
 #include "shell/program.h"
-#include "tests/nec/paced_console.h"
-#include "tests/results/keys_after_each_round.h"
-#include "tests/shell/program_script.h"
+#include "tests/support/paced_console.h"
+#include "tests/shell/keys_after_each_round.h"
+#include "tests/support/program_script.h"
 #include "tests/support/console_fixture.h"
 
 namespace {
@@ -50,16 +50,16 @@ TEST_F(TrapDipoleWalkTest, BothBandsAreResonantOnTheSweep) {
       "{Down}{Down}{Down}{Down}{Enter}"
       "{Ins}L{Enter}2{Tab}{Enter}0{Tab}{Enter}7{Tab}{Tab}{Enter}4.7e-6{Tab}{Enter}2.7e-11{Enter}"
       "{Ins}L{Enter}2{Tab}{Enter}0{Tab}{Enter}27{Tab}{Tab}{Enter}4.7e-6{Tab}{Enter}2.7e-11{Enter}{Esc}"
-      // Create input file for NEC.: the deck "trap" at 7.1 MHz, fed on
+      // Create input file for NEC.: the deck "trap" at 7.55 MHz, fed on
       // segment 17, the two default cuts.
-      "{Enter}{Enter}{Enter}trap{Enter}{Enter}Trap dipole{Enter}{Enter}{Enter}7.1{Enter}R" +
+      "{Enter}{Enter}{Enter}trap{Enter}{Enter}Trap dipole{Enter}{Enter}{Enter}7.55{Enter}R" +
       Times("{Up}", 16) + "{Ins}{Enter}{Enter}{Esc}{Enter}{Enter}{Enter}{Enter}N";
   paced.Type(AfterTitle(keys));
   // Compute it: Y; once computed, a sweep from 7 to 15 MHz in 17 steps,
   // and once swept, its table.
   paced.TypeLater("{Enter}");
   KeysAfterEachRound rounds{paced};
-  rounds.Scripts = {"W7{Enter}15{Enter}17{Enter}", "T"};
+  rounds.Scripts = {"W7{Enter}15{Enter}17{Enter}N", "T"};  // N: no gain and F/B at each step
   ProcessInstall(&rounds);
 
   EXPECT_THROW(RunProgram(dir.File("korvanex")), KeyScriptExhausted);
@@ -67,6 +67,8 @@ TEST_F(TrapDipoleWalkTest, BothBandsAreResonantOnTheSweep) {
   ASSERT_TRUE(ReadWholeFile(dir.File("trap.nec"), deck)) << Screen();
   EXPECT_NE(deck.find("LD  1    0    7    7         0   4.7E-06   2.7E-11"), std::string::npos) << deck;
   EXPECT_NE(deck.find("LD  1    0   27   27         0   4.7E-06   2.7E-11"), std::string::npos) << deck;
+  // The results of the deck, as the README shows them.
+  EXPECT_TRUE(paced.Showed("   0   17  61.65 + j3.79 ohms          1.25       0.110"));
   ASSERT_NE(Row(1).find("NEC sweep: trap.nec"), std::string::npos) << Screen();
   // The reactance changes sign from - to + once near each band.
   std::vector<double> rising;
