@@ -26,6 +26,7 @@ ensure_packages() {
 PROGRAM_PACKAGES=(build-essential cmake pkg-config libncurses-dev libsdl2-dev libchafa-dev
   zlib1g-dev hershey-fonts-data console-setup-linux nec2c libnlopt-cxx-dev)
 # What the tests, the benchmarks and the fuzzing need on top (file: the
-# Debian package test's cpack reads the libraries' types with it).
+# Debian package test's cpack reads the libraries' types with it; ccache:
+# the build compiles through it when it is there).
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xauth libxtst-dev clang man-db
-  libclang-rt-14-dev python3 file)
+  libclang-rt-14-dev python3 file ccache)

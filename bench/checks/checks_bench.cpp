@@ -11,8 +11,8 @@
 #include "segmentation/geometry.h"
 #include "segmentation/geometry_plan.h"
 #include "segmentation/segment.h"
-#include "tests/checks/curtain_model.h"
-#include "tests/segmentation/star_model.h"
+#include "tests/support/curtain_model.h"
+#include "tests/support/star_model.h"
 
 namespace {
 

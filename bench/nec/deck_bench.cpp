@@ -14,7 +14,7 @@
 #include "segmentation/geometry.h"
 #include "segmentation/geometry_plan.h"
 #include "segmentation/segment.h"
-#include "tests/segmentation/star_model.h"
+#include "tests/support/star_model.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "segmentation/count.h"
 #include "segmentation/geometry.h"
 #include "segmentation/segment.h"
-#include "tests/segmentation/star_model.h"
+#include "tests/support/star_model.h"
 
 namespace {
 

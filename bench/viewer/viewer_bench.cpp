@@ -14,14 +14,14 @@
 #include "platform/memory_console.h"
 #include "platform/presenters/terminal_presenter.h"
 #include "platform/presenters/window_presenter.h"
-#include "tests/segmentation/plate_fixtures.h"
-#include "tests/viewer/virtual_display.h"
+#include "tests/support/plate_fixtures.h"
+#include "tests/support/virtual_display.h"
 #include "viewer/projection.h"
 #include "viewer/view_state.h"
 #include "viewer/views.h"
 #include "bench/same_run_reference.h"
 #include "segmentation/geometry.h"
-#include "tests/segmentation/star_model.h"
+#include "tests/support/star_model.h"
 
 namespace {
 

@@ -413,6 +413,8 @@ class NecOutputReader::Lines {
     s.Alpha = F(n[5]);
     s.Beta = F(n[6]);
     s.Radius = F(n[7]);
+    s.Before = Whole(n[8]);
+    s.After = Whole(n[10]);
     s.Tag = Whole(n[11]);
     segmentIndex_[s.Number] = results_.Segments.size();
     results_.Segments.push_back(s);

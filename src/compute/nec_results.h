@@ -19,6 +19,7 @@ struct SegmentGeometry {
   double Length = 0;
   double Alpha = 0, Beta = 0;  // orientation angles, degrees
   double Radius = 0;
+  int Before = 0, After = 0;  // I- and I+: the segments joined at each end, 0 at a free end
 };
 
 // Antenna input parameters of one source.

@@ -12,6 +12,7 @@ namespace {
 
 KeyHelpScope* innermost = nullptr;
 int questionMarkTyped = 0;
+int toCaller = 0;
 bool showing = false;
 
 constexpr int PageRows = ScreenRows - 2;  // the last two rows say how to go back
@@ -157,7 +158,7 @@ void ShowOverPicture(const std::vector<HelpRow>& rows) {
 }
 
 bool OnHelpKey(bool questionMark) {
-  if (showing || !innermost || (questionMark && questionMarkTyped > 0)) return false;
+  if (showing || toCaller > 0 || !innermost || (questionMark && questionMarkTyped > 0)) return false;
   ShowKeyHelp();
   return true;
 }
@@ -179,6 +180,9 @@ QuestionMarkTyped::QuestionMarkTyped(bool typed) : typed_(typed) {
 QuestionMarkTyped::~QuestionMarkTyped() {
   if (typed_) --questionMarkTyped;
 }
+
+HelpKeysToCaller::HelpKeysToCaller() { ++toCaller; }
+HelpKeysToCaller::~HelpKeysToCaller() { --toCaller; }
 
 std::vector<std::string> KeyHelpPage() {
   std::vector<std::string> page;

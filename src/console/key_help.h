@@ -54,6 +54,17 @@ class QuestionMarkTyped {
   bool typed_;
 };
 
+// While alive, F1 and "?" reach the caller as keys: for a screen that polls
+// for keys while it works, and shows its help itself (ShowKeyHelp) so that
+// the reader never waits for a key after the help.
+class HelpKeysToCaller {
+ public:
+  HelpKeysToCaller();
+  ~HelpKeysToCaller();
+  HelpKeysToCaller(const HelpKeysToCaller&) = delete;
+  HelpKeysToCaller& operator=(const HelpKeysToCaller&) = delete;
+};
+
 // The help page of the screens now waiting, as shown (rows of text, at most
 // 23); for tests and for screens that show it by a key of their own.
 std::vector<std::string> KeyHelpPage();

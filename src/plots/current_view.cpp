@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "compute/results_text.h"
+#include "console/key_help.h"
 #include "console/screen.h"
 #include "platform/codepage.h"
 #include "platform/console.h"
@@ -111,20 +112,21 @@ void DrawLegend(const CurrentFrame& frame, const Computation& c) {
   GraphTextFont(TextFont::Bitmap8x8);
   GraphJustify(HorizontalJustify::Left);
   const int x = CurrentLegendLeft, bars = x + 80;
+  const int top = CurrentLegendTop;
   GraphColour(White);
-  GraphText(x, 6, "|I|/max 0");
+  GraphText(x, top, "|I|/max 0");
   for (size_t level = 0; level < CurrentScaleColours.size(); ++level) {
     GraphColour(CurrentScaleColours[level]);
     const int left = bars + static_cast<int>(level) * CurrentLegendBarWidth;
-    FilledBox(left, 6, left + CurrentLegendBarWidth - 2, 13);
+    FilledBox(left, top, left + CurrentLegendBarWidth - 2, top + 7);
   }
   GraphColour(White);
-  GraphText(bars + static_cast<int>(CurrentScaleColours.size()) * CurrentLegendBarWidth + 2, 6, "1");
+  GraphText(bars + static_cast<int>(CurrentScaleColours.size()) * CurrentLegendBarWidth + 2, top, "1");
   GraphColour(FeedMarkColour);
-  GraphText(x, 20, "+ feed");
+  GraphText(x, top + 14, "+ feed");
   GraphColour(LightGrey);
-  GraphText(x + 64, 20, Printed("max %.3E A", frame.Largest));
-  GraphText(x, 32, FormatFrequency(c.FrequencyMHz));
+  GraphText(x + 64, top + 14, Printed("max %.3E A", frame.Largest));
+  GraphText(x, top + 26, FormatFrequency(c.FrequencyMHz));
 }
 
 void DrawKeys() {
@@ -138,15 +140,10 @@ void DrawKeys() {
             "<" + CP(27) + "/" + CP(26) + "/" + CP(24) + "/" + CP(25) +
                 "> / <L/R/U/D> rotates/shifts object left/right/up/down");
   GraphText(56, 14, "<+/-> zoom in/out; <Esc> Finish; <X/Y/Z/x/y/z> Views along axes");
-  GraphText(56, 26, "<P>erspective; colours: current magnitude, feed segments in white");
+  GraphText(56, 26, "<P>erspective; <F>it; <F1> help; colours: current magnitude, feed white");
   GraphViewport(0, 0, GraphMaxX(), GraphMaxY() - ViewBottomMargin);
 }
 
-// Draws the frame into an open scene and the legend over it.
-void Fill(ViewScene& scene, const CurrentFrame& frame, const Computation& c) {
-  DrawSegments(scene, frame);
-  DrawLegend(frame, c);
-}
 
 }  // namespace
 
@@ -165,7 +162,11 @@ bool DrawCurrentView(ViewScene& scene, const NecResults& results, size_t computa
   GraphSetPixelAspect(ScreenAspect);  // the views' proportions
   OpenView(scene, ViewBottomMargin, azimuth, elevation, 0, 0, DistanceOverExtent * frame.Extent, true);
   DrawKeys();
-  Fill(scene, frame, c);
+  DrawSegments(scene, frame);
+  // It opens fitted: the whole model fills the picture.
+  long double distance = 0;
+  FitEntries(scene, 0, LastEntry(scene), distance);
+  DrawLegend(frame, c);
   return true;
 }
 
@@ -178,7 +179,17 @@ PictureOutcome ShowCurrents(const NecResults& results, size_t computation, const
   const ModelViewDirection start;
   if (!DrawCurrentView(*scene, results, computation, start.Azimuth, start.Elevation, outcome)) return outcome;
   const CurrentFrame frame = FrameOf(results, c);
-  long double size = DistanceOverExtent * frame.Extent;
+  long double size = scene->Projection.ViewDistance;
+  static constexpr KeyHelpLine keys[] = {
+      {"Left, Right, Up, Down", "turn the model 5 degrees"},
+      {"L, R, U, D", "shift the model left, right, up, down"},
+      {"+, -", "zoom in, out"},
+      {"F, Home", "fit: the whole model fills the picture, seen from where it is now"},
+      {"X, Y, Z, x, y, z", "look along an axis, from its + side (capitals) or its - side"},
+      {"P", "perspective on or off"},
+      {"Esc", "back to the results"},
+  };
+  KeyHelpScope help("The currents view", keys);
   for (;;) {
     if (GraphDisplayLost()) break;
     int key = GraphReadKey();
@@ -192,6 +203,7 @@ PictureOutcome ShowCurrents(const NecResults& results, size_t computation, const
           case ExtRight: TurnAzimuth(*scene, -RotationStep); break;
           case ExtUp: TurnElevation(*scene, RotationStep); break;
           case ExtDown: TurnElevation(*scene, -RotationStep); break;
+          case ExtHome: FitEntries(*scene, 0, LastEntry(*scene), size); break;
           default: drawn = false; break;
         }
         break;
@@ -202,6 +214,7 @@ PictureOutcome ShowCurrents(const NecResults& results, size_t computation, const
       case '+': ChangeDistance(*scene, -0.2L * size); size *= 0.8L; break;
       case '-': ChangeDistance(*scene, 0.25L * size); size *= 1.25L; break;
       case 'P': TogglePerspective(*scene); break;
+      case 'F': FitEntries(*scene, 0, LastEntry(*scene), size); break;
       case 'X': case 'Y': case 'Z': case 'x': case 'y': case 'z': {
         long double azimuth = 0, elevation = 0;
         AxisViewAngles(static_cast<char>(key), azimuth, elevation);
@@ -209,6 +222,7 @@ PictureOutcome ShowCurrents(const NecResults& results, size_t computation, const
         size = DistanceOverExtent * frame.Extent;
         OpenView(*scene, ViewBottomMargin, azimuth, elevation, 0, 0, size, true);
         DrawSegments(*scene, frame);
+        FitEntries(*scene, 0, LastEntry(*scene), size);
         break;
       }
       case KeyEsc: CloseView(*scene, false); ReportGraphicsTroubles(); return outcome;

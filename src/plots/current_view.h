@@ -17,6 +17,9 @@ struct ViewScene;
 constexpr std::array<int, 8> CurrentScaleColours = {1, 9, 3, 11, 2, 10, 14, 12};
 constexpr int FeedMarkColour = 15;  // white
 constexpr int CurrentLegendLeft = 440;  // the scale at the top right
+// Below the frame's top edge by a terminal cell row and more, so that line
+// art never draws the scale into the edge.
+constexpr int CurrentLegendTop = 26;
 constexpr int CurrentLegendBarWidth = 12;
 
 // The colour of a magnitude as a share of the largest.

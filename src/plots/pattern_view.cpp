@@ -1,5 +1,7 @@
 #include "plots/pattern_view.h"
 
+#include "console/key_help.h"
+
 #include <vector>
 
 #include "compute/results_text.h"
@@ -31,6 +33,13 @@ PolarPlot PlotOf(const NecResults& results, const Computation& c, size_t cut, bo
 PictureOutcome ShowPatternPlots(const NecResults& results, size_t computation,
                                 const std::string& deckName) {
   (void)deckName;
+  static constexpr KeyHelpLine keys[] = {
+      {"PgDn, PgUp, Down, Up", "the next or the previous pattern cut"},
+      {"T", "two cuts together in two colours, or one"},
+      {"L", "rings on the log scale or in linear dB"},
+      {"Esc", "back to the results"},
+  };
+  KeyHelpScope help("The pattern plot", keys);
   PictureOutcome outcome;
   if (computation >= results.Computations.size()) return outcome;
   const Computation& c = results.Computations[computation];

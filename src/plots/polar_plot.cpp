@@ -156,5 +156,5 @@ void DrawPolarPlot(const PolarPlot& plot) {
   }
   DrawRingLabels(plot, outer);
   DrawPictureKeys("<PgUp/PgDn> previous/next cut; <T>wo cuts together or one",
-                  "<L>ogarithmic or linear dB scale; rings in dB below 0 dB; <Esc> Finish");
+                  "<L>og or linear dB scale; rings in dB below 0 dB; <F1> help; <Esc> Finish");
 }

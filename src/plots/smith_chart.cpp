@@ -123,5 +123,5 @@ void DrawSmithChart(const NecResults& sweep, const std::string& deckName, long d
       GraphText(x + 6, y - 4, Printed("%.4f MHz", sweep.Computations[m].FrequencyMHz));
     }
   }
-  DrawPictureKeys("<T>able; <E>xport .s1p; <Esc> back to the sweep plot", "");
+  DrawPictureKeys("<T>able; <E>xport .s1p; <F1> help; <Esc> back to the sweep plot", "");
 }

@@ -182,5 +182,5 @@ void DrawSweepPlot(const NecResults& sweep, const std::string& deckName, long do
     ImpedancePanel(sweep, s);
   }
   // One row of keys: the scales and figures take the others.
-  DrawPictureKeys("<T>able; <S>mith chart; <E>xport .s1p; <Esc> Finish", "");
+  DrawPictureKeys("<T>able; <S>mith chart; <E>xport .s1p; <F1> help; <Esc> Finish", "");
 }

@@ -1,5 +1,6 @@
 #include "plots/sweep_view.h"
 
+#include "console/key_help.h"
 #include "console/screen.h"
 #include "model/store.h"
 #include "platform/console.h"
@@ -11,10 +12,24 @@
 
 namespace {
 
+constexpr KeyHelpLine SweepPlotKeys[] = {
+    {"T", "the table of the numbers of every frequency"},
+    {"S", "the Smith chart of the sweep"},
+    {"E", "export the sweep as a Touchstone .s1p file"},
+    {"Esc", "back to the results"},
+};
+constexpr KeyHelpLine SmithChartKeys[] = {
+    {"T", "the table of the numbers of every frequency"},
+    {"E", "export the sweep as a Touchstone .s1p file"},
+    {"Esc", "back to the sweep plot"},
+};
+
 // A sweep's picture until a key ends it; S is taken only where the Smith
 // chart is offered.
 PictureOutcome ShowSweepPicture(void (*draw)(const NecResults&, const std::string&, long double),
                                 const NecResults& sweep, const std::string& deckName, bool smithKey) {
+  KeyHelpScope help(smithKey ? "The sweep plot" : "The Smith chart",
+                    smithKey ? std::span<const KeyHelpLine>(SweepPlotKeys) : std::span<const KeyHelpLine>(SmithChartKeys));
   PictureOutcome outcome;
   if (!OpenPicture(outcome)) return outcome;
   draw(sweep, deckName, static_cast<long double>(Shell.ReferenceOhms));

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "compute/sweep_run.h"
+#include "console/key_help.h"
 #include "console/screen.h"
 #include "platform/console.h"
 #include "platform/temporary_directory.h"
@@ -36,16 +37,29 @@ void DrawFrame(const std::string& deckName, const DeckSize& size, long long avai
 // `stage` reads on the screen; false when Esc called `cancel`. `running`
 // reads a bounded part of the output at each poll, so keys are seen between
 // the parts whatever the output's size.
+// The help is shown here rather than by the key reader, which would wait for
+// a key after it and hold up the progress.
+void ShowProgressKeys() {
+  static constexpr KeyHelpLine keys[] = {
+      {"Esc", "cancels the computation: nec2c is stopped and nothing is kept"},
+      {"other keys", "beep; the computation goes on"},
+  };
+  KeyHelpScope help("A computation under way", keys);
+  ShowKeyHelp();
+}
+
 bool PollWithProgress(const std::function<bool()>& running, const std::function<void()>& cancel,
                       const std::function<void()>& stage) {
+  const HelpKeysToCaller helpHere;
   const int64_t start = ConDevice()->Hundredths();
   int64_t lastRead = -ReadEveryHundredths;
   while (running()) {
     while (ConKeyPressed()) {
       int key = ConReadKey();
       if (key == 0) {
-        ConReadKey();
-        Beep();
+        if (ConReadKey() == ExtF1) ShowProgressKeys(); else Beep();
+      } else if (key == '?') {
+        ShowProgressKeys();
       } else if (key == KeyEsc) {
         cancel();
         return false;

@@ -5,6 +5,7 @@
 #include "compute/pattern_summary.h"
 #include "compute/reflection.h"
 #include "compute/results_text.h"
+#include "console/key_help.h"
 #include "console/entry.h"
 #include "console/screen.h"
 #include "model/store.h"
@@ -99,13 +100,22 @@ std::vector<Line> PageLines(const NecResults& results, const Computation& c, lon
 
 // The keys of the results screen: those of the pictures there are.
 std::string KeyHelp(bool pages, const ResultsPictures& pictures, bool sweep) {
-  std::string help = pages ? "KEYS: <PgUp/PgDn> frequency; <R>ef" : "KEYS: <R> reference impedance";
+  std::string help = pages ? "KEYS: <PgUp/Dn>; <R>ef" : "KEYS: <R>ef. impedance";
   if (pictures.Pattern) help += "; <P>attern";
   if (pictures.Currents) help += "; <C>urrents";
   if (sweep) help += "; s<W>eep";
-  help += "; <Esc> Quit";
+  help += "; <F1> help; <Esc> Quit";
   return help;
 }
+
+constexpr KeyHelpLine ResultsKeys[] = {
+    {"PgDn, PgUp, Down, Up", "the next or the previous frequency (one page each)"},
+    {"R", "the reference impedance that VSWR and reflection are figured against"},
+    {"P", "the radiation pattern as polar plots"},
+    {"C", "the currents on the wire frame, coloured by magnitude"},
+    {"W", "a frequency sweep of this deck and its VSWR plot"},
+    {"Esc", "back to the menu"},
+};
 
 void DrawPage(const NecResults& results, size_t page, const std::string& deckName,
               const ResultsPictures& pictures, bool sweep, const ResultsNotes& notes) {
@@ -146,6 +156,7 @@ void ShowResultsScreen(const NecResults& results, const std::string& deckName,
                        const ResultsPictures& pictures, const std::string& deckText,
                        const ResultsNotes& notes, const std::string& deckPath) {
   if (results.Computations.empty()) return;
+  KeyHelpScope help("The results screen", ResultsKeys);
   const bool sweep = !deckText.empty();
   size_t page = 0;
   // Shown under the page once: a failed picture, or that nec2c stopped.

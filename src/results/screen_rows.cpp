@@ -45,7 +45,8 @@ void LabelAndValue(int row, const std::string& label, const std::string& value) 
 
 void TextRow(int row, int colour, const std::string& text) { Write(row, colour, Black, text); }
 
-void KeyHelpRow(const std::string& text) { Write(ScreenRows, Yellow, Green, text); }
+// Black on green reads at 6.7 to 1 in the 16-colour palette.
+void KeyHelpRow(const std::string& text) { Write(ScreenRows, Black, Green, text); }
 
 void MessageRow(const std::string& message) {
   Write(ScreenRows - 1, LightMagenta, Black, message.empty() ? "" : "# " + message);

@@ -6,6 +6,7 @@
 #include "compute/results_text.h"
 #include "compute/sweep.h"
 #include "compute/touchstone.h"
+#include "console/key_help.h"
 #include "console/prompts.h"
 #include "platform/files.h"
 #include "console/entry.h"
@@ -58,7 +59,7 @@ void DrawTablePage(const NecResults& sweep, const std::vector<std::string>& tabl
   }
   std::string keys = pages > 1 ? "KEYS: <PgUp/PgDn> previous/next page; " : "KEYS: ";
   if (touchstone) keys += "<E>xport .s1p; ";
-  KeyHelpRow(keys + "<Esc> Quit");
+  KeyHelpRow(keys + "<F1> help; <Esc> Quit");
 }
 
 }  // namespace
@@ -68,6 +69,12 @@ void ShowSweepTable(const NecResults& sweep, const std::string& deckName, const 
   const size_t rows = LastTableRow - FirstTableRow + 1;
   std::vector<std::string> table = SweepTable(sweep, Shell.ReferenceOhms);
   const size_t pages = std::max<size_t>(1, (table.size() + rows - 1) / rows);
+  static constexpr KeyHelpLine keys[] = {
+      {"PgDn, PgUp, Down, Up", "the next or the previous page of frequencies"},
+      {"E", "export the sweep as a Touchstone .s1p file beside the deck (when the table offers it)"},
+      {"Esc", "back"},
+  };
+  KeyHelpScope help("The sweep table", keys);
   size_t page = 0;
   std::string news = message;
   for (;;) {

@@ -8,10 +8,10 @@
 
 #include "checks/checks.h"
 #include "segmentation/geometry_plan.h"
-#include "tests/checks/check_models.h"
-#include "tests/checks/curtain_model.h"
-#include "tests/nec/test_models.h"
-#include "tests/segmentation/star_model.h"
+#include "tests/support/check_models.h"
+#include "tests/support/curtain_model.h"
+#include "tests/support/test_models.h"
+#include "tests/support/star_model.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "checks/checks.h"
 #include "segmentation/geometry_plan.h"
-#include "tests/checks/check_models.h"
-#include "tests/nec/test_models.h"
+#include "tests/support/check_models.h"
+#include "tests/support/test_models.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "commands/commands.h"
 #include "commands/too_many.h"
 #include "model/store.h"
-#include "tests/model/numbered_elements.h"
+#include "tests/support/numbered_elements.h"
 #include "tests/support/console_fixture.h"
 
 namespace {

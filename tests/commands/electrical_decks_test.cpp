@@ -12,7 +12,7 @@
 #include "compute/results_text.h"
 #include "model/store.h"
 #include "nec/pattern_deck.h"
-#include "tests/commands/model_builders.h"
+#include "tests/support/model_builders.h"
 #include "tests/support/console_fixture.h"
 
 namespace {

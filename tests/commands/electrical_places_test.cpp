@@ -11,8 +11,8 @@
 #include "model/store.h"
 #include "modelfiles/model_file_paths.h"
 #include "modelfiles/model_files.h"
-#include "tests/commands/model_builders.h"
-#include "tests/modelfiles/model_directory_fixture.h"
+#include "tests/support/model_builders.h"
+#include "tests/support/model_directory_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "model/store.h"
-#include "tests/commands/model_builders.h"
+#include "tests/support/model_builders.h"
 #include "tests/support/console_fixture.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "model/store.h"
 #include "platform/memory_console.h"
 #include "platform/text_screen.h"
-#include "tests/modelfiles/record_bytes.h"
-#include "tests/commands/model_builders.h"
+#include "tests/support/record_bytes.h"
+#include "tests/support/model_builders.h"
 #include "tests/support/console_fixture.h"
 #include "tests/support/shot_console.h"
 

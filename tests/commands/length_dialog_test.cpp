@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "segmentation/segment.h"
-#include "tests/segmentation/plate_fixtures.h"
+#include "tests/support/plate_fixtures.h"
 #include "tests/support/console_fixture.h"
 
 namespace {

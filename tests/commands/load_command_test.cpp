@@ -5,8 +5,8 @@
 #include "commands/menu_commands.h"
 #include "model/store.h"
 #include "platform/files.h"
-#include "tests/modelfiles/model_directory_fixture.h"
-#include "tests/modelfiles/record_bytes.h"
+#include "tests/support/model_directory_fixture.h"
+#include "tests/support/record_bytes.h"
 #include "tests/support/console_fixture.h"
 
 namespace {

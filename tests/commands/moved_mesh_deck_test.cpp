@@ -13,7 +13,7 @@
 #include "nec/geometry_cards.h"
 #include "segmentation/geometry.h"
 #include "segmentation/geometry_plan.h"
-#include "tests/commands/model_builders.h"
+#include "tests/support/model_builders.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "commands/rigid_transforms.h"
 #include "model/store.h"
 #include "segmentation/geometry.h"
-#include "tests/commands/model_builders.h"
+#include "tests/support/model_builders.h"
 
 namespace {
 

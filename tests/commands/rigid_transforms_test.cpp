@@ -10,7 +10,7 @@
 #include "model/store.h"
 #include "segmentation/geometry.h"
 #include "segmentation/segment.h"
-#include "tests/commands/model_builders.h"
+#include "tests/support/model_builders.h"
 
 namespace {
 

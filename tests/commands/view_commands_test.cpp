@@ -6,7 +6,7 @@
 #include "model/store.h"
 #include "platform/graphics.h"
 #include "tests/support/console_fixture.h"
-#include "tests/viewer/wire_model.h"
+#include "tests/support/wire_model.h"
 #include "viewer/graphics_start.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "compute/nec_run.h"
 #include "compute/reflection.h"
 #include "compute/results_text.h"
-#include "tests/compute/named_decks.h"
+#include "tests/support/named_decks.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "platform/processes.h"
 #include "platform/program_substitute.h"
 #include "platform/scripted_processes.h"
-#include "tests/compute/same_results.h"
+#include "tests/support/same_results.h"
 
 namespace {
 

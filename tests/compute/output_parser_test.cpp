@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
-#include "tests/compute/same_results.h"
+#include "tests/support/same_results.h"
 
 namespace {
 

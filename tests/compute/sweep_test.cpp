@@ -11,7 +11,7 @@
 #include "platform/processes.h"
 #include "platform/program_substitute.h"
 #include "platform/temporary_directory.h"
-#include "tests/compute/same_results.h"
+#include "tests/support/same_results.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/store.h"
-#include "tests/model/numbered_elements.h"
+#include "tests/support/numbered_elements.h"
 #include "tests/support/console_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <random>
 
 #include "modelfiles/element_record.h"
-#include "tests/modelfiles/record_bytes.h"
+#include "tests/support/record_bytes.h"
 
 namespace {
 

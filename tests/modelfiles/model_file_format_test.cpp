@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "modelfiles/model_file_format.h"
-#include "tests/modelfiles/record_bytes.h"
+#include "tests/support/record_bytes.h"
 
 namespace {
 

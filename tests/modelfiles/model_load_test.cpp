@@ -13,8 +13,8 @@
 #include "modelfiles/model_files.h"
 #include "platform/files.h"
 #include "tests/modelfiles/blocked_write.h"
-#include "tests/modelfiles/model_directory_fixture.h"
-#include "tests/modelfiles/record_bytes.h"
+#include "tests/support/model_directory_fixture.h"
+#include "tests/support/record_bytes.h"
 #include "tests/support/console_fixture.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "modelfiles/model_files.h"
 #include "platform/files.h"
 #include "tests/modelfiles/blocked_write.h"
-#include "tests/modelfiles/record_bytes.h"
+#include "tests/support/record_bytes.h"
 #include "tests/support/console_fixture.h"
 
 namespace {

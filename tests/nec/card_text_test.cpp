@@ -10,7 +10,7 @@
 #include "segmentation/count.h"
 #include "segmentation/geometry.h"
 #include "segmentation/geometry_plan.h"
-#include "tests/nec/test_models.h"
+#include "tests/support/test_models.h"
 #include "tests/support/console_fixture.h"
 
 namespace {

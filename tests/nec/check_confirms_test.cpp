@@ -13,8 +13,8 @@
 #include "nec/geometry_cards.h"
 #include "segmentation/geometry.h"
 #include "segmentation/geometry_plan.h"
-#include "tests/checks/check_models.h"
-#include "tests/nec/test_models.h"
+#include "tests/support/check_models.h"
+#include "tests/support/test_models.h"
 #include "tests/support/console_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "nec/control_statements.h"
 #include "segmentation/count.h"
 #include "segmentation/geometry_plan.h"
-#include "tests/nec/test_models.h"
+#include "tests/support/test_models.h"
 #include "tests/support/console_fixture.h"
 
 namespace {

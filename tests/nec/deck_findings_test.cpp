@@ -5,8 +5,8 @@
 #include "nec/create_nec_file.h"
 #include "nec/findings_report.h"
 #include "platform/files.h"
-#include "tests/nec/paced_console.h"
-#include "tests/nec/test_models.h"
+#include "tests/support/paced_console.h"
+#include "tests/support/test_models.h"
 #include "tests/support/console_fixture.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "nec/geometry_cards.h"
 #include "segmentation/geometry.h"
 #include "segmentation/geometry_plan.h"
-#include "tests/nec/test_models.h"
-#include "tests/segmentation/star_model.h"
+#include "tests/support/test_models.h"
+#include "tests/support/star_model.h"
 
 namespace {
 

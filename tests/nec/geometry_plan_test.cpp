@@ -18,8 +18,8 @@
 #include "platform/files.h"
 #include "segmentation/geometry_plan.h"
 #include "segmentation/segment.h"
-#include "tests/checks/check_models.h"
-#include "tests/nec/test_models.h"
+#include "tests/support/check_models.h"
+#include "tests/support/test_models.h"
 #include "tests/support/console_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "nec/segment_total_report.h"
-#include "tests/segmentation/plate_fixtures.h"
+#include "tests/support/plate_fixtures.h"
 #include "tests/support/console_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "nec/excitation_selection.h"
 #include "platform/codepage.h"
 #include "segmentation/geometry_plan.h"
-#include "tests/nec/test_models.h"
+#include "tests/support/test_models.h"
 #include "tests/support/console_fixture.h"
 
 namespace {

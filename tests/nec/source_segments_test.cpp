@@ -5,7 +5,7 @@
 #include "segmentation/geometry_plan.h"
 #include "segmentation/count.h"
 #include "segmentation/geometry.h"
-#include "tests/nec/test_models.h"
+#include "tests/support/test_models.h"
 #include "tests/support/console_fixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/files.h"
 #include "segmentation/geometry.h"
 #include "segmentation/geometry_plan.h"
-#include "tests/nec/test_models.h"
+#include "tests/support/test_models.h"
 #include "tests/support/console_fixture.h"
 
 namespace {
@@ -170,9 +170,9 @@ TEST_F(TaperedWireTest, ShownCentresAreWhereNecPlacesTheSegments) {
       const EngineSegment* nec = FindEngineSegment(segments, at.Tag, at.Segment);
       ASSERT_NE(nec, nullptr) << c.Name << " segment " << s;
       const std::string where = std::string(c.Name) + ", segment " + std::to_string(s) + ": " + row;
-      EXPECT_NEAR(std::stof(row.substr(20, 9)), nec->Centre.x, 1.5e-4) << where;
-      EXPECT_NEAR(std::stof(row.substr(30, 9)), nec->Centre.y, 1.5e-4) << where;
-      EXPECT_NEAR(std::stof(row.substr(40, 9)), nec->Centre.z, 1.5e-4) << where;
+      EXPECT_NEAR(std::stof(row.substr(20, 9)), nec->X, 1.5e-4) << where;
+      EXPECT_NEAR(std::stof(row.substr(30, 9)), nec->Y, 1.5e-4) << where;
+      EXPECT_NEAR(std::stof(row.substr(40, 9)), nec->Z, 1.5e-4) << where;
       EXPECT_NEAR(std::stof(row.substr(63, 9)), nec->Length, 1.5e-4) << where;
     }
   }

@@ -3,38 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "necimport/deck_model.h"
 #include "necimport/deck_reader.h"
 #include "platform/files.h"
-#include "tests/nec/test_models.h"
+#include "tests/support/test_models.h"
 #include "tests/support/console_fixture.h"
 
 namespace {
-
-struct EngineSegment {
-  DeckPoint Centre;
-  long Tag = 0;
-};
-
-// Every row of nec2c's segmentation data: the centre and the tag.
-std::vector<EngineSegment> EngineSegments(const std::string& output) {
-  std::vector<EngineSegment> segments;
-  const size_t at = output.find("SEGMENTATION DATA");
-  if (at == std::string::npos) return segments;
-  const std::string rest = output.substr(at);
-  const std::regex row(
-      "\\n *[0-9]+ +(-?[0-9.]+) +(-?[0-9.]+) +(-?[0-9.]+) +[0-9.]+ +-?[0-9.]+ +-?[0-9.]+ +[0-9.]+ "
-      "+-?[0-9]+ +[0-9]+ +-?[0-9]+ +(-?[0-9]+)");
-  for (std::sregex_iterator i(rest.begin(), rest.end(), row), end; i != end; ++i) {
-    segments.push_back({{std::stold((*i)[1]), std::stold((*i)[2]), std::stold((*i)[3])},
-                        std::stol((*i)[4])});
-  }
-  return segments;
-}
 
 long double DistanceToWire(const DeckPoint& p, const DeckWire& w) {
   const long double dx = w.End.X - w.Start.X, dy = w.End.Y - w.Start.Y, dz = w.End.Z - w.Start.Z;
@@ -110,7 +88,7 @@ TEST_F(DeckReaderTest, WiresPassThroughTheSegmentCentresOfNec2c) {
     for (int w = 0; w < deck.WireCount; ++w) {
       for (int k = 0; k < deck.Wires[w].Segments; ++k, ++s) {
         EXPECT_EQ(engine[s].Tag, deck.Wires[w].Tag) << "segment " << s + 1;
-        EXPECT_LT(DistanceToWire(engine[s].Centre, deck.Wires[w]), 1e-4L) << "segment " << s + 1;
+        EXPECT_LT(DistanceToWire({engine[s].X, engine[s].Y, engine[s].Z}, deck.Wires[w]), 1e-4L) << "segment " << s + 1;
       }
     }
   }

@@ -12,7 +12,7 @@
 #include "segmentation/count.h"
 #include "segmentation/geometry_plan.h"
 #include "segmentation/segment.h"
-#include "tests/nec/test_models.h"
+#include "tests/support/test_models.h"
 #include "tests/support/console_fixture.h"
 
 namespace {

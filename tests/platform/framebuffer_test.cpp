@@ -12,8 +12,8 @@
 #include "platform/graphics.h"
 #include "platform/graphics_settings.h"
 #include "tests/support/console_fixture.h"
-#include "tests/viewer/framebuffer_probe.h"
-#include "tests/viewer/png_probe.h"
+#include "tests/support/framebuffer_probe.h"
+#include "tests/support/png_probe.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "tests/platform/server_keyboard.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/shell_commands.h"
-#include "tests/viewer/virtual_display.h"
+#include "tests/support/virtual_display.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/graphics.h"
 #include "plots/current_view.h"
 #include "tests/support/console_fixture.h"
-#include "tests/viewer/framebuffer_probe.h"
+#include "tests/support/framebuffer_probe.h"
 #include "viewer/projection.h"
 
 namespace {
@@ -69,7 +69,7 @@ TEST_F(CurrentViewTest, TheReddestSegmentOfACentreFedDipoleIsItsFeedSegment) {
   EXPECT_EQ((feed.Top + feed.Bottom) / 2, CentreY);
   // The legend: a bar of every colour of the scale, in one row.
   for (int colour : CurrentScaleColours) {
-    EXPECT_EQ(FindColour(frame, colour, CurrentLegendLeft, 1, GraphicsWidth - 2, 16).Count,
+    EXPECT_EQ(FindColour(frame, colour, CurrentLegendLeft, CurrentLegendTop, GraphicsWidth - 2, CurrentLegendTop + 7).Count,
               (CurrentLegendBarWidth - 1) * 8) << colour;
   }
   CloseView(*scene, false);

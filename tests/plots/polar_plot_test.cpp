@@ -10,7 +10,7 @@
 #include "platform/graphics.h"
 #include "plots/polar_plot.h"
 #include "tests/support/console_fixture.h"
-#include "tests/viewer/framebuffer_probe.h"
+#include "tests/support/framebuffer_probe.h"
 #include "viewer/graphics_start.h"
 
 namespace {

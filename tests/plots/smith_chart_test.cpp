@@ -12,8 +12,8 @@
 #include "platform/graphics_settings.h"
 #include "plots/smith_chart.h"
 #include "tests/support/console_fixture.h"
-#include "tests/viewer/framebuffer_probe.h"
-#include "tests/viewer/png_probe.h"
+#include "tests/support/framebuffer_probe.h"
+#include "tests/support/png_probe.h"
 #include "viewer/graphics_start.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "platform/graphics_settings.h"
 #include "plots/sweep_plot.h"
 #include "tests/support/console_fixture.h"
-#include "tests/viewer/framebuffer_probe.h"
-#include "tests/viewer/png_probe.h"
+#include "tests/support/framebuffer_probe.h"
+#include "tests/support/png_probe.h"
 #include "viewer/graphics_start.h"
 
 namespace {

@@ -443,7 +443,7 @@ TEST(RealTerminal, ThePicturesOfTheResultsKeepTheirTextsAndKeysInASmallTerminal)
   };
   ASSERT_TRUE(back()) << session.Screen();
   session.Keys("c");
-  ASSERT_TRUE(shows({"|I|/max 0", "+ feed", "<P>erspective; colours: current magnitude"})) << session.Screen();
+  ASSERT_TRUE(shows({"|I|/max 0", "+ feed", "<P>erspective; <F>it; <F1> help; colours: current magnitude"})) << session.Screen();
   ASSERT_TRUE(back()) << session.Screen();
   // Start, stop, steps, and no gain and F/B at each step.
   session.Keys("w Enter Enter Enter Enter");
@@ -452,7 +452,7 @@ TEST(RealTerminal, ThePicturesOfTheResultsKeepTheirTextsAndKeysInASmallTerminal)
                      "\nlowest VSWR 1.439 at 29.0000 MHz\nVSWR <= 2: 28.2259 to 29.7501 MHz, 1.5241 MHz wide\n",
                      "\nVSWR 1 (foot) to 9 (head), dotted every 2 from 2, 2 green\n",
                      "\nR ohms X ohms -152 (foot) to 147 (head), dotted every 100, 0 light\n",
-                     "\nKEYS:  <T>able; <S>mith chart; <E>xport .s1p; <Esc> Finish\n"}))
+                     "\nKEYS:  <T>able; <S>mith chart; <E>xport .s1p; <F1> help; <Esc> Finish\n"}))
       << session.Screen();
   session.Keys("t");
   ASSERT_TRUE(shows({"NEC sweep: dipole.nec", "Lowest VSWR 1.439 at 29.000 MHz"})) << session.Screen();

@@ -17,9 +17,9 @@
 
 #include "tests/support/console_fixture.h"
 #include "tests/support/shell_commands.h"
-#include "tests/viewer/framebuffer_probe.h"
-#include "tests/viewer/png_probe.h"
-#include "tests/viewer/virtual_display.h"
+#include "tests/support/framebuffer_probe.h"
+#include "tests/support/png_probe.h"
+#include "tests/support/virtual_display.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "compute/reflection.h"
 #include "compute/results_text.h"
 #include "results/compute_screens.h"
-#include "tests/compute/named_decks.h"
+#include "tests/support/named_decks.h"
 #include "tests/support/console_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "segmentation/geometry.h"
 #include "segmentation/segment.h"
-#include "tests/segmentation/plate_fixtures.h"
+#include "tests/support/plate_fixtures.h"
 #include "tests/support/console_fixture.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include "segmentation/count.h"
 #include "segmentation/geometry.h"
-#include "tests/segmentation/plate_fixtures.h"
-#include "tests/segmentation/star_model.h"
+#include "tests/support/plate_fixtures.h"
+#include "tests/support/star_model.h"
 
 namespace {
 

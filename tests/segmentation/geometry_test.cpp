@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "tests/segmentation/plate_fixtures.h"
+#include "tests/support/plate_fixtures.h"
 
 namespace {
 

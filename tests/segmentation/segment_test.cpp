@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "segmentation/geometry.h"
-#include "tests/segmentation/plate_fixtures.h"
+#include "tests/support/plate_fixtures.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "segmentation/count.h"
 #include "segmentation/geometry.h"
-#include "tests/segmentation/star_model.h"
+#include "tests/support/star_model.h"
 
 namespace {
 

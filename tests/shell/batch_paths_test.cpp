@@ -15,9 +15,9 @@
 #include "platform/graphics_settings.h"
 #include "shell/command_line.h"
 #include "shell/program.h"
-#include "tests/nec/paced_console.h"
-#include "tests/nec/test_models.h"
-#include "tests/shell/program_script.h"
+#include "tests/support/paced_console.h"
+#include "tests/support/test_models.h"
+#include "tests/support/program_script.h"
 #include "tests/shell/saved_model.h"
 #include "tests/support/console_fixture.h"
 

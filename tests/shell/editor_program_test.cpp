@@ -12,8 +12,8 @@
 #include "platform/graphics_memory_presenter.h"
 #include "segmentation/segment.h"
 #include "shell/program.h"
-#include "tests/segmentation/plate_fixtures.h"
-#include "tests/shell/program_script.h"
+#include "tests/support/plate_fixtures.h"
+#include "tests/support/program_script.h"
 #include "tests/support/console_fixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "modelfiles/model_file_paths.h"
 #include "platform/files.h"
 #include "shell/command_line.h"
-#include "tests/commands/model_builders.h"
+#include "tests/support/model_builders.h"
 #include "tests/support/console_fixture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "model/store.h"
 #include "platform/files.h"
 #include "shell/program.h"
-#include "tests/modelfiles/record_bytes.h"
-#include "tests/shell/program_script.h"
+#include "tests/support/record_bytes.h"
+#include "tests/support/program_script.h"
 #include "tests/support/console_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "segmentation/geometry.h"
 #include "shell/main_menu.h"
 #include "tests/shell/menu_fixture.h"
-#include "tests/commands/model_builders.h"
+#include "tests/support/model_builders.h"
 
 namespace {
 

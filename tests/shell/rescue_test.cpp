@@ -7,7 +7,7 @@
 #include "platform/files.h"
 #include "shell/program.h"
 #include "shell/rescue.h"
-#include "tests/shell/program_script.h"
+#include "tests/support/program_script.h"
 #include "tests/support/console_fixture.h"
 #include "tests/support/scoped_variable.h"
 

@@ -9,7 +9,7 @@
 #include "platform/codepage.h"
 #include "shell/program.h"
 #include "tests/shell/menu_fixture.h"
-#include "tests/commands/model_builders.h"
+#include "tests/support/model_builders.h"
 
 namespace {
 

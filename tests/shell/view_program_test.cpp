@@ -6,7 +6,7 @@
 #include "platform/graphics.h"
 #include "shell/program.h"
 #include "tests/support/console_fixture.h"
-#include "tests/viewer/framebuffer_probe.h"
+#include "tests/support/framebuffer_probe.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "model/store.h"
 #include "shell/program.h"
-#include "tests/shell/program_script.h"
+#include "tests/support/program_script.h"
 #include "tests/support/console_fixture.h"
-#include "tests/commands/model_builders.h"
+#include "tests/support/model_builders.h"
 
 namespace {
 

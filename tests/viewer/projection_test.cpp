@@ -6,7 +6,7 @@
 
 #include "platform/graphics.h"
 #include "tests/support/console_fixture.h"
-#include "tests/viewer/framebuffer_probe.h"
+#include "tests/support/framebuffer_probe.h"
 #include "viewer/graphics_start.h"
 #include "viewer/projection.h"
 

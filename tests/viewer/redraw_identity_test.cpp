@@ -8,7 +8,7 @@
 #include <random>
 
 #include "platform/graphics.h"
-#include "tests/segmentation/star_model.h"
+#include "tests/support/star_model.h"
 #include "tests/support/console_fixture.h"
 #include "viewer/projection.h"
 #include "viewer/view_state.h"

@@ -14,9 +14,9 @@
 #include "platform/graphics.h"
 #include "platform/presenters/terminal_picture.h"
 #include "platform/presenters/terminal_presenter.h"
-#include "tests/segmentation/plate_fixtures.h"
+#include "tests/support/plate_fixtures.h"
 #include "tests/support/console_fixture.h"
-#include "tests/viewer/wire_model.h"
+#include "tests/support/wire_model.h"
 #include "viewer/view_state.h"
 #include "viewer/views.h"
 

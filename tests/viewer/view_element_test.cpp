@@ -5,8 +5,8 @@
 
 #include "platform/graphics.h"
 #include "tests/support/console_fixture.h"
-#include "tests/viewer/framebuffer_probe.h"
-#include "tests/viewer/wire_model.h"
+#include "tests/support/framebuffer_probe.h"
+#include "tests/support/wire_model.h"
 #include "viewer/graphics_start.h"
 #include "viewer/projection.h"
 #include "viewer/view_random.h"

@@ -9,8 +9,8 @@
 
 #include "platform/graphics.h"
 #include "segmentation/geometry.h"
-#include "tests/segmentation/plate_fixtures.h"
-#include "tests/segmentation/star_model.h"
+#include "tests/support/plate_fixtures.h"
+#include "tests/support/star_model.h"
 #include "tests/support/console_fixture.h"
 #include "viewer/projection.h"
 #include "viewer/view_state.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numeric>
 
 #include "platform/text_screen.h"
 
@@ -47,13 +48,17 @@ PictureGeometry FitPicture(FrameRegion source, int columns, int rows, long doubl
   return g;
 }
 
-FrameRegion PictureRows(const Framebuffer& picture, int textTop, int textBottom) {
+FrameRegion PictureRows(const Framebuffer& picture, int textTop, int textBottom, int keptTop, int keptBottom) {
   int top = 0, bottom = GraphicsHeight - 1;
   if (textTop < 0) return FrameRegion();
   int firstLit = 0, lastLit = GraphicsHeight - 1;
   while (firstLit < GraphicsHeight && !RowLit(picture, firstLit)) ++firstLit;
+  while (lastLit >= 0 && !RowLit(picture, lastLit)) --lastLit;
+  if (keptTop >= 0) {
+    firstLit = std::min(firstLit, keptTop);
+    lastLit = std::max(lastLit, keptBottom);
+  }
   if (firstLit == GraphicsHeight) return FrameRegion();
-  while (!RowLit(picture, lastLit)) --lastLit;
   if (textTop < firstLit) top = firstLit;
   if (textBottom > lastLit) bottom = lastLit;
   return FrameRegion{0, top, GraphicsWidth, bottom - top + 1};
@@ -111,6 +116,36 @@ std::vector<bool> PictureRowsLit(const Framebuffer& frame, const std::vector<Dra
   return lit;
 }
 
+// A row of text cells knows the columns its texts' letters take; a text
+// may fill the spaces of another.
+struct Row {
+  int Top;
+  std::vector<bool> Taken;
+  // With `gap`, the cells just before and after the text must be free as
+  // well, so that two texts never run into one word.
+  bool Free(int column, const std::u32string& text, bool gap = false) const {
+    for (size_t i = 0; i < text.size(); ++i)
+      if (text[i] != U' ' && Taken[static_cast<size_t>(column) + i]) return false;
+    if (!gap || text.empty()) return true;
+    const int before = column - 1, after = column + static_cast<int>(text.size());
+    return (before < 0 || !Taken[static_cast<size_t>(before)]) &&
+           (after >= static_cast<int>(Taken.size()) || !Taken[static_cast<size_t>(after)]);
+  }
+  // The free place nearest to `column` (nearer to the left on a tie), at
+  // most `reach` columns away; -1 when there is none.
+  int NearestFree(int column, const std::u32string& text, bool gap = false, int reach = ScreenColumns * 4) const {
+    const int last = static_cast<int>(Taken.size()) - static_cast<int>(text.size());
+    for (int offset = 0; offset <= last && offset <= reach; ++offset)
+      for (int at : {column - offset, column + offset})
+        if (at >= 0 && at <= last && Free(at, text, gap)) return at;
+    return -1;
+  }
+  void Take(int column, const std::u32string& text) {
+    for (size_t i = 0; i < text.size(); ++i)
+      if (text[i] != U' ') Taken[static_cast<size_t>(column) + i] = true;
+  }
+};
+
 }  // namespace
 
 bool OnlyTexts(const Framebuffer& frame, const std::vector<DrawnText>& texts) {
@@ -126,6 +161,18 @@ std::vector<bool> TextsNamingThePicture(const Framebuffer& frame, const std::vec
     naming[i] = text.Centred;
     for (int y = std::max(0, text.Top); y < std::min(GraphicsHeight, text.Top + text.Height) && !naming[i]; ++y)
       naming[i] = lit[static_cast<size_t>(y)];
+  }
+  // A line of texts goes together: "MHz" beside the frequencies it names.
+  std::vector<size_t> order(texts.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return texts[a].Top < texts[b].Top; });
+  for (size_t first = 0; first < order.size();) {
+    size_t end = first;
+    bool any = false;
+    for (; end < order.size() && texts[order[end]].Top - texts[order[first]].Top < 8; ++end)
+      any = any || naming[order[end]];
+    for (size_t i = first; i < end; ++i) naming[order[i]] = any;
+    first = end;
   }
   return naming;
 }
@@ -145,30 +192,6 @@ std::vector<PlacedText> PlaceTexts(const std::vector<DrawnText>& texts, const st
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
     return texts[a].Top != texts[b].Top ? texts[a].Top < texts[b].Top : texts[a].Left < texts[b].Left;
   });
-  // A row knows the columns its texts' letters take; a text may fill the
-  // spaces of another.
-  struct Row {
-    int Top;
-    std::vector<bool> Taken;
-    bool Free(int column, const std::u32string& text) const {
-      for (size_t i = 0; i < text.size(); ++i)
-        if (text[i] != U' ' && Taken[static_cast<size_t>(column) + i]) return false;
-      return true;
-    }
-    // The free place nearest to `column` (nearer to the left on a tie);
-    // -1 when the text fits nowhere on the row.
-    int NearestFree(int column, const std::u32string& text) const {
-      const int last = static_cast<int>(Taken.size()) - static_cast<int>(text.size());
-      for (int offset = 0; offset <= last; ++offset)
-        for (int at : {column - offset, column + offset})
-          if (at >= 0 && at <= last && Free(at, text)) return at;
-      return -1;
-    }
-    void Take(int column, const std::u32string& text) {
-      for (size_t i = 0; i < text.size(); ++i)
-        if (text[i] != U' ') Taken[static_cast<size_t>(column) + i] = true;
-    }
-  };
   std::vector<Row> rows;
   std::vector<PlacedText> placed;
   const int gridLeft = std::max(0, (columns - FontColumns) / 2);
@@ -209,5 +232,46 @@ std::vector<PlacedText> PlaceTexts(const std::vector<DrawnText>& texts, const st
     placed.push_back(PlacedText{index, column, row});
   }
   rowsUsed = static_cast<int>(rows.size());
+  return placed;
+}
+
+std::vector<PlacedText> PlaceInPicture(const std::vector<DrawnText>& texts, const std::vector<size_t>& chosen,
+                                       const PictureGeometry& g, int columns) {
+  std::vector<size_t> order = chosen;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return texts[a].Top != texts[b].Top ? texts[a].Top < texts[b].Top : texts[a].Left < texts[b].Left;
+  });
+  std::vector<Row> rows(static_cast<size_t>(std::max(g.Rows, 1)), Row{0, std::vector<bool>(static_cast<size_t>(columns), false)});
+  std::vector<PlacedText> placed;
+  const FrameRegion& s = g.Source;
+  for (size_t index : order) {
+    const DrawnText& text = texts[index];
+    std::u32string letters = DecodeUtf8(text.Utf8);
+    if (static_cast<int>(letters.size()) > columns) letters.resize(static_cast<size_t>(columns));
+    const int length = static_cast<int>(letters.size());
+    const int middle = std::clamp(text.Top + text.Height / 2 - s.Top, 0, s.Height - 1);
+    const int row = std::clamp(middle * g.DotsHigh / s.Height / DotsDownCell, 0, g.Rows - 1);
+    int column = PictureColumn(g, text.AnchorX) - (text.Centred ? (length - 1) / 2 : 0);
+    column = std::max(0, std::min(column, columns - length));
+    // Where its own row is taken there, a row next to it that is free at
+    // the text's column serves better than a place far aside.
+    int at = -1, shownRow = row;
+    for (int step = 0; step <= 2 && at < 0 && length > 0; ++step)
+      for (int r : {row + step, row - step})
+        if (at < 0 && r >= 0 && r < g.Rows) {
+          at = rows[static_cast<size_t>(r)].NearestFree(column, letters, true, 1);
+          shownRow = r;
+        }
+    if (length > 0 && at < 0) {
+      at = rows[static_cast<size_t>(row)].NearestFree(column, letters, true);
+      shownRow = row;
+    }
+    if (length > 0) {
+      if (at < 0) continue;
+      column = at;
+      rows[static_cast<size_t>(shownRow)].Take(column, letters);
+    }
+    placed.push_back(PlacedText{index, column, g.Row + shownRow});
+  }
   return placed;
 }

@@ -39,7 +39,10 @@ PictureGeometry FitPicture(FrameRegion source, int columns, int rows, long doubl
 // at the top and the bottom that held only texts now written as text
 // (their rows `textTop` to `textBottom`; -1 for none) and are blank in
 // `picture`.
-FrameRegion PictureRows(const Framebuffer& picture, int textTop, int textBottom);
+// Rows `keptTop` to `keptBottom` (-1: none) belong to the picture in any
+// case: texts shown within it.
+FrameRegion PictureRows(const Framebuffer& picture, int textTop, int textBottom, int keptTop = -1,
+                        int keptBottom = -1);
 
 // The picture in braille dots into `grid` at the geometry's place: a dot is
 // lit when any pixel it covers is, so no lit pixel row or column and no
@@ -75,3 +78,10 @@ std::vector<PlacedText> PlaceTexts(const std::vector<DrawnText>& texts, const st
 std::vector<bool> TextsNamingThePicture(const Framebuffer& frame, const std::vector<DrawnText>& texts);
 // True when every lit pixel of the frame belongs to one of its texts.
 bool OnlyTexts(const Framebuffer& frame, const std::vector<DrawnText>& texts);
+
+// Places the texts `chosen`, which name parts of the line-art picture laid
+// out as `geometry`, over the picture itself: each on the cell row its
+// middle was drawn on and in the column of its anchor (see PlaceTexts),
+// moved aside when it meets another; Column and Row are the terminal's.
+std::vector<PlacedText> PlaceInPicture(const std::vector<DrawnText>& texts, const std::vector<size_t>& chosen,
+                                       const PictureGeometry& geometry, int columns);

@@ -209,39 +209,51 @@ std::string TerminalPresenter::Render(const Framebuffer& frame, const std::vecto
   long double cellAspect = static_cast<long double>(cellHeight_) / cellWidth_;
   std::vector<size_t> asText(texts.size());
   std::iota(asText.begin(), asText.end(), 0);
-  std::vector<PlacedText> placed;
+  std::vector<PlacedText> placed, inPicture;
   int textRows = 0;
   // A page of text alone (a help page) may take every row.
   const bool onlyTexts = OnlyTexts(frame, texts);
   const int maxTextRows = onlyTexts ? rows : rows / 3;
+  // In line art, texts that name parts of the picture (ring and axis
+  // labels, a scale beside its bars) are written over the picture where
+  // they were drawn; the others go to rows below it.
+  const std::vector<bool> naming = TextsNamingThePicture(frame, texts);
+  const bool overPicture = kind_ == TerminalGraphics::LineArt && !onlyTexts;
+  std::vector<size_t> below, within;
   for (int pass = 0; pass < 2; ++pass) {
-    placed = PlaceTexts(texts, asText, columns, maxTextRows, textRows);
+    below.clear();
+    within.clear();
+    for (size_t index : asText) (overPicture && naming[index] ? within : below).push_back(index);
+    placed = PlaceTexts(texts, below, columns, maxTextRows, textRows);
     std::memcpy(picture_->Pixels, frame.Pixels, sizeof frame.Pixels);
-    int textTop = -1, textBottom = -1;
-    for (const PlacedText& p : placed) {
-      const std::vector<uint32_t>& pixels = texts[p.Index].Pixels;
+    int textTop = -1, textBottom = -1, keptTop = -1, keptBottom = -1;
+    auto takeOut = [&](size_t index, int& top, int& bottom) {
+      const std::vector<uint32_t>& pixels = texts[index].Pixels;
       for (uint32_t pixel : pixels) picture_->Pixels[pixel / GraphicsWidth][pixel % GraphicsWidth] = 0;
       int first = static_cast<int>(pixels.front() / GraphicsWidth), last = static_cast<int>(pixels.back() / GraphicsWidth);
-      textTop = textTop < 0 ? first : std::min(textTop, first);
-      textBottom = std::max(textBottom, last);
-    }
-    geometry_ = FitPicture(PictureRows(*picture_, textTop, textBottom), columns, rows - textRows,
-                           GraphPixelAspect(), cellAspect, kind_ == TerminalGraphics::LineArt);
+      top = top < 0 ? first : std::min(top, first);
+      bottom = std::max(bottom, last);
+    };
+    for (const PlacedText& p : placed) takeOut(p.Index, textTop, textBottom);
+    for (size_t index : within) takeOut(index, keptTop, keptBottom);
+    geometry_ = FitPicture(PictureRows(*picture_, textTop, textBottom, keptTop, keptBottom), columns,
+                           rows - textRows, GraphPixelAspect(), cellAspect, kind_ == TerminalGraphics::LineArt);
     long double unitsPerPixel = dots ? static_cast<long double>(geometry_.DotsHigh) / geometry_.Source.Height
                                      : static_cast<long double>(geometry_.Rows) * cellHeight_ / geometry_.Source.Height;
     // Through tmux an image is lost whenever tmux redraws the pane: the texts
     // stay terminal text there.
     std::vector<size_t> small;
-    for (const PlacedText& p : placed)
-      if (passthrough_ || texts[p.Index].Height * unitsPerPixel < LegibleLetterUnits) small.push_back(p.Index);
-    if (small.size() == placed.size()) break;
+    for (size_t index : asText)
+      if (passthrough_ || texts[index].Height * unitsPerPixel < LegibleLetterUnits) small.push_back(index);
+    if (small.size() == asText.size()) break;
     asText = small;
   }
   // Now that the picture's place is known, each text goes under or beside
   // what it names, on the rows counted above.
   if (!onlyTexts) {
     int reserved = textRows;
-    placed = PlaceTexts(texts, asText, columns, reserved, textRows, &geometry_, TextsNamingThePicture(frame, texts));
+    placed = PlaceTexts(texts, below, columns, reserved, textRows, &geometry_, naming);
+    inPicture = PlaceInPicture(texts, within, geometry_, columns);
   }
   // An image or symbol picture that moves or changes size leaves the old one
   // behind: everything is sent again.
@@ -250,7 +262,9 @@ std::string TerminalPresenter::Render(const Framebuffer& frame, const std::vecto
   CellGrid next;
   next.Reset(columns, rows);
   if (kind_ == TerminalGraphics::LineArt) DrawLineArt(*picture_, geometry_, next);
-  int firstTextRow = geometry_.Row + geometry_.Rows;
+  // A page of texts alone starts at the top.
+  int firstTextRow = onlyTexts ? 0 : geometry_.Row + geometry_.Rows;
+  for (const PlacedText& p : inPicture) next.Write(p.Column, p.Row, DecodeUtf8(texts[p.Index].Utf8), texts[p.Index].Colour);
   for (const PlacedText& p : placed) {
     if (std::find(asText.begin(), asText.end(), p.Index) == asText.end()) continue;
     const DrawnText& text = texts[p.Index];

@@ -1,7 +1,7 @@
-#include "tests/checks/check_models.h"
+#include "tests/support/check_models.h"
 
 #include "model/store.h"
-#include "tests/nec/test_models.h"
+#include "tests/support/test_models.h"
 
 void StartModel(float nominalLength) {
   ResetModelStore();

@@ -5,8 +5,8 @@
 
 #include "platform/files.h"
 #include "shell/program.h"
-#include "tests/nec/paced_console.h"
-#include "tests/shell/program_script.h"
+#include "tests/support/paced_console.h"
+#include "tests/support/program_script.h"
 #include "tests/support/console_fixture.h"
 
 namespace {

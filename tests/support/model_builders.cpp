@@ -1,4 +1,4 @@
-#include "tests/commands/model_builders.h"
+#include "tests/support/model_builders.h"
 
 #include <gtest/gtest.h>
 
@@ -8,36 +8,16 @@
 
 #include "segmentation/segment.h"
 
-namespace {
-int Append(std::initializer_list<Vector3> nodes) {
-  const int n = Model.ElementCount++;
-  MajorElement& e = Model.Elements[n];
-  e = MajorElement{};
-  e.NodeCount = static_cast<int16_t>(nodes.size());
-  std::copy(nodes.begin(), nodes.end(), e.Nodes);
-  return n;
-}
-}  // namespace
-
 int AddWire(const Vector3& a, const Vector3& b) {
-  const int n = Append({a, b});
+  const int n = AddWire(a, b, 0.001f, 0.001f);
   MajorElement& e = Model.Elements[n];
-  e.Wire.RadiusStart = e.Wire.RadiusEnd = 0.001f;
   e.Wire.WireVector = {a.x - b.x, a.y - b.y, a.z - b.z};
-  EXPECT_TRUE(SegmentElement(e, Model.ChordsA[n], Model.ChordsB[n], true));
+  EXPECT_GT(e.Subdivisions[0], 0) << "the wire could not be segmented";
   return n;
 }
 
 void AddWires(int count) {
   for (int i = 0; i < count; ++i) AddWire({float(i), 0, 0}, {float(i), 1, 0});
-}
-
-int AddPlate(std::initializer_list<Vector3> corners) {
-  const int n = Append(corners);
-  MajorElement& e = Model.Elements[n];
-  EXPECT_TRUE(OrderPlateNodes(e));
-  EXPECT_TRUE(SegmentElement(e, Model.ChordsA[n], Model.ChordsB[n], true));
-  return n;
 }
 
 bool HoldsNode(int e, const Vector3& p) {

@@ -19,10 +19,10 @@
 #include "platform/scripted_processes.h"
 #include "shell/main_menu.h"
 #include "shell/program.h"
-#include "tests/results/keys_after_each_round.h"
+#include "tests/shell/keys_after_each_round.h"
 #include "tests/support/console_fixture.h"
-#include "tests/viewer/framebuffer_probe.h"
-#include "tests/viewer/png_probe.h"
+#include "tests/support/framebuffer_probe.h"
+#include "tests/support/png_probe.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ TEST_F(ComputeMenuTest, ResultsOfTheChosenDeck) {
       {11, "Pattern cut             Max gain   Theta       Phi         F/B       -3 dB"},
       {12, " phi = 0.00 deg         2.13 dBi  90.00 deg   0.00 deg    -         78.0 deg"},
       {13, " theta = 90.00 deg      2.13 dBi  90.00 deg   0.00 deg    0.00 dB   -"},
-      {25, "KEYS: <R> reference impedance; <P>attern; <C>urrents; s<W>eep; <Esc> Quit"},
+      {25, "KEYS: <R>ef. impedance; <P>attern; <C>urrents; s<W>eep; <F1> help; <Esc> Quit"},
   };
   for (const auto& r : rows) {
     // The heading is centred; the other rows start at column 1.

@@ -5,13 +5,13 @@
 #include <ostream>
 
 #include "model/store.h"
+#include "tests/support/test_models.h"
 
-// Appends a wire element from a to b and segments it; returns its number.
+// Appends a wire element of radius 0.001 from a to b, its wire vector set,
+// and segments it; returns its number.
 int AddWire(const Vector3& a, const Vector3& b);
 // Appends `count` wires, wire i from (i, 0, 0) to (i, 1, 0).
 void AddWires(int count);
-// Appends a plate element with these corners, orders and segments it.
-int AddPlate(std::initializer_list<Vector3> corners);
 
 // True when a node of element e is exactly p.
 bool HoldsNode(int e, const Vector3& p);

@@ -7,9 +7,9 @@
 
 #include "platform/files.h"
 #include "shell/program.h"
-#include "tests/nec/paced_console.h"
-#include "tests/results/keys_after_each_round.h"
-#include "tests/shell/program_script.h"
+#include "tests/support/paced_console.h"
+#include "tests/shell/keys_after_each_round.h"
+#include "tests/support/program_script.h"
 #include "tests/support/console_fixture.h"
 
 namespace {
