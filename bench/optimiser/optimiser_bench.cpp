@@ -37,23 +37,6 @@ double ChildCpuSeconds() {
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-Goal Resonance(long double mhz) {
-  Goal g;
-  g.Kind = GoalKind::Resonance;
-  g.F1 = mhz;
-  return g;
-}
-
-Goal Band(long double low, long double high, int points, long double vswr) {
-  Goal g;
-  g.Kind = GoalKind::Vswr;
-  g.F1 = low;
-  g.F2 = high;
-  g.Points = points;
-  g.Target = vswr;
-  return g;
-}
-
 // One evaluation of the dipole's resonance against one nec2c run of the
 // deck it writes.
 void EvaluationAgainstOneRun(benchmark::State& state) {
@@ -135,10 +118,7 @@ struct Case {
 };
 
 std::vector<Case> Cases() {
-  Goal fb;
-  fb.Kind = GoalKind::FrontToBack;
-  fb.F1 = 145;
-  fb.Target = 15;
+  const Goal fb = FrontToBack(145, 15);
   Variable outerLeft, outerRight, trapLeft, trapRight, innerLeft, innerRight;
   outerLeft.Kind = outerRight.Kind = innerLeft.Kind = innerRight.Kind = VariableKind::NodeCoordinate;
   outerLeft.Axis = outerRight.Axis = innerLeft.Axis = innerRight.Axis = 1;
