@@ -125,7 +125,7 @@ TEST_F(ComputeMenuTest, ResultsOfTheChosenDeck) {
       {11, "Pattern cut             Max gain   Theta       Phi         F/B       -3 dB"},
       {12, " phi = 0.00 deg         2.13 dBi  90.00 deg   0.00 deg    -         78.0 deg"},
       {13, " theta = 90.00 deg      2.13 dBi  90.00 deg   0.00 deg    0.00 dB   -"},
-      {25, "KEYS: <R>ef. impedance; <P>attern; <C>urrents; s<W>eep; <F1> help; <Esc> Quit"},
+      {25, "KEYS: <R>ef; <P>attern; <C>urrents; s<W>eep; <O>ptimise; <F1> help; <Esc> Quit"},
   };
   for (const auto& r : rows) {
     // The heading is centred; the other rows start at column 1.
