@@ -14,6 +14,7 @@
 
 namespace {
 ImportedDeck Deck;
+DeckLayout Layout;
 MajorElement Records[MaxElements];
 ChordTable ChordsA[MaxElements];
 ChordTable ChordsB[MaxElements];
@@ -31,6 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!(length > 0) || length > 90) __builtin_trap();
   bool needsLonger = false;
   std::string reason;
-  SegmentDeckWires(Deck, length, Records, ChordsA, ChordsB, needsLonger, reason);
+  SegmentDeckWires(Deck, length, false, Layout, Records, ChordsA, ChordsB, needsLonger, reason);
   return 0;
 }

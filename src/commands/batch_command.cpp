@@ -226,9 +226,14 @@ int RunImport(const BatchOptions& o, std::ostream& out, std::ostream& err) {
     err << "korvanex: " << problem << ".\n";
     return 1;
   }
-  out << o.Subject << ": " << WiresText(summary.Wires) << " written as " << ModelPathText(model)
-      << ".he and " << ModelPathText(model) << ".seg.\n"
-      << "Nominal segment length " << Model.NominalSegmentLength << " m: the deck has "
+  const bool elec = NeedsElectricalFile(Model);
+  out << o.Subject << ": " << WiresText(summary.Wires);
+  if (summary.Elements != summary.Wires) out << " as " << summary.Elements << " wire elements";
+  out << " written as " << ModelPathText(model) << ".he" << (elec ? ", " : " and ")
+      << ModelPathText(model) << ".seg" << (elec ? " and " + ModelPathText(model) + ".elec" : "")
+      << ".\n"
+      << "Nominal segment length " << Model.NominalSegmentLength << " m"
+      << (o.Length > 0 ? "" : ", every wire keeping its segments") << ": the deck has "
       << summary.DeckSegments << " segments, the model " << SegmentTotal(Model) << ".\n"
       << GroundText(summary.Ground) << ".\n";
   return 0;

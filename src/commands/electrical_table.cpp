@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "console/entry.h"
+#include "console/key_help.h"
 #include "console/number_format.h"
 #include "console/prompts.h"
 #include "console/screen.h"
@@ -71,6 +72,16 @@ std::string PlaceText(const GeometryPlan& plan, const WireSegmentRef& at) {
   return "(" + FormatFixed(place.Centre.x, 3) + "," + FormatFixed(place.Centre.y, 3) + "," +
          FormatFixed(place.Centre.z, 3) + ")";
 }
+
+constexpr KeyHelpLine TableKeys[] = {
+    {"Tab, Right", "the next field of the row"},
+    {"Shift+Tab, Left", "the field before"},
+    {"Up, Down", "the row above or below"},
+    {"Enter", "edit the field; Enter or Tab ends it, Esc keeps it"},
+    {"Ins", "add a load (L) or a transmission line (T)"},
+    {"Del", "remove the load or line of the row"},
+    {"Esc", "back to the menu"},
+};
 
 // The table's rows: 0 material, 1 ground, then the loads, then the lines.
 struct TableState {
@@ -382,6 +393,7 @@ bool ModelHasWireElement() {
 
 void EditElectricalTable() {
   const GeometryPlan plan = PlanGeometry(Model);  // the geometry does not change here
+  KeyHelpScope help("Loads, lines and ground", TableKeys);
   TableState s;
   s.Plan = &plan;
   const std::string before = EncodeElectricalFile(Model.Electrical);

@@ -125,6 +125,17 @@ void ReadRadii(MajorElement& e, bool adding) {
   e.Wire.RadiusEnd = static_cast<float>(ReadRadius("Radius of wire tapered to            m at node 1", e.Wire.RadiusEnd, largest));
 }
 
+// A wire's own segment count, kept whatever the nominal length; 0 lets the
+// nominal length give it. Asked when a wire is edited: a new element takes
+// its count from the nominal length.
+void ReadOwnSegments(MajorElement& e) {
+  ConWrite("Segments of its own (0: by the nominal length): ");
+  int32_t segments = e.FixedSegments;
+  ReadIntegerInRange(segments, 3, ConWhereX(), ConWhereY(), MessageRow, 0, MaxSubdivisions);
+  e.FixedSegments = static_cast<uint8_t>(segments);
+  ConNewLine();
+}
+
 void OfferCancelOrLengthen(int n) {
   PlaceCursor(1, MessageRow, LightRed, Black);
   ReportTooMany("subdivisions");
@@ -207,7 +218,13 @@ MenuItem EditElement(int n) {
       DeleteElementAndTell(n);
       break;
     }
-    if (e.IsWire()) ReadRadii(e, adding);
+    if (e.IsWire()) {
+      ReadRadii(e, adding);
+      if (!adding) ReadOwnSegments(e);
+    } else {
+      e.FixedSegments = 0;
+    }
+    if (adding) e.FixedSegments = 0;
     if (!counted) {
       ++Model.ElementCount;
       counted = true;

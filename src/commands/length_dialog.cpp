@@ -83,6 +83,18 @@ bool CheckFailures() {
   return SettleFailures(failures);
 }
 
+// Wires that keep their own segment counts stay as they were.
+void TellOwnSegmentCounts() {
+  const int fixed = FixedSegmentElements(Model);
+  if (fixed == 0) return;
+  const TextColours saved = ConColours();
+  ConTextColour(LightCyan);
+  ConWrite(fixed == 1 ? "1 wire element keeps its own segment count."
+                      : std::to_string(fixed) + " wire elements keep their own segment counts.");
+  ConNewLine();
+  ConSetColours(saved);
+}
+
 // A length of 0 would leave every span without an end to its
 // subdivisions; the field keeps asking until the length is positive.
 long double ReadLength(long double value) {
@@ -122,6 +134,7 @@ MenuItem SetNominalSegmentLength(bool allFit) {
       allFit = ResegmentAll();
       next = MenuItem::ViewModel;
       Model.ModelSaved = false;
+      TellOwnSegmentCounts();
     } else {
       next = MenuItem::AddElement;
     }

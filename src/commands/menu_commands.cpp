@@ -13,6 +13,7 @@
 #include "nec/create_nec_file.h"
 #include "nec/findings_report.h"
 #include "nec/segment_total_report.h"
+#include "optimiser/optimiser_screens.h"
 #include "platform/console.h"
 #include "plots/results_pictures.h"
 #include "results/compute_screens.h"
@@ -83,6 +84,23 @@ MenuItem ViewModelCommand() {
   return MenuItem::AddElement;
 }
 
+namespace {
+
+bool OptimiseModel(const std::string& deckText, const std::string& deckName, double mhz, std::string& message) {
+  const OptimiserOutcome outcome = OptimiseFromResults(deckText, deckName, mhz);
+  if (outcome == OptimiserOutcome::NotOfModel) message = NotOfModelMessage;
+  return outcome == OptimiserOutcome::Kept;
+}
+
+// The results screen's pictures and its optimiser.
+ResultsPictures ResultsKeys() {
+  ResultsPictures keys = PicturesOfResults();
+  keys.Optimise = OptimiseModel;
+  return keys;
+}
+
+}  // namespace
+
 MenuItem SaveModelCommand() {
   SaveModel();
   return MenuItem::NoSuggestion;
@@ -96,7 +114,7 @@ MenuItem CreateNecFileCommand() {
       if (written.HasControlStatements) {
         if (ConWhereX() != 1) ConNewLine();
         ConWrite("Compute it with NEC now");
-        if (AskKey("YN") == 'Y') ComputeDeckFile(written.Path, PicturesOfResults());
+        if (AskKey("YN") == 'Y') ComputeDeckFile(written.Path, ResultsKeys());
       }
       return MenuItem::SaveModel;
     case DeckOutcome::NotWritten: break;
@@ -105,7 +123,7 @@ MenuItem CreateNecFileCommand() {
 }
 
 MenuItem ComputeWithNecCommand() {
-  ComputeChosenDeck(PicturesOfResults());
+  if (ComputeChosenDeck(ResultsKeys()) == ComputeOutcome::Optimised) return MenuItem::SaveModel;
   return MenuItem::NoSuggestion;
 }
 

@@ -20,6 +20,16 @@ void ResetModelStore() {
   Transforms = TransformValues{};
 }
 
+int FixedSegmentElements(const ModelStore& model) {
+  int count = 0;
+  for (int i = 0; i < model.ElementCount; ++i) count += model.Elements[i].IsWire() && model.Elements[i].FixedSegments > 0;
+  return count;
+}
+
+bool NeedsElectricalFile(const ModelStore& model) {
+  return HasElectricalItems(model.Electrical) || FixedSegmentElements(model) > 0;
+}
+
 int16_t LastSpanIndex(int nodeCount) { return nodeCount == 2 ? 0 : static_cast<int16_t>(nodeCount - 1); }
 int16_t SpanCount(int nodeCount) { return nodeCount == 2 ? 1 : static_cast<int16_t>(nodeCount); }
 

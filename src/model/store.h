@@ -40,6 +40,10 @@ struct MajorElement {
   uint8_t Subdivisions[MaxNodes] = {};
   Vector3 Spans[MaxNodes] = {};
   Vector3 Nodes[MaxNodes] = {};
+  // A wire's own segment count (1..255), kept whatever the nominal length;
+  // 0: the nominal length gives it. Not part of the .he record: NAME.elec
+  // holds it.
+  uint8_t FixedSegments = 0;
 
   MajorElement() : Plate{} {}
   bool IsWire() const { return NodeCount == 2; }
@@ -118,6 +122,12 @@ void ResetModelStore();
 // them becomes the current element.
 void ReplaceModelElements(const MajorElement* records, const ChordTable* chordsA,
                           const ChordTable* chordsB, int count, float length);
+
+// Whether the model needs NAME.elec: electrical items, or a wire element
+// that keeps its own segment count.
+bool NeedsElectricalFile(const ModelStore& model);
+// How many wire elements keep their own segment count.
+int FixedSegmentElements(const ModelStore& model);
 
 int16_t LastSpanIndex(int nodeCount);
 int16_t SpanCount(int nodeCount);

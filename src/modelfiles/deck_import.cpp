@@ -16,6 +16,7 @@ namespace {
 // store takes them.
 struct DeckRecords {
   ImportedDeck Deck;
+  DeckLayout Layout;
   MajorElement Records[MaxElements];
   ChordTable ChordsA[MaxElements];
   ChordTable ChordsB[MaxElements];
@@ -45,15 +46,27 @@ bool ReadDeckFile(const std::string& path, ImportedDeck& deck, std::string& prob
   return true;
 }
 
-bool SegmentDeckWires(const ImportedDeck& deck, float length, MajorElement* records, ChordTable* a,
-                      ChordTable* b, bool& needsLonger, std::string& problem) {
-  DeckElements(deck, records);
+bool SegmentDeckWires(const ImportedDeck& deck, float length, bool recut, DeckLayout& layout,
+                      MajorElement* records, ChordTable* a, ChordTable* b, bool& needsLonger,
+                      std::string& problem) {
+  if (recut) {
+    // One element per wire, as the parts of a layout without splits.
+    layout.PartCount = deck.WireCount;
+    for (int i = 0; i < deck.WireCount; ++i) {
+      layout.Parts[i] = {static_cast<int16_t>(i), 1, static_cast<int16_t>(deck.Wires[i].Segments),
+                         deck.Wires[i].Start, deck.Wires[i].End};
+    }
+    DeckElements(deck, records);
+  } else {
+    if (!LayOutDeckWires(deck, layout, problem)) return false;
+    DeckElements(deck, layout, records);
+  }
   const LoadedSegmentation segmentation =
-      SegmentLoadedElements(records, a, b, deck.WireCount, length);
+      SegmentLoadedElements(records, a, b, layout.PartCount, length);
   needsLonger = segmentation.NeedsLonger;
   if (!segmentation.Refused) return true;
   problem = "wire " + std::to_string(segmentation.Element) + " of line " +
-            std::to_string(deck.Wires[segmentation.Element].Line) +
+            std::to_string(deck.Wires[layout.Parts[segmentation.Element].Wire].Line) +
             (segmentation.Reason.empty() ? " does not fit even at a nominal segment length of 90 m"
                                          : " cannot be segmented: " + segmentation.Reason);
   return false;
@@ -65,10 +78,11 @@ bool ImportDeckAsModel(const std::string& path, float length, DeckImportSummary&
   DeckRecords& batch = *allocated;
   if (!ReadDeckFile(path, batch.Deck, problem)) return false;
   const ImportedDeck& deck = batch.Deck;
-  if (length <= 0) length = ProposedSegmentLength(deck);
+  const bool recut = length > 0;
+  if (!recut) length = ProposedSegmentLength(deck);
   bool needsLonger = false;
-  if (!SegmentDeckWires(deck, length, batch.Records, batch.ChordsA, batch.ChordsB, needsLonger,
-                        problem)) {
+  if (!SegmentDeckWires(deck, length, recut, batch.Layout, batch.Records, batch.ChordsA,
+                        batch.ChordsB, needsLonger, problem)) {
     problem = path + ", " + problem;
     return false;
   }
@@ -77,7 +91,8 @@ bool ImportDeckAsModel(const std::string& path, float length, DeckImportSummary&
               " segments at a nominal segment length of " + MetresText(length) + " m";
     return false;
   }
-  ReplaceModelElements(batch.Records, batch.ChordsA, batch.ChordsB, deck.WireCount, length);
-  summary = {deck.WireCount, deck.SegmentTotal, deck.Ground};
+  const int count = batch.Layout.PartCount;
+  ReplaceModelElements(batch.Records, batch.ChordsA, batch.ChordsB, count, length);
+  summary = {deck.WireCount, count, deck.SegmentTotal, deck.Ground};
   return true;
 }

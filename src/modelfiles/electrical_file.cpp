@@ -1,8 +1,10 @@
 #include "modelfiles/electrical_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -64,6 +66,7 @@ struct LineReading {
   int Count = 0;
   ElectricalModel* Into = nullptr;
   std::string Reason;
+  uint8_t* FixedSegments = nullptr;  // one per element, when the caller takes them
 
   bool Fail(const std::string& why) {
     Reason = why;
@@ -311,14 +314,44 @@ void WriteGround(const ElectricalModel& e, std::string& text) {
   text += g.Connected ? " connected\n" : " isolated\n";
 }
 
+// --- segments ---------------------------------------------------------------
+// "segments ELEMENT COUNT": a wire element that keeps its own segment count.
+
+bool ReadSegments(LineReading& r) {
+  int element = -1, segments = 0;
+  if (r.Fields.Words.size() != 3) return r.Fail("a segment count is ELEMENT COUNT");
+  if (!ReadWhole(r.Fields.Words[1], element) || element < 0 || element >= r.Count ||
+      !r.Records[element].IsWire()) {
+    return r.Fail("\"" + std::string(r.Fields.Words[1]) + "\" is not a wire element of the model");
+  }
+  if (!ReadWhole(r.Fields.Words[2], segments) || segments < 1 || segments > UINT8_MAX) {
+    return r.Fail("a wire's segment count is 1 to " + std::to_string(UINT8_MAX) + ", not \"" +
+                  std::string(r.Fields.Words[2]) + "\"");
+  }
+  if (r.FixedSegments) r.FixedSegments[element] = static_cast<uint8_t>(segments);
+  return r.AllTaken();
+}
+
+void WriteSegments(const MajorElement* records, int count, std::string& text) {
+  for (int i = 0; i < count; ++i) {
+    if (!records[i].IsWire() || records[i].FixedSegments == 0) continue;
+    text += "segments " + std::to_string(i) + " " + std::to_string(records[i].FixedSegments) + "\n";
+  }
+}
+
+void WriteNothing(const ElectricalModel&, std::string&) {}
+
 // The kinds of line, in the order they are written. A new kind is one more
 // row: its first word, its reader and its writer.
 struct ItemKind {
   const char* Word;
   bool (*Read)(LineReading& reading);
   void (*Write)(const ElectricalModel& electrical, std::string& text);
+  // A kind of line about the elements themselves.
+  void (*WriteElements)(const MajorElement* records, int count, std::string& text) = nullptr;
 };
 constexpr ItemKind ItemKinds[] = {
+    {"segments", ReadSegments, WriteNothing, WriteSegments},
     {"material", ReadMaterial, WriteMaterial},
     {"load", ReadLoad, WriteLoads},
     {"line", ReadLine, WriteLines},
@@ -337,19 +370,25 @@ bool ReadHeading(std::string_view line, int& version) {
 
 }  // namespace
 
-std::string EncodeElectricalFile(const ElectricalModel& electrical) {
+std::string EncodeElectricalFile(const ElectricalModel& electrical, const MajorElement* records,
+                                 int count) {
   const int version = electrical.KeptCount > 0 && electrical.KeptVersion > ElectricalFileVersion
                           ? electrical.KeptVersion
                           : ElectricalFileVersion;
   std::string text = Heading + std::to_string(version) + "\n";
-  for (const ItemKind& kind : ItemKinds) kind.Write(electrical, text);
+  for (const ItemKind& kind : ItemKinds) {
+    kind.Write(electrical, text);
+    if (kind.WriteElements && records) kind.WriteElements(records, count, text);
+  }
   for (int k = 0; k < electrical.KeptCount; ++k) text += std::string(electrical.Kept[k]) + "\n";
   return text;
 }
 
 bool ParseElectricalFile(std::string_view text, const MajorElement* records, int count,
-                         ElectricalModel& into, ElectricalFileProblem& problem) {
+                         ElectricalModel& into, ElectricalFileProblem& problem,
+                         uint8_t* fixedSegments) {
   ElectricalModel read;
+  std::vector<uint8_t> fixed(static_cast<size_t>(count > 0 ? count : 0), 0);
   int version = 0;
   int number = 0;
   size_t at = 0;
@@ -366,7 +405,7 @@ bool ParseElectricalFile(std::string_view text, const MajorElement* records, int
       }
       continue;
     }
-    LineReading reading{SplitLine(line), records, count, &read, ""};
+    LineReading reading{SplitLine(line), records, count, &read, "", fixed.data()};
     if (reading.Fields.Words.empty() && reading.Fields.Names.empty()) continue;
     if (!reading.Fields.Words.empty() && reading.Fields.Words[0].front() == '#') continue;
     const ItemKind* kind = nullptr;
@@ -388,7 +427,16 @@ bool ParseElectricalFile(std::string_view text, const MajorElement* records, int
   if (number == 0) return Fail(problem, 1, std::string("the first line should be \"") + Heading + "N\"");
   read.KeptVersion = static_cast<int16_t>(read.KeptCount > 0 ? std::min(version, 32767) : 0);
   into = read;
+  if (fixedSegments) std::copy(fixed.begin(), fixed.end(), fixedSegments);
   return true;
+}
+
+void TakeFixedSegmentCounts(std::string_view text, MajorElement* records, int count) {
+  const auto scratch = std::make_unique<ElectricalModel>();
+  std::vector<uint8_t> fixed(static_cast<size_t>(count > 0 ? count : 0), 0);
+  ElectricalFileProblem problem;
+  if (!ParseElectricalFile(text, records, count, *scratch, problem, fixed.data())) return;
+  for (int i = 0; i < count; ++i) records[i].FixedSegments = records[i].IsWire() ? fixed[i] : 0;
 }
 
 std::string ElectricalProblemText(const ElectricalFileProblem& problem, const std::string& path) {

@@ -2,6 +2,7 @@
 // format and its version, then one item per line:
 //
 //   KORVANEX electrical model, version 1
+//   segments 3 21                         (wire element 3 keeps 21 segments)
 //   material copper                       (or: material 2.5e7, in S/m)
 //   load 0 6/11 parallel R=0 L=1e-06 C=1e-10
 //   load 2 1/3 impedance R=50 X=-20
@@ -26,7 +27,9 @@ constexpr int ElectricalFileVersion = 1;
 
 // The text of the file for `electrical` (the lines kept from a newer
 // version last).
-std::string EncodeElectricalFile(const ElectricalModel& electrical);
+// The elements' own segment counts are written when `records` is given.
+std::string EncodeElectricalFile(const ElectricalModel& electrical,
+                                 const MajorElement* records = nullptr, int count = 0);
 
 struct ElectricalFileProblem {
   int Line = 0;  // counted from 1
@@ -34,9 +37,15 @@ struct ElectricalFileProblem {
 };
 // Reads the text into `into` for a model of records[0..count-1], which are
 // segmented: a load names a wire element among them. False with the first
-// line that cannot be read.
+// line that cannot be read. `fixedSegments` (when given, one per record)
+// gets each element's own segment count, 0 for none.
 bool ParseElectricalFile(std::string_view text, const MajorElement* records, int count,
-                         ElectricalModel& into, ElectricalFileProblem& problem);
+                         ElectricalModel& into, ElectricalFileProblem& problem,
+                         uint8_t* fixedSegments = nullptr);
+// Sets each record's own segment count from the file's "segments" lines
+// (records[0..count-1] as read, before they are segmented); a file that
+// cannot be read leaves them as they are, for the full reading to report.
+void TakeFixedSegmentCounts(std::string_view text, MajorElement* records, int count);
 // The words of a "# ..." message (without the "# ") for a problem of the
 // file at `path`.
 std::string ElectricalProblemText(const ElectricalFileProblem& problem, const std::string& path);

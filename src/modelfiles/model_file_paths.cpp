@@ -84,6 +84,11 @@ bool ReadModelFiles(const ModelPath& path, std::string& problem) {
     problem = ProblemText(fault, segmentPath);
     return false;
   }
+  const std::string electricalName = FindCompanionFile(path.Directory, path.Base, "elec");
+  std::string electricalText;
+  const bool electricalRead =
+      !electricalName.empty() && ReadWholeFile(InDirectory(path, electricalName), electricalText);
+  if (electricalRead) TakeFixedSegmentCounts(electricalText, read.Records, read.Count);
   const LoadedSegmentation segmentation =
       SegmentLoadedElements(read.Records, read.ChordsA, read.ChordsB, read.Count, length);
   if (segmentation.Refused || segmentation.NeedsLonger) {
@@ -93,15 +98,14 @@ bool ReadModelFiles(const ModelPath& path, std::string& problem) {
                   : "an element of " + elementPath + " does not fit the segmentation limits at its nominal segment length";
     return false;
   }
-  const std::string electricalName = FindCompanionFile(path.Directory, path.Base, "elec");
   if (!electricalName.empty()) {
     const std::string electricalPath = InDirectory(path, electricalName);
     ElectricalFileProblem electricalFault;
-    if (!ReadWholeFile(electricalPath, bytes)) {
+    if (!electricalRead) {
       problem = electricalPath + " cannot be read";
       return false;
     }
-    if (!ParseElectricalFile(bytes, read.Records, read.Count, read.Electrical, electricalFault)) {
+    if (!ParseElectricalFile(electricalText, read.Records, read.Count, read.Electrical, electricalFault)) {
       problem = ElectricalProblemText(electricalFault, electricalPath);
       problem.pop_back();  // the caller ends the sentence
       return false;
@@ -129,8 +133,8 @@ bool WriteModelFiles(const ModelPath& path, std::string& problem) {
       {InDirectory(path, path.Base + ".he"), EncodeElementFile(Model.Elements, Model.ElementCount)},
       {InDirectory(path, path.Base + ".seg"), EncodeSegmentLength(Model.NominalSegmentLength)}};
   const std::string electrical = InDirectory(path, path.Base + ".elec");
-  if (HasElectricalItems(Model.Electrical) || PathExists(electrical)) {
-    files.push_back({electrical, EncodeElectricalFile(Model.Electrical)});
+  if (NeedsElectricalFile(Model) || PathExists(electrical)) {
+    files.push_back({electrical, EncodeElectricalFile(Model.Electrical, Model.Elements, Model.ElementCount)});
   }
   if (!WriteFilesReplacing(files, error)) {
     problem = "the model could not be written as " + ModelPathText(path) + ": " + error;

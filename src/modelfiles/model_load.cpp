@@ -38,6 +38,7 @@ struct LoadPlan {
   bool SavedFirst = false;  // the model in memory was saved before the load went on
   bool Deck = false;        // a NEC deck is imported
   ImportedDeck Imported;
+  DeckLayout Layout;  // the deck's wires as the model's elements
   // The records as read, with an older model's new radii: what goes back
   // to disc. Records itself is segmented.
   MajorElement AsRead[MaxElements];
@@ -128,6 +129,16 @@ bool DecideReplaceOrMerge(LoadPlan& plan) {
   return outcome == SaveOutcome::Saved && (plan.Deck || (ReadElementFile(plan) && ReadFileLength(plan)));
 }
 
+// The wires that keep their own segment counts, from NAME.elec, before the
+// records are segmented; a file that cannot be read is reported when the
+// whole of it is read.
+void TakeOwnSegmentCounts(LoadPlan& plan) {
+  const std::string name = Companion(plan, "elec");
+  std::string text;
+  if (name.empty() || !ReadWholeFile(PathOf(plan, name), text)) return;
+  TakeFixedSegmentCounts(text, plan.Records, plan.Count);
+}
+
 bool SegmentPlan(LoadPlan& plan, float length, bool& needsLonger) {
   LoadedSegmentation segmentation =
       SegmentLoadedElements(plan.Records, plan.ChordsA, plan.ChordsB, plan.Count, length);
@@ -208,12 +219,16 @@ LoadOutcome ImportDeck(LoadPlan& plan, DeckImportSummary* summary) {
     ReportFileFault(problem + ".");
     return LoadOutcome::NotLoaded;
   }
-  plan.Count = plan.Imported.WireCount;
+  if (!LayOutDeckWires(plan.Imported, plan.Layout, problem)) {
+    ReportFileFault(PathOf(plan, plan.FileName) + ", " + problem + ".");
+    return LoadOutcome::NotLoaded;
+  }
+  plan.Count = plan.Layout.PartCount;
   if (!DecideReplaceOrMerge(plan)) return Stopped(plan);
   const float length = ProposedSegmentLength(plan.Imported);
   bool needsLonger = false;
-  if (!SegmentDeckWires(plan.Imported, length, plan.Records, plan.ChordsA, plan.ChordsB,
-                        needsLonger, problem)) {
+  if (!SegmentDeckWires(plan.Imported, length, false, plan.Layout, plan.Records, plan.ChordsA,
+                        plan.ChordsB, needsLonger, problem)) {
     ReportFileFault(PathOf(plan, plan.FileName) + ", " + problem + ".");
     return Stopped(plan);
   }
@@ -232,8 +247,14 @@ LoadOutcome ImportDeck(LoadPlan& plan, DeckImportSummary* summary) {
   Model.ModelSaved = false;
   Model.SegmentLengthGiven = true;
   Model.CurrentElement = static_cast<int16_t>(Model.ElementCount - 1);
-  if (summary) *summary = {plan.Imported.WireCount, plan.Imported.SegmentTotal, plan.Imported.Ground};
-  ConWrite(plan.FileName + ": " + WiresText(plan.Count) + "; proposed: the median length of its segments.");
+  if (summary) {
+    *summary = {plan.Imported.WireCount, plan.Count, plan.Imported.SegmentTotal, plan.Imported.Ground};
+  }
+  ConWrite(plan.FileName + ": " + WiresText(plan.Imported.WireCount) +
+           (plan.Count == plan.Imported.WireCount ? "" : " as " + std::to_string(plan.Count) + " elements") +
+           (plan.Imported.WireCount == 1 ? ", keeping its segments." : ", each keeping its segments."));
+  ConNewLine();
+  ConWrite("Proposed: the median length of its segments, for new elements.");
   ConNewLine();
   return needsLonger ? LoadOutcome::ImportedNeedsLonger : LoadOutcome::Imported;
 }
@@ -267,6 +288,7 @@ LoadOutcome LoadModel(DeckImportSummary* summary) {
   }
   std::copy(plan.Records, plan.Records + plan.Count, plan.AsRead);
   bool needsLonger = false;
+  TakeOwnSegmentCounts(plan);
   if (!SegmentPlan(plan, length, needsLonger) || !ReadElectricalFile(plan)) return Stopped(plan);
   const bool onDisc = !plan.Older || ConvertOlderModel(plan, plan.AsRead, length);
 

@@ -29,8 +29,9 @@ bool WriteModelFiles(const std::string& directory, const std::string& name, std:
       {ModelFilePath(directory, name, "seg"), EncodeSegmentLength(Model.NominalSegmentLength)}};
   // A model of perfect wires in free space needs no .elec; one left from
   // an earlier save is written too, so that it cannot bring back old loads.
-  if (HasElectricalItems(Model.Electrical) || !FindCompanionFile(directory, name, "elec", "he").empty()) {
-    files.push_back({ModelFilePath(directory, name, "elec"), EncodeElectricalFile(Model.Electrical)});
+  if (NeedsElectricalFile(Model) || !FindCompanionFile(directory, name, "elec", "he").empty()) {
+    files.push_back({ModelFilePath(directory, name, "elec"),
+                     EncodeElectricalFile(Model.Electrical, Model.Elements, Model.ElementCount)});
   }
   return WriteFilesReplacing(files, error);
 }

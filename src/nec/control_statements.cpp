@@ -269,7 +269,7 @@ void AskGround(int& ground, bool& realGround) {
   if (answer == 'R') {
     realGround = true;
     ground = model.Connected ? 1 : -1;
-    ConWrite("  The " + RealGroundText(model) + ".");
+    ConWriteWrapped("  The " + RealGroundText(model) + ".");
     ConNewLine();
   } else if (answer == 'P') {
     ConWrite("Is the ground plane (C)onnected to or (I)solated from wire model");

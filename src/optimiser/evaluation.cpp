@@ -100,7 +100,7 @@ bool Evaluate(const OptimisationSetup& setup, const std::vector<long double>& va
   for (size_t g = 0; g < setup.Goals.size(); ++g) {
     const Goal& goal = setup.Goals[g];
     GoalFigure figure;
-    if (goal.Kind == GoalKind::Vswr) {
+    if (goal.Kind == GoalKind::Vswr && goal.Points > 1) {
       std::vector<NecResults> pieces;
       for (int k = 0; k < decks.DeckCount[g]; ++k) pieces.push_back(done[decks.FirstDeck[g] + k].Results);
       figure = FigureVswr(goal, MergeSweepResults(pieces), setup.ReferenceOhms);

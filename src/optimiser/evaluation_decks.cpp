@@ -50,6 +50,9 @@ Deck LaidOutDeck(bool commas) {
 
 bool SameFrequency(long double a, long double b) { return std::fabs(a - b) <= 1e-9L * std::fabs(a); }
 
+// A VSWR goal of several points is a band, swept in pieces.
+bool IsBand(const Goal& g) { return g.Kind == GoalKind::Vswr && g.Points > 1; }
+
 bool NeedsPattern(const Goal& g) {
   return g.Kind == GoalKind::Gain || g.Kind == GoalKind::FrontToBack || g.Kind == GoalKind::Efficiency;
 }
@@ -146,11 +149,11 @@ EvaluationDecks WriteEvaluationDecks(const DeckParts& parts, const GeometryPlan&
   // One deck per distinct frequency of the goals at one frequency.
   std::vector<bool> placed(goals.size(), false);
   for (size_t g = 0; g < goals.size(); ++g) {
-    if (goals[g].Kind == GoalKind::Vswr || placed[g]) continue;
+    if (IsBand(goals[g]) || placed[g]) continue;
     bool patterns = false;
     std::vector<std::pair<long double, long double>> directions;
     for (size_t h = g; h < goals.size(); ++h) {
-      if (goals[h].Kind == GoalKind::Vswr || !SameFrequency(goals[h].F1, goals[g].F1)) continue;
+      if (IsBand(goals[h]) || !SameFrequency(goals[h].F1, goals[g].F1)) continue;
       patterns = patterns || NeedsPattern(goals[h]);
       if (goals[h].Kind == GoalKind::Gain) directions.push_back({goals[h].Theta, goals[h].Phi});
       placed[h] = true;
@@ -160,10 +163,10 @@ EvaluationDecks WriteEvaluationDecks(const DeckParts& parts, const GeometryPlan&
     out.Decks.push_back(PointDeck(parts, plan, goals[g].F1, patterns, directions));
   }
   for (size_t g = 0; g < goals.size(); ++g) {
-    if (goals[g].Kind != GoalKind::Vswr) continue;
+    if (!IsBand(goals[g])) continue;
     const SweepRequest band{goals[g].F1, goals[g].F2, goals[g].Points};
     const std::string base = PointDeck(parts, plan, goals[g].F1, false, {});
-    std::vector<SweepPiece> pieces = SplitSweep(base, band, std::max(1, workers));
+    std::vector<SweepPiece> pieces = PlanSweep(base, band, std::max(1, workers));
     out.FirstDeck[g] = static_cast<int>(out.Decks.size());
     out.DeckCount[g] = static_cast<int>(pieces.size());
     for (SweepPiece& piece : pieces) out.Decks.push_back(std::move(piece.Deck));

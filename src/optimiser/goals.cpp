@@ -51,8 +51,11 @@ std::string GoalProblem(const Goal& g) {
   if (!(g.Weight > 0) || !std::isfinite(static_cast<double>(g.Weight))) return "a goal's weight must lie above 0";
   switch (g.Kind) {
     case GoalKind::Vswr:
-      if (!InRange(g.F2) || !(g.F2 > g.F1)) return "the band's upper frequency must lie above its lower";
-      if (g.Points < 2 || g.Points > MostPoints) return "a band has 2 to 201 points";
+      if (g.Points == 1 && g.F2 != g.F1) return "one point is a band from a frequency to itself";
+      if (g.Points != 1 && (!InRange(g.F2) || !(g.F2 > g.F1))) {
+        return "the band's upper frequency must lie above its lower";
+      }
+      if (g.Points < 1 || g.Points > MostPoints) return "a band has 1 to 201 points";
       if (!(g.Target >= 1)) return "a VSWR limit is at least 1";
       break;
     case GoalKind::Impedance:
@@ -146,7 +149,11 @@ GoalFigure FigurePoint(const Goal& goal, const Computation& c, long double refer
       f.Met = c.Power.Efficiency >= target;
       f.Shortfall = std::max(0.0, target - c.Power.Efficiency) / PercentScale;
       break;
-    case GoalKind::Vswr: break;
+    case GoalKind::Vswr: {
+      NecResults one;
+      one.Computations.push_back(c);
+      return FigureVswr(goal, one, reference);
+    }
   }
   return f;
 }

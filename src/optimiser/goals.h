@@ -25,7 +25,8 @@ bool GoalHasNoThreshold(const Goal& goal);
 
 // The VSWR goal's figure from its sweep (one computation per point).
 GoalFigure FigureVswr(const Goal& goal, const NecResults& sweep, long double referenceOhms);
-// A goal at one frequency from that frequency's computation.
+// A goal at one frequency (a VSWR goal of one point too) from that
+// frequency's computation.
 GoalFigure FigurePoint(const Goal& goal, const Computation& computation, long double referenceOhms);
 
 // The shortfall of an evaluation that could not be computed.

@@ -28,7 +28,7 @@ struct Variable {
 };
 
 enum class GoalKind {
-  Vswr,         // VSWR at most Target across F1..F2 at Points points
+  Vswr,         // VSWR at most Target across F1..F2 at Points points (1: at F1 = F2)
   Impedance,    // R and X near Target, TargetX at F1
   Resonance,    // X = 0 at F1
   Gain,         // the largest gain towards Theta, Phi at F1

@@ -184,8 +184,9 @@ std::string GoalName(const Goal& g) {
   std::string name;
   switch (g.Kind) {
     case GoalKind::Vswr:
-      name = "VSWR <= " + Number(g.Target) + " " + Number(g.F1) + "-" + Number(g.F2) + " MHz (" +
-             std::to_string(g.Points) + " points)";
+      name = g.Points == 1 ? "VSWR <= " + Number(g.Target) + at
+                           : "VSWR <= " + Number(g.Target) + " " + Number(g.F1) + "-" + Number(g.F2) + " MHz (" +
+                                 std::to_string(g.Points) + " points)";
       break;
     case GoalKind::Impedance: name = "Z = " + Number(g.Target) + " + j" + Number(g.TargetX) + at; break;
     case GoalKind::Resonance: name = "X = 0" + at; break;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "compute/pattern_summary.h"
 #include "compute/reflection.h"
 #include "compute/results_text.h"
 #include "compute/sweep.h"
@@ -51,10 +52,10 @@ void Frame(const SweepScales& s, int top, int bottom) {
 // The frequencies once, under the lower panel.
 void FrequencyLabels(const SweepScales& s) {
   GraphColour(LightGrey);
-  GraphText(4, ImpedanceBottom + 3, "MHz");
+  GraphText(4, s.ImpedanceBottom + 3, "MHz");
   GraphJustify(HorizontalJustify::Centre);
   for (int i = 0; i < FrequencyTicks; ++i)
-    GraphText(FrequencyX(s, TickMHz(s, i)), ImpedanceBottom + 3, Printed("%.3f", TickMHz(s, i)));
+    GraphText(FrequencyX(s, TickMHz(s, i)), s.ImpedanceBottom + 3, Printed("%.3f", TickMHz(s, i)));
   GraphJustify(HorizontalJustify::Left);
 }
 
@@ -71,7 +72,7 @@ void VswrFigures(const SweepFigures& f, const NecResults& sweep) {
 }
 
 void VswrPanel(const NecResults& sweep, const SweepScales& s, long double reference) {
-  Frame(s, VswrTop, VswrBottom);
+  Frame(s, s.VswrTop, s.VswrBottom);
   // A line at 2 and at every step above it, at most four lines.
   const int top = static_cast<int>(s.TopVswr), step = top <= 6 ? 1 : 2;
   for (int v = 2; v < top; v += step) {
@@ -79,15 +80,15 @@ void VswrPanel(const NecResults& sweep, const SweepScales& s, long double refere
     DottedLine(SweepLeft + GridDotStep, VswrY(s, v), SweepRight - 1, VswrY(s, v), GridDotStep);
   }
   GraphColour(LightGrey);
-  GraphText(4, VswrTop - ScaleAbove,
+  GraphText(4, s.VswrTop - ScaleAbove,
             Printed("VSWR 1 (foot) to %d (head), dotted every %d from 2, 2 green", top, step));
   SweepFigures f = FigureSweep(sweep, reference);
   VswrFigures(f, sweep);
   if (f.BandGiven) {
     GraphColour(BandColour);
     for (double edge : {f.BandLowMHz, f.BandHighMHz}) {
-      GraphMoveTo(FrequencyX(s, edge), VswrTop + 1);
-      GraphLineTo(FrequencyX(s, edge), VswrBottom - 1);
+      GraphMoveTo(FrequencyX(s, edge), s.VswrTop + 1);
+      GraphLineTo(FrequencyX(s, edge), s.VswrBottom - 1);
     }
     int y = VswrY(s, 2);
     FilledBox(FrequencyX(s, f.BandLowMHz), y - 1, FrequencyX(s, f.BandHighMHz), y + 1);
@@ -105,14 +106,49 @@ void VswrPanel(const NecResults& sweep, const SweepScales& s, long double refere
   GraphRectangle(x - 3, y - 3, x + 3, y + 3);
 }
 
+// The whole pattern's maximum gain and that cut's F/B at each step; a step
+// without the figure leaves a gap in its curve.
+void GainPanel(const NecResults& sweep, const SweepScales& s) {
+  Frame(s, s.GainTop, s.GainBottom);
+  const double step = OhmsStep(s.HighDb - s.LowDb);
+  for (double v = std::ceil(s.LowDb / step) * step; v <= s.HighDb; v += step) {
+    GraphColour(DarkGrey);
+    DottedLine(SweepLeft + GridDotStep, DbY(s, v), SweepRight - 1, DbY(s, v), GridDotStep);
+  }
+  const int scaleY = s.GainTop - ScaleAbove;
+  GraphColour(GainColour);
+  GraphText(4, scaleY, "gain dBi");
+  GraphColour(FrontToBackColour);
+  GraphText(76, scaleY, "F/B dB");
+  GraphColour(LightGrey);
+  GraphText(132, scaleY, Printed("%.0f (foot) to %.0f (head), dotted every %g", s.LowDb, s.HighDb, step));
+  for (int part = 0; part < 2; ++part) {
+    GraphColour(part == 0 ? GainColour : FrontToBackColour);
+    bool drawing = false;
+    for (const Computation& c : sweep.Computations) {
+      const PatternMaximum top = WholePatternMaximum(c);
+      const bool given = top.Given && (part == 0 || c.Cuts[top.Cut].FrontToBackGiven);
+      if (!given) {
+        drawing = false;
+        continue;
+      }
+      const int x = FrequencyX(s, c.FrequencyMHz);
+      const int y = DbY(s, part == 0 ? top.Gain : c.Cuts[top.Cut].FrontToBack);
+      if (!drawing) GraphMoveTo(x, y);
+      GraphLineTo(x, y);  // from the step before; a lone step is a dot
+      drawing = true;
+    }
+  }
+}
+
 void ImpedancePanel(const NecResults& sweep, const SweepScales& s) {
-  Frame(s, ImpedanceTop, ImpedanceBottom);
+  Frame(s, s.ImpedanceTop, s.ImpedanceBottom);
   double step = OhmsStep(s.HighOhms - s.LowOhms);
   for (double v = std::ceil(s.LowOhms / step) * step; v <= s.HighOhms; v += step) {
     GraphColour(std::fabs(v) < step / 2 ? LightGrey : DarkGrey);
     DottedLine(SweepLeft + GridDotStep, OhmsY(s, v), SweepRight - 1, OhmsY(s, v), GridDotStep);
   }
-  const int scaleY = ImpedanceTop - ScaleAbove;
+  const int scaleY = s.ImpedanceTop - ScaleAbove;
   GraphColour(ResistanceColour);
   GraphText(4, scaleY, "R ohms");
   GraphColour(ReactanceColour);
@@ -151,6 +187,27 @@ SweepScales ScalesOf(const NecResults& sweep, long double reference) {
   double margin = std::max(1.0, (high - low) * 0.05);
   s.LowOhms = low - margin;
   s.HighOhms = high + margin;
+  s.Gains = SweepHasGains(sweep);
+  if (s.Gains) {
+    // Three panels in the room of two, each with its scale line above it.
+    s.VswrBottom = 162;
+    s.GainTop = 184;
+    s.GainBottom = 284;
+    s.ImpedanceTop = 306;
+    double lowDb = 0, highDb = 0;
+    for (const Computation& c : steps) {
+      const PatternMaximum top = WholePatternMaximum(c);
+      if (!top.Given) continue;
+      lowDb = std::min(lowDb, top.Gain);
+      highDb = std::max(highDb, top.Gain);
+      if (c.Cuts[top.Cut].FrontToBackGiven) {
+        lowDb = std::min(lowDb, c.Cuts[top.Cut].FrontToBack);
+        highDb = std::max(highDb, c.Cuts[top.Cut].FrontToBack);
+      }
+    }
+    s.LowDb = std::floor(lowDb) - 1;
+    s.HighDb = std::ceil(highDb) + 1;
+  }
   return s;
 }
 
@@ -161,13 +218,19 @@ int FrequencyX(const SweepScales& s, double megahertz) {
 
 int VswrY(const SweepScales& s, double vswr) {
   double v = std::clamp(vswr, 1.0, s.TopVswr);
-  return VswrBottom - 1 - static_cast<int>(std::lround((VswrBottom - VswrTop - 2) * (v - 1) / (s.TopVswr - 1)));
+  return s.VswrBottom - 1 - static_cast<int>(std::lround((s.VswrBottom - s.VswrTop - 2) * (v - 1) / (s.TopVswr - 1)));
+}
+
+int DbY(const SweepScales& s, double dB) {
+  double v = std::clamp(dB, s.LowDb, s.HighDb);
+  return s.GainBottom - 1 -
+         static_cast<int>(std::lround((s.GainBottom - s.GainTop - 2) * (v - s.LowDb) / (s.HighDb - s.LowDb)));
 }
 
 int OhmsY(const SweepScales& s, double ohms) {
   double v = std::clamp(ohms, s.LowOhms, s.HighOhms);
-  return ImpedanceBottom - 1 -
-         static_cast<int>(std::lround((ImpedanceBottom - ImpedanceTop - 2) * (v - s.LowOhms) / (s.HighOhms - s.LowOhms)));
+  return s.ImpedanceBottom - 1 -
+         static_cast<int>(std::lround((s.ImpedanceBottom - s.ImpedanceTop - 2) * (v - s.LowOhms) / (s.HighOhms - s.LowOhms)));
 }
 
 void DrawSweepPlot(const NecResults& sweep, const std::string& deckName, long double reference) {
@@ -179,6 +242,7 @@ void DrawSweepPlot(const NecResults& sweep, const std::string& deckName, long do
   for (const Computation& c : sweep.Computations) sources = sources && !c.Sources.empty();
   if (sources) {
     VswrPanel(sweep, s, reference);
+    if (s.Gains) GainPanel(sweep, s);
     ImpedancePanel(sweep, s);
   }
   // One row of keys: the scales and figures take the others.

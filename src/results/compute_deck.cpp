@@ -93,10 +93,12 @@ ComputeOutcome ComputeDeckFile(const std::string& deckPath, const ResultsPicture
   ResultsNotes notes;
   notes.Warnings = deck.Warnings;
   if (partial) notes.Stopped = done.Message;
+  bool optimised = false;
   {
     DeckReference reference(deck);
-    ShowResultsScreen(done.Results, name, pictures, deck.Text, notes, deckPath);
+    optimised = ShowResultsScreen(done.Results, name, pictures, deck.Text, notes, deckPath);
   }
+  if (optimised) return ComputeOutcome::Optimised;
   return partial ? ComputeOutcome::Failed : ComputeOutcome::Shown;
 }
 

@@ -12,6 +12,7 @@ enum class ComputeOutcome {
   Shown,      // the results were shown
   Failed,     // the deck could not be computed (the user has been told)
   Cancelled,  // Esc during the computation
+  Optimised,  // the results were shown and the optimiser changed the model
 };
 
 // How a picture of the results ended.
@@ -39,6 +40,11 @@ struct ResultsPictures {
   PictureOutcome (*Sweep)(const NecResults& sweep, const std::string& deckName) = nullptr;
   // The sweep's impedance on a Smith chart normalised to the reference.
   PictureOutcome (*Smith)(const NecResults& sweep, const std::string& deckName) = nullptr;
+  // The optimiser on the model the deck was written from (the deck's text,
+  // the frequency shown): true when it changed the model; `message` for row
+  // 24 when it could not start.
+  bool (*Optimise)(const std::string& deckText, const std::string& deckName, double mhz,
+                   std::string& message) = nullptr;
 };
 
 // Computes the deck file at `deckPath` and shows its results.
@@ -64,8 +70,9 @@ struct ResultsNotes {
 // The results screen of a complete run, until Esc. R changes the
 // reference impedance (kept in Shell.ReferenceOhms); P opens the pattern
 // plots, C the currents on the wire frame, W asks for a sweep of `deckText` (offered when it is given;
-// `deckPath` is where the deck lies, beside which its Touchstone file goes).
-void ShowResultsScreen(const NecResults& results, const std::string& deckName,
+// `deckPath` is where the deck lies, beside which its Touchstone file goes), O the optimiser (with
+// the deck's text); true when the optimiser changed the model (the screen then ends).
+bool ShowResultsScreen(const NecResults& results, const std::string& deckName,
                        const ResultsPictures& pictures = {}, const std::string& deckText = "",
                        const ResultsNotes& notes = {}, const std::string& deckPath = "");
 // The numbers of a sweep, a page of rows at a time, until Esc; `message`

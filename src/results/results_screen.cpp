@@ -105,6 +105,17 @@ std::string KeyHelp(bool pages, const ResultsPictures& pictures, bool sweep) {
   if (pictures.Currents) help += "; <C>urrents";
   if (sweep) help += "; s<W>eep";
   help += "; <F1> help; <Esc> Quit";
+  // The optimiser's key where the row holds it, its name shortened if need
+  // be; F1 lists it always.
+  if (sweep && pictures.Optimise) {
+    std::string shorter = help;
+    if (const size_t at = shorter.find("<R>ef. impedance"); at != std::string::npos) shorter.replace(at, 16, "<R>ef");
+    const size_t keys = shorter.find("; <F1>");
+    for (const char* name : {"; <O>ptimise", "; <O>pt"}) {
+      const std::string offered = shorter.substr(0, keys) + name + shorter.substr(keys);
+      if (offered.size() <= 79) return offered;
+    }
+  }
   return help;
 }
 
@@ -114,6 +125,7 @@ constexpr KeyHelpLine ResultsKeys[] = {
     {"P", "the radiation pattern as polar plots"},
     {"C", "the currents on the wire frame, coloured by magnitude"},
     {"W", "a frequency sweep of this deck and its VSWR plot"},
+    {"O", "the optimiser: vary the model until goals are met (decks written from the model)"},
     {"Esc", "back to the menu"},
 };
 
@@ -152,10 +164,10 @@ void AskReference() {
 
 }  // namespace
 
-void ShowResultsScreen(const NecResults& results, const std::string& deckName,
+bool ShowResultsScreen(const NecResults& results, const std::string& deckName,
                        const ResultsPictures& pictures, const std::string& deckText,
                        const ResultsNotes& notes, const std::string& deckPath) {
-  if (results.Computations.empty()) return;
+  if (results.Computations.empty()) return false;
   KeyHelpScope help("The results screen", ResultsKeys);
   const bool sweep = !deckText.empty();
   size_t page = 0;
@@ -168,7 +180,11 @@ void ShowResultsScreen(const NecResults& results, const std::string& deckName,
     message.clear();
     int key = ConReadKey();
     if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
-    if (key == KeyEsc) return;
+    if (key == KeyEsc) return false;
+    if (key == 'O' && sweep && pictures.Optimise) {
+      if (pictures.Optimise(deckText, deckName, results.Computations[page].FrequencyMHz, message)) return true;
+      continue;
+    }
     if (key == 'R') {
       AskReference();
       continue;

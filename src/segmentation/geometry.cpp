@@ -300,6 +300,10 @@ int SubdivisionsFor(Real length) {
 // A span needing more than the 8-bit field holds is stored at the field's
 // maximum and reported; it never wraps round to a small count.
 bool ComputeSubdivisions(MajorElement& e) {
+  if (e.IsWire() && e.FixedSegments > 0) {
+    e.Subdivisions[0] = e.FixedSegments;
+    return true;
+  }
   bool ok = true;
   for (int s = 0; s <= LastSpanIndex(e.NodeCount); ++s) {
     const int count = SubdivisionsFor(Length(e.Spans[s]));

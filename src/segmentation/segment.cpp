@@ -50,6 +50,8 @@ bool TooClose(const Vector3& a, const Vector3& b) {
   return SubdivisionsFor(Length(d)) == 0;
 }
 
+bool Coincide(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
 int Wrap(int i, int n) { return ((i % n) + n) % n; }
 
 // The working values of one chord family: the previous chord lo-hi, the two
@@ -217,9 +219,12 @@ bool FindDegenerate(const MajorElement& e, std::string& reason) {
     return true;
   }
   const int n = e.NodeCount;
+  // A wire of its own segment count needs no subdivision from the nominal
+  // length: only its ends may not coincide.
+  const bool fixed = e.IsWire() && e.FixedSegments > 0;
   for (int i = 0; i < n; ++i) {
     for (int j = i + 1; j < n; ++j) {
-      if (TooClose(e.Nodes[i], e.Nodes[j])) {
+      if (fixed ? Coincide(e.Nodes[i], e.Nodes[j]) : TooClose(e.Nodes[i], e.Nodes[j])) {
         reason = "nodes " + std::to_string(i) + " and " + std::to_string(j) + " coincide";
         return true;
       }

@@ -63,7 +63,8 @@ constexpr CommandLineOption Options[] = {
      "goals are met and write it as MODEL2; exit 0 when every\n"
      "goal is met, 1 when not\n"
      "VARY: length:E:MIN,MAX, node:N:x|y|z:MIN,MAX,\n"
-     "  spacing:E1-E2:x|y|z:MIN,MAX, radius:E:MIN,MAX\n"
+     "  spacing:E1-E2:x|y|z:MIN,MAX, radius:E:MIN,MAX,\n"
+     "  load:I:R|L|C:MIN,MAX, line:I:MIN,MAX\n"
      "GOAL: vswr:F1,F2,N:T, impedance:F:R,X, resonance:F,\n"
      "  gain:F:THETA,PHI, fb:F:D, efficiency:F:PERCENT [@WEIGHT]",
      "--optimize=MODEL --output=MODEL2 --frequency=MHZ --source=E:S... --vary=VARY...\n"

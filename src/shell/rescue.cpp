@@ -209,7 +209,9 @@ void KeepRescueSnapshot() {
   const std::string elements = unsaved ? EncodeElementFile(Model.Elements, Model.ElementCount) : "";
   const std::string length = unsaved ? EncodeSegmentLength(Model.NominalSegmentLength) : "";
   const std::string electrical =
-      unsaved && HasElectricalItems(Model.Electrical) ? EncodeElectricalFile(Model.Electrical) : "";
+      unsaved && NeedsElectricalFile(Model)
+          ? EncodeElectricalFile(Model.Electrical, Model.Elements, Model.ElementCount)
+          : "";
   const std::string configuration = ConfigurationText();
   // The user's configuration folder of a first run may not exist yet; the
   // handler could not make it.

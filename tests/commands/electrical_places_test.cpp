@@ -134,4 +134,47 @@ TEST_F(ElectricalPlacesTest, LoadsAndLinesKeepTheirPoints) {
   }
 }
 
+// A line of PAIR.elec that cannot be read keeps the model from loading,
+// on the screen and on the command line alike; the model in memory stays.
+TEST_F(ElectricalPlacesTest, AnUnreadableLineKeepsTheModelFromLoading) {
+  BuildLoadedPair();
+  SaveAs("PAIR");
+  Write("PAIR.elec", "KORVANEX electrical model, version 1\nmaterial copper\nload 0 3/10 trap R=1\n");
+  ResetModelStore();
+  Shell.ModelDirectory = dir.Path();
+  Model.NominalSegmentLength = 0.1f;
+  AddWire({5, 0, 0}, {5, 0, 1});
+  Model.ModelSaved = true;
+  LoadOutcome outcome = LoadOutcome::Loaded;
+  Drive("{Enter}{Enter}n{Enter}", [&] { outcome = LoadModel(); });
+  EXPECT_EQ(outcome, LoadOutcome::NotLoaded);
+  EXPECT_NE(Rows(1, ScreenRows).find("# " + dir.File("PAIR.elec") +
+                                     ", line 3: \"trap\" is not a kind of load. The model is not loaded."),
+            std::string::npos)
+      << Screen();
+  EXPECT_EQ(Model.ElementCount, 1);
+  std::string problem;
+  EXPECT_FALSE(ReadModelFiles(ModelPath{dir.Path(), "PAIR"}, problem));
+  EXPECT_EQ(problem, dir.File("PAIR.elec") + ", line 3: \"trap\" is not a kind of load");
+  EXPECT_EQ(Model.ElementCount, 1);
+}
+
+// A model without loads writes no .elec; one whose loads were all removed
+// writes its .elec again, so the old loads cannot come back.
+TEST_F(ElectricalPlacesTest, TheElecFileIsWrittenWhenItHasSomethingToSay) {
+  Model.NominalSegmentLength = 0.1f;
+  AddWire({0, 0, 0}, {0, 0, 1});
+  SaveAs("PLAIN");
+  EXPECT_FALSE(PathExists(dir.File("PLAIN.elec")));
+  Model.Electrical.Ground.Kind = GroundKind::Perfect;
+  SaveAs("PLAIN");
+  EXPECT_EQ(Read("PLAIN.elec"), "KORVANEX electrical model, version 1\nground perfect connected\n");
+  Model.Electrical = ElectricalModel{};
+  SaveAs("PLAIN");
+  EXPECT_EQ(Read("PLAIN.elec"), "KORVANEX electrical model, version 1\n");
+  std::string error;
+  ASSERT_TRUE(WriteModelFiles(dir.Path(), "PLAIN", error)) << error;  // the menu's save
+  EXPECT_EQ(Read("PLAIN.elec"), "KORVANEX electrical model, version 1\n");
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "model/store.h"
 #include "tests/support/model_builders.h"
 #include "tests/support/console_fixture.h"
+#include "tests/support/shot_console.h"
 
 namespace {
 
@@ -40,6 +41,15 @@ TEST_F(ElectricalTableTest, ATrapIsEnteredAndShownAtItsPlace) {
   MenuItem next = MenuItem::NoSuggestion;
   Drive("{Esc}", [&] { next = EditElectricalCommand(); });
   EXPECT_EQ(next, MenuItem::CreateNecFile);
+  // F1 shows the table's keys.
+  ShotConsole shots;
+  ConInstall(&shots);
+  shots.Type("{F1}");
+  EXPECT_THROW(EditElectricalTable(), KeyScriptExhausted);
+  ASSERT_FALSE(shots.shots.empty());
+  const std::string page = shots.shots.back().Dump();
+  EXPECT_NE(page.find("Loads, lines and ground"), std::string::npos) << page;
+  EXPECT_NE(page.find("add a load (L) or a transmission line (T)"), std::string::npos) << page;
 }
 
 TEST_F(ElectricalTableTest, NumbersAreCheckedAgainstTheirRangesAndTheModel) {

@@ -71,24 +71,28 @@ TEST_F(ImportCommandTest, ADeckReplacesAnEmptyModelAtItsMedianSegmentLength) {
   ASSERT_EQ(Model.ElementCount, 2);
   EXPECT_FLOAT_EQ(Model.NominalSegmentLength, 0.357f);
   EXPECT_FLOAT_EQ(Model.Elements[0].Nodes[1].z, 2.5f);
-  EXPECT_EQ(Model.Elements[0].Subdivisions[0], 15) << "5 m at 0.357 m";
+  // Each wire keeps the deck's segments, whatever the nominal length.
+  EXPECT_EQ(Model.Elements[0].Subdivisions[0], 14);
+  EXPECT_EQ(Model.Elements[0].FixedSegments, 14);
+  EXPECT_EQ(Model.Elements[1].Subdivisions[0], 2);
   EXPECT_FLOAT_EQ(Model.Elements[1].Wire.RadiusEnd, 0.002f);
   EXPECT_FALSE(Model.ModelSaved);
   EXPECT_EQ(Shell.ModelName, "DIPOLE");
   EXPECT_EQ(Model.CurrentElement, 1);
-  EXPECT_TRUE(ShownText("DIPOLE.NEC: 2 wires; proposed: the median length of its segments.")) << Screen();
+  EXPECT_TRUE(ShownText("DIPOLE.NEC: 2 wires, each keeping its segments.")) << Screen();
+  EXPECT_TRUE(ShownText("Proposed: the median length of its segments, for new elements.")) << Screen();
   EXPECT_TRUE(ShownText("New nominal segment length:  0.3570  m")) << Screen();
-  EXPECT_TRUE(ShownText("The deck has 16 segments; the model now has 17.")) << Screen();
+  EXPECT_TRUE(ShownText("The deck has 16 segments; the model now has 16.")) << Screen();
   EXPECT_TRUE(ShownText("GE: a ground plane connected to the wires.")) << Screen();
 }
 
 TEST_F(ImportCommandTest, ADeckOfOneWireSaysSo) {
   Write("ONE.nec", "GW 1 5 0 0 0 0 0 1 .001\r\nGE 0\r\n");
   Drive("{Enter}{Right}{Enter}{Enter} ", [&] { LoadModelCommand(); });
-  EXPECT_TRUE(ShownText("ONE.nec: 1 wire; proposed")) << Screen();
+  EXPECT_TRUE(ShownText("ONE.nec: 1 wire, keeping its segments.")) << Screen();
 }
 
-TEST_F(ImportCommandTest, AMergedDeckCutsTheWholeModelAtTheLengthChosen) {
+TEST_F(ImportCommandTest, AMergedDeckKeepsItsSegmentsAndTheModelIsCutAtTheLengthChosen) {
   Model.NominalSegmentLength = 0.3f;
   AddWire({5, 0, 0}, {5, 0, 3});
   Write("DIPOLE.nec", Dipole);
@@ -98,8 +102,9 @@ TEST_F(ImportCommandTest, AMergedDeckCutsTheWholeModelAtTheLengthChosen) {
   ASSERT_EQ(Model.ElementCount, 3);
   EXPECT_FLOAT_EQ(Model.NominalSegmentLength, 0.5f);
   EXPECT_EQ(Model.Elements[0].Subdivisions[0], 6) << "the model's own wire cut again";
-  EXPECT_EQ(Model.Elements[1].Subdivisions[0], 10);
-  EXPECT_TRUE(ShownText("The deck has 16 segments; the model now has 18.")) << Screen();
+  EXPECT_EQ(Model.Elements[1].Subdivisions[0], 14) << "the deck's wires keep their segments";
+  EXPECT_TRUE(ShownText("2 wire elements keep their own segment counts.")) << Screen();
+  EXPECT_TRUE(ShownText("The deck has 16 segments; the model now has 22.")) << Screen();
 }
 
 TEST_F(ImportCommandTest, ADeckTheModelCannotHoldChangesNothing) {

@@ -73,6 +73,51 @@ TEST(ComputedDecks, ReportShowsNecsOwnFigures) {
   }
 }
 
+TEST(ComputedDecks, LossesTakeOffAnglesAndTheWholePatternsMaximumAreNecsOwn) {
+  // Copper wires (LD 5) lose power in the structure, a line with a shunt
+  // conductance (TL) in the network; over the ground each cut's maximum
+  // has a take-off angle, and four cuts get the whole pattern's line.
+  DeckComputation done = ComputeDeckText(
+      "CM two dipoles over ground, one fed through a lossy line\nCE\n"
+      "GW 1 11 -2.5 0 5 2.5 0 5 0.001\nGW 2 11 -2.5 3 5 2.5 3 5 0.001\nGE 1\nGN 1\n"
+      "LD 5 0 0 0 5.8E7\nTL 1 6 2 6 50 3 0.002 0 0 0\nFR 0 1 0 0 29 0\nEX 0 1 6 0 1 0\n"
+      "RP 0 10 4 1000 0 0 10 45\nEN\n",
+      KeepOutput::Yes);
+  ASSERT_EQ(done.Fault, RunFault::None) << done.Message;
+  const std::string report = ResultsReport(done.Results, 50);
+  std::smatch structure, network;
+  ASSERT_TRUE(std::regex_search(done.Output, structure, std::regex("STRUCTURE LOSS= +(\\S+) Watts")));
+  ASSERT_TRUE(std::regex_search(done.Output, network, std::regex("NETWORK LOSS += +(\\S+) Watts")));
+  EXPECT_GT(Number(structure[1]), 0);
+  EXPECT_GT(Number(network[1]), 0);
+  EXPECT_NE(report.find("structure loss " + structure[1].str() + " W, network loss " + network[1].str() +
+                        " W, efficiency "),
+            std::string::npos)
+      << report;
+  const Computation& c = done.Results.Computations.at(0);
+  ASSERT_EQ(c.Cuts.size(), 4u);
+  double best = -1000, bestTheta = 0, bestPhi = 0;
+  for (const PatternCut& cut : c.Cuts) {
+    EXPECT_NE(report.find(CutName(cut) + ": max " + FormatGain(cut.MaxGain) + " at theta " +
+                          Fixed(cut.MaxTheta, 2) + ", phi " + Fixed(cut.MaxPhi, 2) + " deg, take-off " +
+                          Fixed(90 - cut.MaxTheta, 2) + " deg;"),
+              std::string::npos)
+        << report;
+    for (const PatternPoint& p : cut.Points) {
+      if (p.Total > best) {
+        best = p.Total;
+        bestTheta = p.Theta;
+        bestPhi = p.Phi;
+      }
+    }
+  }
+  EXPECT_NE(report.find("\n  Maximum of 4 cuts: " + FormatGain(best) + " at theta " + Fixed(bestTheta, 2) +
+                        ", phi " + Fixed(bestPhi, 2) + " deg, take-off " + Fixed(90 - bestTheta, 2) +
+                        " deg\n  Pattern "),
+            std::string::npos)
+      << report;
+}
+
 TEST(ComputedDecks, NanFiguresAreNeverShownAsResults) {
   // nec2c prints NAN for every figure of a wire of conductivity NAN: no
   // figures at all is a fault; a frequency beyond any number (29 + 1E308

@@ -69,7 +69,7 @@ TEST_F(ElectricalFileTest, PresetNamesAPlainSegmentAndCommentsRead) {
 
 TEST_F(ElectricalFileTest, LinesOfANewerVersionAreKeptAndWrittenBack) {
   const std::string newer = "KORVANEX electrical model, version 3\nload 0 1/11 series R=2 L=0 C=0\n"
-                            "segments 0 21\nwhatever else a later version writes\n";
+                            "coating 0 enamel\nwhatever else a later version writes\n";
   ASSERT_TRUE(Parse(newer)) << problem.Reason;
   EXPECT_EQ(read.LoadCount, 1);
   EXPECT_EQ(read.KeptCount, 2);
@@ -85,7 +85,7 @@ TEST_F(ElectricalFileTest, AnUnreadableLineIsNamedByItsNumber) {
   } cases[] = {
       {"", 1, "the first line should be"},
       {"KORVANEX electrical model\nmaterial copper\n", 1, "the first line should be"},
-      {head + "material copper\nsegments 0 21\n", 3, "this is not an item of a model"},
+      {head + "material copper\ncoating 0 enamel\n", 3, "this is not an item of a model"},
       {head + "material gold\n", 2, "\"gold\" is neither a material nor a conductivity"},
       {head + "load 2 1 series R=1\n", 2, "\"2\" is not a wire element of the model"},
       {head + "load 7 1 series R=1\n", 2, "\"7\" is not a wire element of the model"},
@@ -108,6 +108,42 @@ TEST_F(ElectricalFileTest, AnUnreadableLineIsNamedByItsNumber) {
   }
   EXPECT_EQ(ElectricalProblemText({4, "\"gold\" is neither a material nor a conductivity"}, "m/ANT.elec"),
             "m/ANT.elec, line 4: \"gold\" is neither a material nor a conductivity.");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ElectricalFileTest, WireElementsKeepTheirOwnSegmentCounts) {
+  records[1].FixedSegments = 21;
+  records[2].FixedSegments = 9;  // a plate has none, whatever the byte says
+  const std::string text = EncodeElectricalFile(read, records, 3);
+  EXPECT_EQ(text, "KORVANEX electrical model, version 1\nsegments 1 21\n");
+  uint8_t fixed[3] = {7, 7, 7};
+  ASSERT_TRUE(ParseElectricalFile(text, records, 3, read, problem, fixed)) << problem.Reason;
+  EXPECT_EQ(fixed[0], 0);
+  EXPECT_EQ(fixed[1], 21);
+  EXPECT_EQ(fixed[2], 0);
+  MajorElement taken[3] = {records[0], records[1], records[2]};
+  taken[1].FixedSegments = 0;
+  TakeFixedSegmentCounts(text, taken, 3);
+  EXPECT_EQ(taken[1].FixedSegments, 21);
+  EXPECT_EQ(taken[2].FixedSegments, 0);
+  const struct {
+    const char* Line;
+    const char* Reason;
+  } refused[] = {
+      {"segments 2 5", "\"2\" is not a wire element of the model"},
+      {"segments 3 5", "\"3\" is not a wire element of the model"},
+      {"segments 0 0", "a wire's segment count is 1 to 255, not \"0\""},
+      {"segments 0 256", "a wire's segment count is 1 to 255, not \"256\""},
+      {"segments 0", "a segment count is ELEMENT COUNT"},
+  };
+  for (const auto& c : refused) {
+    EXPECT_FALSE(Parse(std::string("KORVANEX electrical model, version 1\n") + c.Line + "\n")) << c.Line;
+    EXPECT_EQ(problem.Line, 2) << c.Line;
+    EXPECT_EQ(problem.Reason, c.Reason) << c.Line;
+  }
 }
 
 }  // namespace

@@ -103,3 +103,48 @@ TEST_F(ControlDialogTest, ScreenRows) {
 }
 
 }  // namespace
+
+namespace {
+
+// With a real ground in the model the ground question proposes it: Enter
+// takes it (GN 2 or GN 0 from the model, the theta range of a ground), P
+// and A keep the perfect plane and no ground; the model's loads and lines
+// go in after GN, before the first FR.
+TEST_F(ControlDialogTest, TheModelsRealGroundIsProposed) {
+  GroundRecord& ground = Model.Electrical.Ground;
+  ground.Kind = GroundKind::RealGround;
+  ground.Method = GroundMethod::Reflection;
+  ground.Radials = 8;
+  ground.RadialLength = 2.5f;
+  ground.RadialRadius = 0.002f;
+  Model.Electrical.Loads[0] = {LoadKind::Impedance, {0, 4, 7}, 50, 0, 0, -10};
+  Model.Electrical.LoadCount = 1;
+  const struct {
+    const char* Name;
+    std::string Keys;
+    std::string Comma;
+  } cases[] = {
+      {"the model's ground", "{Enter}14.2{Enter}R" + std::string(Select4) + "{Enter}{Enter}{Enter}{Enter}N",
+       "GE1,\r\nGN0,8,0,0,13,0.005,2.5,0.002,\r\nLD4,0,4,4,50,-10,0,\r\nPT-1,\r\nFR0,1,0,0,14.200000,\r\n"
+       "EX0,0,4,01,1.00000,0.00000,\r\nRP0,91,1,0,0.0000,0.0000,1.00000,1.00000,\r\n"
+       "RP0,1,360,0,90.0000,-180.0000,1.00000,1.00000,\r\nEN\r\n"},
+      {"a perfect plane instead", "PI14.2{Enter}{Enter}{Esc}N",
+       "GE-1,\r\nGN1,\r\nLD4,0,4,4,50,-10,0,\r\nPT-1,\r\nFR0,1,0,0,14.200000,\r\nEN\r\n"},
+      {"no ground", "A14.2{Enter}{Enter}{Esc}N",
+       "GE0,\r\nLD4,0,4,4,50,-10,0,\r\nPT-1,\r\nFR0,1,0,0,14.200000,\r\nEN\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ConClearScreen();
+    EXPECT_EQ(Cards(c.Keys, CommaLayout()), c.Comma);
+    EXPECT_EQ(Row(2).rfind("Ground: (R)eal ground of the model, (P)erfect plane or (A)bsent - (R/P/A)? ", 0), 0u)
+        << Screen();
+    if (c.Keys[0] == '{') {
+      EXPECT_EQ(Rows(3, 4), "  The real ground: permittivity 13, conductivity 0.005 S/m, reflection "
+                            "coefficients with 8 radials of 2.5 m, radius 0.002 m, connected.")
+          << Screen();
+    }
+  }
+}
+
+}  // namespace

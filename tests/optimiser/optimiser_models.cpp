@@ -33,6 +33,30 @@ void BuildDetunedYagi() {
   AddWireAlongY(0.55f, 0.96f, 0.003f);
 }
 
+void BuildTrapDipole() {
+  ResetModelStore();
+  Model.NominalSegmentLength = 0.25f;
+  Model.SegmentLengthGiven = true;
+  const float ends[] = {-3.9f, -2.625f, -2.375f, 2.375f, 2.625f, 3.9f};
+  for (int k = 0; k < 5; ++k) {
+    const int n = Model.ElementCount++;
+    MajorElement& e = Model.Elements[n];
+    e = MajorElement();
+    e.NodeCount = 2;
+    e.Nodes[0] = {0, ends[k], 0};
+    e.Nodes[1] = {0, ends[k + 1], 0};
+    e.Wire.RadiusStart = e.Wire.RadiusEnd = 0.001f;
+    SegmentElement(e, Model.ChordsA[n], Model.ChordsB[n], true);
+  }
+  for (int trap : {1, 3}) {
+    LoadRecord& load = Model.Electrical.Loads[Model.Electrical.LoadCount++];
+    load.Kind = LoadKind::Parallel;
+    load.At = {static_cast<int16_t>(trap), 1, Model.Elements[trap].Subdivisions[0]};
+    load.Inductance = 1.3e-6f;
+    load.Capacitance = 24e-12f;
+  }
+}
+
 bool SetupFor(int element, int segment, long double mhz, const std::vector<Variable>& variables,
               const std::vector<Goal>& goals, OptimisationSetup& setup, std::string& problem) {
   PatternDeckAnswers answers;
@@ -43,6 +67,31 @@ bool SetupFor(int element, int segment, long double mhz, const std::vector<Varia
   setup.Variables = variables;
   setup.Goals = goals;
   return PrepareSetup(PatternDeckText(answers), setup, problem);
+}
+
+Goal Resonance(long double mhz) {
+  Goal g;
+  g.Kind = GoalKind::Resonance;
+  g.F1 = mhz;
+  return g;
+}
+
+Goal Band(long double low, long double high, int points, long double vswr) {
+  Goal g;
+  g.Kind = GoalKind::Vswr;
+  g.F1 = low;
+  g.F2 = high;
+  g.Points = points;
+  g.Target = vswr;
+  return g;
+}
+
+Goal FrontToBack(long double mhz, long double decibels) {
+  Goal g;
+  g.Kind = GoalKind::FrontToBack;
+  g.F1 = mhz;
+  g.Target = decibels;
+  return g;
 }
 
 Variable LengthOf(int element, long double low, long double high) {

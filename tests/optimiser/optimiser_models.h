@@ -19,10 +19,20 @@ void BuildLongDipole();
 // director (2) along x, 3 mm wires; fed at element 1, segment 6.
 void BuildDetunedYagi();
 
+// A dipole for 14.2 and 28.5 MHz with parallel LC traps, mistuned: its outer
+// wires (0, 4) too short, its traps (elements 1 and 3, loads 1 and 2) at
+// 1.3 uH and 24 pF; the inner wire (2) fed at segment 10; 0.25 m segments.
+void BuildTrapDipole();
+
 // The setup for the model in the store, fed at element:segment at `mhz`,
 // in free space; false with the reason when PrepareSetup refuses it.
 bool SetupFor(int element, int segment, long double mhz, const std::vector<Variable>& variables,
               const std::vector<Goal>& goals, OptimisationSetup& setup, std::string& problem);
+
+Goal Resonance(long double mhz);
+// VSWR at most `vswr` at `points` points from `low` to `high` MHz.
+Goal Band(long double low, long double high, int points, long double vswr);
+Goal FrontToBack(long double mhz, long double decibels);
 
 Variable LengthOf(int element, long double low, long double high);
 Variable SpacingOf(int first, int last, int axis, long double low, long double high);

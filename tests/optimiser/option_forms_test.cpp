@@ -46,6 +46,7 @@ TEST(OptionForms, GoalsReadIntoTheirFieldsWithTheirWeights) {
   };
   const Case cases[] = {
       {"vswr:144,146,11:2", GoalKind::Vswr, 144, 146, 11, 2, 0, 90, 0, 1},
+      {"vswr:14.2,14.2,1:1.5", GoalKind::Vswr, 14.2L, 14.2L, 1, 1.5L, 0, 90, 0, 1},
       {"impedance:14.2:50,-5@3", GoalKind::Impedance, 14.2L, 0, 1, 50, -5, 90, 0, 3},
       {"resonance:29", GoalKind::Resonance, 29, 0, 1, 0, 0, 90, 0, 1},
       {"gain:145:80,0@0.5", GoalKind::Gain, 145, 0, 1, 0, 0, 80, 0, 0.5L},
@@ -70,7 +71,8 @@ TEST(OptionForms, GoalsReadIntoTheirFieldsWithTheirWeights) {
   }
   const std::pair<const char*, const char*> refused[] = {
       {"vswr:146,144,11:2", "upper frequency"},
-      {"vswr:144,146,1:2", "2 to 201 points"},
+      {"vswr:144,146,1:2", "from a frequency to itself"},
+      {"vswr:144,146,202:2", "1 to 201 points"},
       {"vswr:144,146,5:0.5", "at least 1"},
       {"fb:145:-3", "above 0 dB"},
       {"efficiency:7:120", "at most 100"},

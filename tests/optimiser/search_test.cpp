@@ -14,31 +14,6 @@
 
 namespace {
 
-Goal Resonance(long double mhz) {
-  Goal g;
-  g.Kind = GoalKind::Resonance;
-  g.F1 = mhz;
-  return g;
-}
-
-Goal Band(long double low, long double high, int points, long double vswr) {
-  Goal g;
-  g.Kind = GoalKind::Vswr;
-  g.F1 = low;
-  g.F2 = high;
-  g.Points = points;
-  g.Target = vswr;
-  return g;
-}
-
-Goal FrontToBack(long double mhz, long double decibels) {
-  Goal g;
-  g.Kind = GoalKind::FrontToBack;
-  g.F1 = mhz;
-  g.Target = decibels;
-  return g;
-}
-
 SearchSettings Settings(SearchMethod method, int evaluations, uint32_t seed = 1) {
   SearchSettings s;
   s.Method = method;
@@ -173,4 +148,45 @@ TEST(Search, StoppingKeepsTheBestModelSoFar) {
   EXPECT_EQ(report.BestValues, lowestValues);
   // The store still holds the start.
   EXPECT_FLOAT_EQ(Model.Elements[2].Nodes[0].x, 0.55f);
+}
+
+TEST(Search, ATrapDipolesTrapsAndWiresAreTunedUntilBothBandsMatch) {
+  BuildTrapDipole();
+  ASSERT_EQ(Model.Elements[2].Subdivisions[0], 19);
+  Variable outerLeft, outerRight, trapLeft, trapRight;
+  outerLeft.Kind = outerRight.Kind = VariableKind::NodeCoordinate;
+  outerLeft.First = 0;   // (0, -3.9, 0)
+  outerRight.First = 5;  // (0, 3.9, 0)
+  outerLeft.Axis = outerRight.Axis = 1;
+  outerLeft.Min = -5;
+  outerLeft.Max = -3.5L;
+  outerRight.Min = 3.5L;
+  outerRight.Max = 5;
+  trapLeft.Kind = trapRight.Kind = VariableKind::LoadValue;
+  trapLeft.First = 1;
+  trapRight.First = 2;
+  trapLeft.Axis = trapRight.Axis = 1;  // L
+  trapLeft.Min = trapRight.Min = 0.8e-6L;
+  trapLeft.Max = trapRight.Max = 2e-6L;
+  // The inner wire's ends, where the traps begin.
+  Variable innerLeft = outerLeft, innerRight = outerRight;
+  innerLeft.First = 2;
+  innerRight.First = 3;
+  innerLeft.Min = -2.5L;
+  innerLeft.Max = -2.2L;
+  innerRight.Min = 2.2L;
+  innerRight.Max = 2.5L;
+  const std::vector<Goal> goals = {Band(14.2L, 14.2L, 1, 1.5L), Band(28.5L, 28.5L, 1, 1.5L)};
+  OptimisationSetup setup;
+  std::string problem;
+  ASSERT_TRUE(SetupFor(2, 10, 14.2L, {outerLeft, outerRight, trapLeft, trapRight, innerLeft, innerRight},
+                       goals, setup, problem))
+      << problem;
+  LocalPieceRunner runner(0, -1);
+  const SearchReport report = RunSearch(setup, Settings(SearchMethod::Local, 300), runner, QuietWatch());
+  EXPECT_FALSE(report.Start.AllMet);
+  ASSERT_TRUE(report.Best.AllMet) << report.Evaluations << " evaluations, " << SearchEndText(report.End) << ": "
+                                  << report.Best.Figures[0].Value << ", " << report.Best.Figures[1].Value;
+  EXPECT_LE(report.Best.Figures[0].Value, 1.5);
+  EXPECT_LE(report.Best.Figures[1].Value, 1.5);
 }

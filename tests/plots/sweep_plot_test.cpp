@@ -2,6 +2,7 @@
 // mark and the band's edges stand at the frequencies the table gives.
 #include <gtest/gtest.h>
 
+#include "compute/pattern_summary.h"
 #include "compute/sweep.h"
 #include "compute/sweep_run.h"
 #include "platform/graphics.h"
@@ -62,6 +63,44 @@ TEST_F(SweepPlotTest, TheVswrCurveHasItsMinimumAtTheFrequencyTheTableGives) {
   int zero = OhmsY(s, 0);
   PixelBox reactance = FindColour(frame, ReactanceColour, SweepLeft + 1, zero, SweepRight - 1, zero);
   EXPECT_NEAR(reactance.Left, FrequencyX(s, lowest), 20);
+}
+
+TEST_F(SweepPlotTest, ASweepThatKeptThePatternPlotsGainAndFrontToBackUnderTheVswr) {
+  // A two-element beam (a driven dipole and a longer reflector) has a
+  // front and a back in its horizontal cut.
+  const char* const beam =
+      "CM beam\nCE\nGW 1 11 0 0 -2.5 0 0 2.5 0.001\nGW 2 11 -1.5 0 -2.7 -1.5 0 2.7 0.001\nGE 0\n"
+      "FR 0 1 0 0 29 0\nEX 0 1 6 0 1 0\nRP 0 1 72 1000 90 0 0 5\nEN\n";
+  SweepRequest request{27, 31, 9};
+  request.KeepPattern = true;
+  DeckComputation swept = ComputeSweep(beam, request);
+  ASSERT_EQ(swept.Fault, RunFault::None) << swept.Message;
+  const NecResults& sweep = swept.Results;
+  ASSERT_TRUE(SweepHasGains(sweep));
+  ASSERT_TRUE(OpenGraphics());
+  DrawSweepPlot(sweep, "beam.nec", 50);
+  GraphPresent();
+  const Framebuffer& frame = graphics.LastFrame();
+  const SweepScales s = ScalesOf(sweep, 50);
+  ASSERT_TRUE(s.Gains);
+  EXPECT_LT(s.VswrBottom, s.GainTop);
+  EXPECT_LT(s.GainBottom, s.ImpedanceTop);
+  int frontToBack = 0;
+  for (const Computation& c : sweep.Computations) {
+    const PatternMaximum top = WholePatternMaximum(c);
+    ASSERT_TRUE(top.Given);
+    const int x = FrequencyX(s, c.FrequencyMHz);
+    EXPECT_GT(FindColour(frame, GainColour, x - 1, DbY(s, top.Gain) - 1, x + 1, DbY(s, top.Gain) + 1).Count, 0)
+        << c.FrequencyMHz;
+    if (!c.Cuts[top.Cut].FrontToBackGiven) continue;
+    ++frontToBack;
+    const int y = DbY(s, c.Cuts[top.Cut].FrontToBack);
+    EXPECT_GT(FindColour(frame, FrontToBackColour, x - 1, y - 1, x + 1, y + 1).Count, 0) << c.FrequencyMHz;
+  }
+  EXPECT_EQ(frontToBack, 9);
+  // The curves keep to their panel: none above its scale line, none below it.
+  EXPECT_TRUE(FindColour(frame, GainColour, 0, 40, SweepRight, s.GainTop - 13).Empty());
+  EXPECT_TRUE(FindColour(frame, GainColour, 0, s.GainBottom + 1, SweepRight, 440).Empty());
 }
 
 }  // namespace

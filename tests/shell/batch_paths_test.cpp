@@ -18,6 +18,7 @@
 #include "tests/support/paced_console.h"
 #include "tests/support/test_models.h"
 #include "tests/support/program_script.h"
+#include "tests/shell/command_line_run.h"
 #include "tests/shell/saved_model.h"
 #include "tests/support/console_fixture.h"
 
@@ -49,15 +50,7 @@ class BatchPathsTest : public ConsoleTest {
   }
 
   // The command line of the real main(), in this process.
-  int CommandLine(const std::vector<std::string>& options) {
-    std::vector<const char*> argv = {"korvanex"};
-    for (const std::string& option : options) argv.push_back(option.c_str());
-    out.str("");
-    err.str("");
-    int status = -1;
-    EXPECT_FALSE(HandleCommandLine(static_cast<int>(argv.size()), argv.data(), out, err, status));
-    return status;
-  }
+  int CommandLine(const std::vector<std::string>& options) { return RunCommandLine(options, out, err); }
 
   std::string Read(const std::string& path) const {
     std::string bytes;
@@ -167,13 +160,16 @@ TEST_F(BatchPathsTest, AnImportedDeckIsAModelTheProgramCounts) {
   EXPECT_EQ(CommandLine({"--import=" + dir.File("dipole.nec"), "--output=" + dir.File("dipole")}), 0)
       << err.str();
   EXPECT_EQ(out.str(), dir.File("dipole.nec") + ": 2 wires written as " + dir.File("dipole") +
-                           ".he and " + dir.File("dipole") + ".seg.\n"
-                           "Nominal segment length 0.357 m: the deck has 16 segments, the model 17.\n"
+                           ".he, " + dir.File("dipole") + ".seg and " + dir.File("dipole") + ".elec.\n"
+                           "Nominal segment length 0.357 m, every wire keeping its segments: the deck "
+                           "has 16 segments, the model 16.\n"
                            "GE: a ground plane connected to the wires.\n");
   EXPECT_EQ(Read(dir.File("dipole.seg")), EncodeSegmentLength(0.357f));
   EXPECT_EQ(Read(dir.File("dipole.he")).size(), 2u * MajorElementBytes);
+  EXPECT_EQ(Read(dir.File("dipole.elec")),
+            "KORVANEX electrical model, version 1\nsegments 0 14\nsegments 1 2\n");
   EXPECT_EQ(CommandLine({"--count=" + dir.File("dipole.he")}), 0) << err.str();
-  EXPECT_EQ(out.str(), "The total number of segments is 17\n");
+  EXPECT_EQ(out.str(), "The total number of segments is 16\n");
   // --length cuts it at another length.
   EXPECT_EQ(CommandLine({"--import=" + dir.File("dipole.nec"), "--output=" + dir.File("coarse.he"),
                          "--length=1"}),

@@ -125,7 +125,7 @@ TEST_F(ComputeMenuTest, ResultsOfTheChosenDeck) {
       {11, "Pattern cut             Max gain   Theta       Phi         F/B       -3 dB"},
       {12, " phi = 0.00 deg         2.13 dBi  90.00 deg   0.00 deg    -         78.0 deg"},
       {13, " theta = 90.00 deg      2.13 dBi  90.00 deg   0.00 deg    0.00 dB   -"},
-      {25, "KEYS: <R>ef. impedance; <P>attern; <C>urrents; s<W>eep; <F1> help; <Esc> Quit"},
+      {25, "KEYS: <R>ef; <P>attern; <C>urrents; s<W>eep; <O>ptimise; <F1> help; <Esc> Quit"},
   };
   for (const auto& r : rows) {
     // The heading is centred; the other rows start at column 1.
@@ -260,6 +260,28 @@ TEST_F(ComputeMenuTest, PagesThroughFrequenciesAndChangesTheReference) {
   ComputeOnlyDeck("{Esc}");
   EXPECT_NE(Screen().find("KORVANEX MODELLING FOR NEC"), std::string::npos) << Screen();
   EXPECT_EQ(MenuChoice, MenuItem::ComputeWithNec);
+}
+
+TEST_F(ComputeMenuTest, OverGroundTheCutsGiveTakeOffAnglesAndTheBudgetItsNetworkLoss) {
+  WriteDeck("loss.nec",
+            "CM two dipoles over ground, one fed through a lossy line\nCE\n"
+            "GW 1 11 -2.5 0 5 2.5 0 5 0.001\nGW 2 11 -2.5 3 5 2.5 3 5 0.001\nGE 1\nGN 1\n"
+            "LD 5 0 0 0 5.8E7\nTL 1 6 2 6 50 3 0.002 0 0 0\nFR 0 1 0 0 29 0\nEX 0 1 6 0 1 0\n"
+            "RP 0 10 4 1000 0 0 10 45\nEN\n");
+  ComputeOnlyDeck("");
+  const struct {
+    int Row;
+    std::string Text;
+  } rows[] = {
+      {3, "Frequency 29.000 MHz   PERFECT GROUND   Reference 50.00 ohms"},
+      {8, "Power budget (structure loss: wire, loads; network loss: lines, networks):"},
+      {9, " input 4.3272E-02 W, radiated 4.1826E-02 W, structure loss 4.4588E-04 W"},
+      {10, " efficiency 96.66 %, network loss 1.0000E-03 W"},
+      {11, "Maximum of 4 cuts: 11.52 dBi at theta 60.00, phi 90.00 deg, take-off 30.00 deg"},
+      {12, "Pattern cut             Max gain   Take-off    Phi         F/B       -3 dB"},
+      {15, " phi = 90.00 deg       11.52 dBi  30.00 deg   90.00 deg   -         31.7 deg"},
+  };
+  for (const auto& r : rows) EXPECT_EQ(Row(r.Row).rfind(r.Text, 0), 0u) << r.Row << "\n" << Screen();
 }
 
 TEST_F(ComputeMenuTest, TheReferenceShowsTheDigitsItNeeds) {

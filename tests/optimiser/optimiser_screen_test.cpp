@@ -1,0 +1,123 @@
+// The optimiser's screens on the in-memory console: the two tables, the
+// settings, the progress screen and the question that keeps the result.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "console/screen.h"
+#include "model/store.h"
+#include "nec/pattern_deck.h"
+#include "optimiser/optimiser_screens.h"
+#include "platform/memory_console.h"
+#include "tests/support/paced_console.h"
+#include "tests/optimiser/optimiser_models.h"
+
+namespace {
+
+// Presses Esc on the progress screen once it shows `shown`.
+class EscWhenShown : public PacedConsole {
+ public:
+  explicit EscWhenShown(std::string shown) : shown_(std::move(shown)) {}
+  bool KeyPressed(const TextScreen& screen) override {
+    if (!pressed_ && screen.Dump().find(shown_) != std::string::npos) {
+      pressed_ = true;
+      Type("{Esc}");
+    }
+    return PacedConsole::KeyPressed(screen);
+  }
+
+ private:
+  std::string shown_;
+  bool pressed_ = false;
+};
+
+std::string DipoleDeck() {
+  PatternDeckAnswers answers;
+  answers.Frequency = 29;
+  answers.Sources.Count = 1;
+  answers.Sources.Entries[0] = {0, 7, 1, 0};
+  return PatternDeckText(answers);
+}
+
+double DipoleLength() { return Model.Elements[0].Nodes[1].y - Model.Elements[0].Nodes[0].y; }
+
+// The factor the end screen shows after the variable's name.
+double ShownFactor(const PacedConsole& con) {
+  const std::string& screen = con.screensAtKeys.back();
+  const std::string name = "length of element 0 (about its centre)";
+  const size_t at = screen.find(name);
+  EXPECT_NE(at, std::string::npos) << screen;
+  std::string row = screen.substr(at, screen.find_first_of("|\n", at) - at);
+  row.erase(row.find_last_not_of(' ') + 1);
+  return std::atof(row.substr(row.find_last_of(" ") + 1).c_str());
+}
+
+class OptimiserScreens : public ::testing::Test {
+ protected:
+  void Run(PacedConsole& con, OptimiserOutcome& outcome) {
+    ConInstall(&con);
+    NormalColours();
+    BuildLongDipole();
+    Model.ModelSaved = true;
+    const std::string deck = DipoleDeck();
+    try {
+      outcome = OptimiseFromResults(deck, "dipole.nec", 29);
+    } catch (const KeyScriptExhausted& e) {
+      ADD_FAILURE() << e.what() << "\n" << ConScreen().Dump();
+    }
+    ConInstall(nullptr);
+  }
+};
+
+}  // namespace
+
+TEST_F(OptimiserScreens, TheTablesRunTheSearchAndYesPutsTheValuesIntoTheModel) {
+  PacedConsole con;
+  // The tables, a refused form, the settings; "Y" only at the question.
+  con.Type("{Ins}length:0:1.1,1.2{Enter}{Ins}length:0:0.935,1{Enter}{Enter}"
+           "{Ins}resonance:29{Enter}{Enter}{Enter}{Enter}");
+  con.TypeLater("Y");
+  OptimiserOutcome outcome = OptimiserOutcome::Left;
+  Run(con, outcome);
+  EXPECT_EQ(outcome, OptimiserOutcome::Kept);
+  EXPECT_TRUE(con.Showed("# length:0:1.1,1.2: the bounds must hold the model's value 1."));
+  EXPECT_TRUE(con.Showed("Keep the optimised model - (Y/N)? "));
+  EXPECT_TRUE(con.Showed("every goal met"));
+  const double factor = ShownFactor(con);
+  EXPECT_LT(factor, 1.0);
+  EXPECT_NEAR(DipoleLength(), 5.15 * factor, 5e-5);
+  EXPECT_FALSE(Model.ModelSaved);
+}
+
+TEST_F(OptimiserScreens, EscDuringTheSearchKeepsTheBestSoFarAndNoLeavesTheModel) {
+  for (const char* answer : {"Y", "N"}) {
+    EscWhenShown con("Done:      3 evaluations");
+    con.Type("{Ins}length:0:0.935,1{Enter}{Enter}{Ins}impedance:29:60,0{Enter}{Enter}{Enter}{Enter}");
+    con.TypeLater(answer);
+    OptimiserOutcome outcome = OptimiserOutcome::Kept;
+    Run(con, outcome);
+    EXPECT_TRUE(con.Showed("3 evaluations, stopped by the user")) << con.screensAtKeys.back();
+    if (std::string(answer) == "Y") {
+      EXPECT_EQ(outcome, OptimiserOutcome::Kept);
+      EXPECT_NEAR(DipoleLength(), 5.15 * ShownFactor(con), 5e-5);
+      EXPECT_LT(ShownFactor(con), 1.0);
+      EXPECT_FALSE(Model.ModelSaved);
+    } else {
+      EXPECT_EQ(outcome, OptimiserOutcome::Left);
+      EXPECT_FLOAT_EQ(DipoleLength(), 5.15f);
+      EXPECT_TRUE(Model.ModelSaved);
+    }
+  }
+}
+
+TEST_F(OptimiserScreens, ADeckOfAnotherModelIsNotOptimised) {
+  PacedConsole con;
+  ConInstall(&con);
+  BuildLongDipole();
+  const std::string deck = DipoleDeck();
+  Model.Elements[0].Nodes[1].y = 3;  // the model changed since
+  EXPECT_EQ(OptimiseFromResults(deck, "dipole.nec", 29), OptimiserOutcome::NotOfModel);
+  EXPECT_EQ(con.screensAtKeys.size(), 0u);
+  ConInstall(nullptr);
+}
