@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "compute/cluster_place.h"
 #include "compute/sweep.h"
 
 struct ComputeOptions {
@@ -16,6 +17,10 @@ struct ComputeOptions {
   bool SweepGiven = false;  // the deck swept from F1 to F2 MHz in N steps
   SweepRequest Sweep;
   std::string TouchstonePath;  // with a sweep: its Touchstone file, "" for none
+  // With a sweep: where its pieces compute (--cluster, --cluster-dir); the
+  // shell fills the job directory's default.
+  ClusterPlace Cluster;
+  bool ClusterGiven = false;
 };
 
 // True when `argument` is one of the options above; a malformed one sets

@@ -47,6 +47,7 @@ class SweepRun {
   DeckSize size_;
 };
 
-// Runs the sweep to its end with `workers` at once (0: one per core).
+// Runs the sweep to its end with `workers` at once (0: one per core), on
+// `runner` when one is given.
 DeckComputation ComputeSweep(const std::string& deckText, const SweepRequest& request,
-                             int workers = 0);
+                             int workers = 0, std::unique_ptr<PieceRunner> runner = nullptr);

@@ -67,7 +67,14 @@ void RemoveFlatDirectory(const char* path) {
 
 }  // namespace
 
+namespace {
+void (*volatile endingHook)() = nullptr;
+}  // namespace
+
+void SetEndingSignalHook(void (*hook)()) { endingHook = hook; }
+
 void RemoveTemporaryDirectoriesNow() {
+  if (void (*hook)() = endingHook) hook();
   for (int i = 0; i < MaxLiveDirectories; ++i) {
     if (!liveInUse[i]) continue;
     liveInUse[i] = 0;
@@ -97,10 +104,11 @@ void RemoveTemporaryDirectoriesOnEndingSignals() {
 
 TemporaryDirectory::~TemporaryDirectory() { Remove(); }
 
-bool TemporaryDirectory::Create(std::string& error) {
+bool TemporaryDirectory::Create(std::string& error, const std::string& parent) {
   Remove();
   const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/korvanex-XXXXXX";
+  std::string pattern = (!parent.empty() ? parent : std::string(base && *base ? base : "/tmp")) +
+                        "/korvanex-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   if (!mkdtemp(name.data())) {

@@ -51,6 +51,7 @@ void ReadConfiguration() {
     Shell.GraphicsDriverDirectory = Shell.ProgramDirectory;
     Shell.FormatLetters = "SC";
     Shell.ReferenceOhms = 50;
+    Shell.PiecesRunOn = "local";
     return;
   }
   Shell.ModelDirectory = Leading(Line(contents, 0), MaxDirectoryLength);
@@ -61,6 +62,9 @@ void ReadConfiguration() {
   long double reference = 50;
   ReadReferenceOhms(Line(contents, 4), reference);
   Shell.ReferenceOhms = static_cast<float>(reference);
+  // Older files end before the sixth line: pieces compute here.
+  ClusterPlace place;
+  Shell.PiecesRunOn = ReadClusterPlace(Line(contents, 5), place) ? ClusterPlaceText(place) : "local";
 }
 
 std::string ConfigurationText() {
@@ -72,6 +76,7 @@ std::string ConfigurationText() {
   char reference[32];
   std::snprintf(reference, sizeof reference, "%g", static_cast<double>(Shell.ReferenceOhms));
   contents += std::string(reference) + "\r\n";
+  contents += Shell.PiecesRunOn + "\r\n";
   return contents;
 }
 
