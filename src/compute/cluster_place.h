@@ -22,6 +22,10 @@ std::string ClusterPlaceText(const ClusterPlace& place);
 // "this machine" or "Slurm (partition P)" for the screens.
 std::string ClusterPlaceWords(const ClusterPlace& place);
 
+// Whether Slurm's client is installed and set up here (sbatch in PATH, and
+// SLURM_CONF or /etc/slurm/slurm.conf naming a cluster).
+bool SlurmClientConfigured();
+
 // The runner for `place`: the local pool (`workers` at once, 0: one per
 // core, within `availableBytes`) or the cluster's job arrays.
 std::unique_ptr<PieceRunner> MakePieceRunner(const ClusterPlace& place, int workers,

@@ -129,22 +129,6 @@ void CancelJobsOnEndingSignal() {
   }
 }
 
-// The program's full path: a signal handler may only use execve.
-std::string FoundInPath(const std::string& program) {
-  if (program.find('/') != std::string::npos) return program;
-  const char* path = std::getenv("PATH");
-  std::string directories = path ? path : "/usr/bin:/bin";
-  size_t start = 0;
-  for (;;) {
-    size_t end = directories.find(':', start);
-    std::string directory = directories.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    std::string candidate = (directory.empty() ? "." : directory) + "/" + program;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    if (end == std::string::npos) return "";
-    start = end + 1;
-  }
-}
-
 void KeepJobsForSignals(const std::string& scancel, const std::vector<std::string>& jobs) {
   cancelReady = 0;
   SetEndingSignalHook(nullptr);
@@ -172,6 +156,27 @@ DeckComputation Cancelled() {
 }
 
 }  // namespace
+
+std::string FoundInPath(const std::string& program) {
+  if (program.find('/') != std::string::npos) return program;
+  const char* path = std::getenv("PATH");
+  std::string directories = path ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  for (;;) {
+    size_t end = directories.find(':', start);
+    std::string directory = directories.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string candidate = (directory.empty() ? "." : directory) + "/" + program;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    if (end == std::string::npos) return "";
+    start = end + 1;
+  }
+}
+
+bool SlurmClientConfigured() {
+  if (FoundInPath("sbatch").empty()) return false;
+  const char* conf = std::getenv("SLURM_CONF");
+  return (conf && *conf) || access("/etc/slurm/slurm.conf", R_OK) == 0;
+}
 
 SlurmPieceRunner::SlurmPieceRunner(ClusterPlace place, SlurmCommands commands)
     : place_(std::move(place)), commands_(std::move(commands)) {}

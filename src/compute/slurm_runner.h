@@ -26,6 +26,10 @@ struct SlurmCommands {
   std::string Sinfo = "sinfo";
 };
 
+// The full path of `program` as PATH finds it ("" when it does not): a
+// signal handler may only use execve.
+std::string FoundInPath(const std::string& program);
+
 class SlurmPieceRunner : public PieceRunner {
  public:
   explicit SlurmPieceRunner(ClusterPlace place, SlurmCommands commands = {});

@@ -30,6 +30,8 @@ int SweepRun::StepsDone() {
   return std::min(request_.Steps, runner_->Progress().Computations);
 }
 
+PieceProgress SweepRun::Progress() { return started_ ? runner_->Progress() : PieceProgress{}; }
+
 void SweepRun::Cancel() {
   if (started_) runner_->Cancel();
   cancelled_ = true;

@@ -27,6 +27,9 @@ class SweepRun {
   bool Running();
   // The steps computed so far (read from the outputs as they grow).
   int StepsDone();
+  // The runner's count of pieces (and, on a cluster, of those waiting and
+  // computing).
+  PieceProgress Progress();
   int Steps() const { return request_.Steps; }
   int Pieces() const { return static_cast<int>(pieces_.size()); }
   // How many pieces compute at once at most.

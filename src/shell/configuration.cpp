@@ -44,6 +44,7 @@ std::string NoSettingsPlaceText() {
 }
 
 void ReadConfiguration() {
+  if (Shell.ClusterDirectory.empty()) Shell.ClusterDirectory = DefaultClusterJobDirectory();
   std::string contents;
   if (!ReadWholeFile(ConfigurationReadPlace(Shell.ProgramDirectory), contents)) {
     Shell.ModelDirectory = CurrentDirectory();
