@@ -23,5 +23,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 # The libraries the program links come from dpkg-shlibdeps; the fonts it
 # reads and the engine it runs are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "hershey-fonts-data, console-setup-linux, nec2c")
+# SDL2, chafa and Xlib are loaded when a window or a terminal picture is
+# first wanted, so dpkg-shlibdeps does not see them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "hershey-fonts-data, console-setup-linux, nec2c, libsdl2-2.0-0, libchafa0, libx11-6")
 include(CPack)

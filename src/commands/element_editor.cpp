@@ -6,6 +6,7 @@
 
 #include "commands/length_dialog.h"
 #include "commands/too_many.h"
+#include "console/key_help.h"
 #include "console/entry.h"
 #include "console/number_format.h"
 #include "console/prompts.h"
@@ -62,7 +63,14 @@ void RedrawScreen(int n, bool adding, const MajorElement& e) {
   DrawNodeTable(e);
 }
 
+constexpr KeyHelpLine NodeTableKeys[] = {
+    {"Tab, Shift+Tab", "the next or the previous coordinate (x, y, z) of the node"},
+    {"Up, Down", "the node above or below (round from the last to the first)"},
+    {"Esc", "ends the table: the nodes as they stand are the element's"},
+};
+
 void EditNodeTable(MajorElement& e) {
+  KeyHelpScope help("The node table", NodeTableKeys);
   int row = 0;
   int column = 0;
   for (;;) {
@@ -123,6 +131,17 @@ void ReadRadii(MajorElement& e, bool adding) {
   PlaceCursor(1, 13, LightGreen, Black);
   e.Wire.RadiusStart = static_cast<float>(ReadRadius("Radius of wire at node 0:            m", e.Wire.RadiusStart, largest));
   e.Wire.RadiusEnd = static_cast<float>(ReadRadius("Radius of wire tapered to            m at node 1", e.Wire.RadiusEnd, largest));
+}
+
+// A wire's own segment count, kept whatever the nominal length; 0 lets the
+// nominal length give it. Asked when a wire is edited: a new element takes
+// its count from the nominal length.
+void ReadOwnSegments(MajorElement& e) {
+  ConWrite("Segments of its own (0: by the nominal length): ");
+  int32_t segments = e.FixedSegments;
+  ReadIntegerInRange(segments, 3, ConWhereX(), ConWhereY(), MessageRow, 0, MaxSubdivisions);
+  e.FixedSegments = static_cast<uint8_t>(segments);
+  ConNewLine();
 }
 
 void OfferCancelOrLengthen(int n) {
@@ -207,7 +226,13 @@ MenuItem EditElement(int n) {
       DeleteElementAndTell(n);
       break;
     }
-    if (e.IsWire()) ReadRadii(e, adding);
+    if (e.IsWire()) {
+      ReadRadii(e, adding);
+      if (!adding) ReadOwnSegments(e);
+    } else {
+      e.FixedSegments = 0;
+    }
+    if (adding) e.FixedSegments = 0;
     if (!counted) {
       ++Model.ElementCount;
       counted = true;

@@ -66,6 +66,7 @@ void CarrySegmentation(int source, int target, CarriedFields fields) {
   to.StartCorner = from.StartCorner;
   std::memcpy(&to.Plate, &from.Plate, sizeof to.Plate);  // whichever variant is valid
   std::memcpy(to.Subdivisions, from.Subdivisions, sizeof to.Subdivisions);
+  to.FixedSegments = from.FixedSegments;
   if (fields == CarriedFields::ThroughSpans) std::memcpy(to.Spans, from.Spans, sizeof to.Spans);
   Model.ChordsA[target] = Model.ChordsA[source];
   Model.ChordsB[target] = Model.ChordsB[source];

@@ -18,8 +18,8 @@ bool AskPlacement(int first, int last, int& placementOffset);
 
 // How much of the source record a transformed new element takes over.
 enum class CarriedFields {
-  ThroughSpans,         // NodeCount, StartCorner, the variant, Subdivisions, Spans
-  ThroughSubdivisions,  // NodeCount, StartCorner, the variant, Subdivisions
+  ThroughSpans,         // NodeCount, StartCorner, the variant, Subdivisions (and a wire's own count), Spans
+  ThroughSubdivisions,  // NodeCount, StartCorner, the variant, Subdivisions (and a wire's own count)
 };
 
 // Gives element `target` the leading fields of element `source` and both its

@@ -1,4 +1,5 @@
-// `--compute=DECK.nec [--csv] [--reference=OHMS] [--sweep=F1,F2,N [--touchstone=FILE]]`: a deck computed from
+// `--compute=DECK.nec [--csv] [--reference=OHMS] [--sweep=F1,F2,N [--touchstone=FILE]]
+// [--timeout=SECONDS]`: a deck computed from
 // the command line, the results on standard output, errors on standard
 // error; no terminal mode is touched.
 #pragma once
@@ -21,6 +22,7 @@ struct ComputeOptions {
   // shell fills the job directory's default.
   ClusterPlace Cluster;
   bool ClusterGiven = false;
+  long double TimeoutSeconds = 0;  // 0: nec2c may take as long as it takes
 };
 
 // True when `argument` is one of the options above; a malformed one sets

@@ -166,7 +166,7 @@ EvaluationDecks WriteEvaluationDecks(const DeckParts& parts, const GeometryPlan&
     if (!IsBand(goals[g])) continue;
     const SweepRequest band{goals[g].F1, goals[g].F2, goals[g].Points};
     const std::string base = PointDeck(parts, plan, goals[g].F1, false, {});
-    std::vector<SweepPiece> pieces = SplitSweep(base, band, std::max(1, workers));
+    std::vector<SweepPiece> pieces = PlanSweep(base, band, std::max(1, workers));
     out.FirstDeck[g] = static_cast<int>(out.Decks.size());
     out.DeckCount[g] = static_cast<int>(pieces.size());
     for (SweepPiece& piece : pieces) out.Decks.push_back(std::move(piece.Deck));

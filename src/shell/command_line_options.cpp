@@ -26,6 +26,7 @@ constexpr CommandLineOption Options[] = {
     {"--cluster-dir", "DIR", OptionPath::Compute,
      "with --cluster=slurm: the job directory, on a file system\n"
      "the nodes share (default: $XDG_CACHE_HOME/korvanex/jobs)"},
+    {"--timeout", "SECONDS", OptionPath::Compute, "with --compute: stop nec2c after SECONDS and fail"},
     {"--check", "MODEL", OptionPath::Check,
      "check MODEL.he against NEC's modelling rules and print\n"
      "the findings; exit 1 when one is an error"},

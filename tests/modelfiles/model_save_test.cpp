@@ -90,6 +90,29 @@ TEST_F(SaveTest, WritesTheRecordsAndTheLengthByteForByte) {
       << "nothing but the two files stays behind";
 }
 
+TEST_F(SaveTest, TheNextMenuSaysWhereTheModelWentNamingEveryFileWritten) {
+  int16_t choice = 1;
+  std::string items[] = {"Save model.", "Quit."};
+  // The menu as it waits for its first key.
+  auto menuRow24 = [&] {
+    ConInstall(&con);
+    con.ClearKeys();
+    EXPECT_THROW(ChooseOption(2, items, choice, "MENU"), KeyScriptExhausted);
+    return std::make_pair(Row(24), Cell(1, 24).Foreground);
+  };
+  // A model of perfect wires: the .he and the .seg.
+  Drive("{Enter}ANT{Enter}", [&] { SaveModel(); });
+  const std::string note = "Saved as " + dir.Path() + "/ANT.he and .seg";
+  EXPECT_EQ(menuRow24(), std::make_pair(note + std::string(80 - note.size(), ' '), uint8_t{LightGreen}));
+  // Once: the next menu has no note.
+  EXPECT_EQ(menuRow24().first, std::string(80, ' '));
+  // An .elec written beside them (one from an earlier save is rewritten) is named too.
+  std::string error;
+  ASSERT_TRUE(WriteFileReplacing(dir.File("ANT.elec"), "", error)) << error;
+  Drive("{Enter}ANT{Enter}Y", [&] { SaveModel(); });
+  EXPECT_EQ(menuRow24().first.rfind("Saved as " + dir.Path() + "/ANT.he, .seg and .elec", 0), 0u) << Screen();
+}
+
 TEST_F(SaveTest, AsksBeforeWritingOverAndEscEndsTheCommand) {
   std::ofstream(dir.File("ANT.he")) << "old model";
   std::ofstream(dir.File("ANT.seg")) << "old!";
@@ -285,6 +308,30 @@ TEST_F(SaveTest, KeepsModesRefusesWriteProtectedFilesAndWritesThroughLinks) {
   Drive("{Enter}{Enter}y", [] { SaveModel(); });
   EXPECT_TRUE(fs::is_symlink(dir.File("ANT.he")));
   EXPECT_EQ(Read("kept/real.he").size(), 834u);
+  EXPECT_TRUE(Model.ModelSaved);
+}
+
+// The .elec goes with the other two: a write-protected one keeps the
+// whole save from happening, a writable one is replaced with them.
+TEST_F(SaveTest, TheElecFileIsSavedWithTheOthersOrNoneIs) {
+  namespace fs = std::filesystem;
+  std::ofstream(dir.File("ANT.he")) << "old model";
+  std::ofstream(dir.File("ANT.seg")) << "old!";
+  std::ofstream(dir.File("ANT.elec")) << "KORVANEX electrical model, version 1\n";
+  fs::permissions(dir.File("ANT.elec"), fs::perms(0444));
+  Shell.ModelName = "ANT";
+  Model.Electrical.Material.Kind = MaterialKind::Brass;
+  Drive("{Enter}{Enter}y{Enter}", [] { SaveModel(); });
+  EXPECT_NE(Rows(1, ScreenRows).find(dir.File("ANT.elec") + " is write-protected."), std::string::npos) << Screen();
+  EXPECT_EQ(Read("ANT.he"), "old model");
+  EXPECT_EQ(Read("ANT.seg"), "old!");
+  EXPECT_FALSE(Model.ModelSaved);
+  fs::permissions(dir.File("ANT.elec"), fs::perms(0640));
+  ConClearScreen();
+  Drive("{Enter}{Enter}y", [] { SaveModel(); });
+  EXPECT_EQ(Read("ANT.he").size(), 834u);
+  EXPECT_EQ(Read("ANT.elec"), "KORVANEX electrical model, version 1\nmaterial brass\n");
+  EXPECT_EQ(fs::status(dir.File("ANT.elec")).permissions(), fs::perms(0640));
   EXPECT_TRUE(Model.ModelSaved);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "compute/nec_run.h"
+#include "compute/sweep.h"
 #include "model/store.h"
 #include "platform/program_substitute.h"
 #include "optimiser/variables.h"
@@ -96,12 +97,15 @@ TEST(Evaluation, ABandSplitIntoPiecesReadsAsOneRunOfItsFrequencies) {
   BuildDetunedYagi();
   Goal band = At(GoalKind::Vswr, 144, 3);
   band.F2 = 146;
-  band.Points = 7;
+  band.Points = 2;
   OptimisationSetup setup;
   std::string problem;
   ASSERT_TRUE(SetupFor(1, 6, 145, {LengthOf(1, 0.9L, 1.1L)}, {band}, setup, problem)) << problem;
+  // Enough points that a small deck's band goes in more than one piece.
+  band.Points = 3 * FewestStepsPerPiece(setup.Deck.Head + setup.Deck.Geometry + setup.Deck.Controls) + 1;
+  setup.Goals = {band};
   const EvaluationDecks decks = WriteEvaluationDecks(setup.Deck, PlanGeometry(Model), {band}, 3);
-  EXPECT_EQ(decks.Decks.size(), 3u);
+  EXPECT_GE(decks.Decks.size(), 2u);
   LocalPieceRunner runner(3, -1);
   Evaluation e;
   ASSERT_TRUE(Evaluate(setup, {1}, runner, QuietWatch().Poll, e));
@@ -110,7 +114,7 @@ TEST(Evaluation, ABandSplitIntoPiecesReadsAsOneRunOfItsFrequencies) {
   ASSERT_EQ(whole.Decks.size(), 1u);
   const DeckComputation one = ComputeDeckText(whole.Decks[0]);
   ASSERT_EQ(one.Fault, RunFault::None) << one.Message;
-  ASSERT_EQ(one.Results.Computations.size(), 7u);
+  ASSERT_EQ(one.Results.Computations.size(), static_cast<size_t>(band.Points));
   const GoalFigure reference = FigureVswr(band, one.Results, 50);
   EXPECT_EQ(e.Figures[0].Value, reference.Value);
   EXPECT_EQ(e.Figures[0].AtMHz, reference.AtMHz);

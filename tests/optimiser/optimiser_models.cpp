@@ -69,6 +69,31 @@ bool SetupFor(int element, int segment, long double mhz, const std::vector<Varia
   return PrepareSetup(PatternDeckText(answers), setup, problem);
 }
 
+Goal Resonance(long double mhz) {
+  Goal g;
+  g.Kind = GoalKind::Resonance;
+  g.F1 = mhz;
+  return g;
+}
+
+Goal Band(long double low, long double high, int points, long double vswr) {
+  Goal g;
+  g.Kind = GoalKind::Vswr;
+  g.F1 = low;
+  g.F2 = high;
+  g.Points = points;
+  g.Target = vswr;
+  return g;
+}
+
+Goal FrontToBack(long double mhz, long double decibels) {
+  Goal g;
+  g.Kind = GoalKind::FrontToBack;
+  g.F1 = mhz;
+  g.Target = decibels;
+  return g;
+}
+
 Variable LengthOf(int element, long double low, long double high) {
   Variable v;
   v.Kind = VariableKind::WireLength;

@@ -29,6 +29,11 @@ void BuildTrapDipole();
 bool SetupFor(int element, int segment, long double mhz, const std::vector<Variable>& variables,
               const std::vector<Goal>& goals, OptimisationSetup& setup, std::string& problem);
 
+Goal Resonance(long double mhz);
+// VSWR at most `vswr` at `points` points from `low` to `high` MHz.
+Goal Band(long double low, long double high, int points, long double vswr);
+Goal FrontToBack(long double mhz, long double decibels);
+
 Variable LengthOf(int element, long double low, long double high);
 Variable SpacingOf(int first, int last, int axis, long double low, long double high);
 

@@ -14,31 +14,6 @@
 
 namespace {
 
-Goal Resonance(long double mhz) {
-  Goal g;
-  g.Kind = GoalKind::Resonance;
-  g.F1 = mhz;
-  return g;
-}
-
-Goal Band(long double low, long double high, int points, long double vswr) {
-  Goal g;
-  g.Kind = GoalKind::Vswr;
-  g.F1 = low;
-  g.F2 = high;
-  g.Points = points;
-  g.Target = vswr;
-  return g;
-}
-
-Goal FrontToBack(long double mhz, long double decibels) {
-  Goal g;
-  g.Kind = GoalKind::FrontToBack;
-  g.F1 = mhz;
-  g.Target = decibels;
-  return g;
-}
-
 SearchSettings Settings(SearchMethod method, int evaluations, uint32_t seed = 1) {
   SearchSettings s;
   s.Method = method;

@@ -12,6 +12,7 @@
 
 #include "platform/graphics.h"
 #include "platform/graphics_settings.h"
+#include "platform/presenters/loaded_libraries.h"
 #include "platform/presenters/terminal_presenter.h"
 #include "platform/presenters/tmux_outer.h"
 #include "platform/presenters/window_presenter.h"
@@ -193,6 +194,41 @@ class TerminalPresenterTest : public ConsoleTest {
   ScopedVariable kitty{"KITTY_WINDOW_ID", nullptr};
   ScopedVariable tmux{"TMUX", nullptr};
 };
+
+// A library that is not there is told when a picture is first wanted,
+// with the package that holds it; the other presenter still serves.
+TEST_F(TerminalPresenterTest, AMissingLibraryIsToldWhenAPictureIsWanted) {
+  struct Case {
+    std::string* Name;
+    PresenterChoice Choice;
+    bool Opens;
+    const char* Problem;
+  } cases[] = {
+      {&SdlLibraryName, PresenterChoice::Window, false,
+       "No window can be shown: the library libkorvanex-absent.so.0 cannot be loaded (install the Debian "
+       "package libsdl2-2.0-0)."},
+      {&SdlLibraryName, PresenterChoice::Automatic, true, ""},  // the terminal shows it
+      {&ChafaLibraryName, PresenterChoice::Terminal, false,
+       "No picture can be shown in the terminal: the library libkorvanex-absent.so.0 cannot be loaded "
+       "(install the Debian package libchafa0)."},
+  };
+  ScopedVariable display("DISPLAY", ":1999");
+  InstallGraphicsPresenters();
+  for (const Case& c : cases) {
+    const std::string kept = *c.Name;
+    *c.Name = "libkorvanex-absent.so.0";
+    GraphicsConfig().Presenter = c.Choice;
+    EXPECT_EQ(GraphOpen(""), c.Opens) << c.Problem;
+    EXPECT_EQ(GraphOpenProblem(), c.Problem);
+    GraphClose();
+    *c.Name = kept;
+  }
+  // Found again under its own name.
+  GraphicsConfig().Presenter = PresenterChoice::Terminal;
+  EXPECT_TRUE(GraphOpen(""));
+  GraphClose();
+  GraphicsConfig().Presenter = PresenterChoice::Automatic;
+}
 
 TEST_F(TerminalPresenterTest, WithoutImagesTheTerminalGetsLineArtInColour) {
   TerminalPresenter presenter(TerminalGraphics::Detect);

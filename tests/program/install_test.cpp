@@ -91,6 +91,21 @@ TEST(Install, FilesGoUnderThePrefixAndThePageRendersCleanly) {
   EXPECT_EQ(err, "");
 }
 
+// A batch call maps neither the window nor the picture libraries: the
+// program does not link them, and --version loads none.
+TEST(Executable, BatchCallsLoadNoWindowOrPictureLibrary) {
+  TempDir dir;
+  std::string needed, err;
+  ASSERT_EQ(RunShell("readelf -d " + ShellQuote(KORVANEX_EXECUTABLE) + " | grep NEEDED", needed, err, dir), 0);
+  std::string version, loaded;
+  ASSERT_EQ(RunShell("LD_DEBUG=libs " + ShellQuote(KORVANEX_EXECUTABLE) + " --version", version, loaded, dir), 0);
+  EXPECT_NE(loaded.find("libc.so.6"), std::string::npos) << "LD_DEBUG shows what is loaded: " << loaded;
+  for (const char* library : {"libSDL2", "libchafa", "libX11", "libglib"}) {
+    EXPECT_EQ(needed.find(library), std::string::npos) << library << " linked:\n" << needed;
+    EXPECT_EQ(loaded.find(library), std::string::npos) << library << " loaded by --version";
+  }
+}
+
 TEST(DebianPackage, ControlDataAndFiles) {
   TempDir dir;
   std::string out, err;
@@ -110,7 +125,10 @@ TEST(DebianPackage, ControlDataAndFiles) {
   for (std::sregex_iterator it(depends.begin(), depends.end(), package), end; it != end; ++it) {
     named.insert((*it)[1]);
   }
-  for (const char* needed : {"hershey-fonts-data", "console-setup-linux", "nec2c"}) {
+  // The window and picture libraries are loaded at need, unseen by
+  // dpkg-shlibdeps: the line names them itself.
+  for (const char* needed : {"hershey-fonts-data", "console-setup-linux", "nec2c", "libsdl2-2.0-0", "libchafa0",
+                             "libx11-6"}) {
     EXPECT_TRUE(named.count(needed)) << needed << " missing from " << depends;
   }
   // Every library the program links comes from a package the line names.

@@ -2,6 +2,9 @@
 
 #include <SDL2/SDL_syswm.h>
 
+#include "platform/presenters/loaded_libraries.h"
+#include "platform/presenters/loaded_xlib.h"
+
 namespace {
 
 int KeepQuiet(Display*) { return 0; }
@@ -13,7 +16,10 @@ void NoteLost(Display*, void* lost) { *static_cast<bool*>(lost) = true; }
 void WatchDisplayConnection(SDL_Window* window, bool* lost) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  XSetIOErrorHandler(KeepQuiet);
-  XSetIOErrorExitHandler(info.info.x11.display, NoteLost, lost);
+  if (!Sdl().SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  // The window's library has loaded Xlib already; this only finds it.
+  std::string missing;
+  if (!LoadXlib(missing)) return;
+  Xlib().XSetIOErrorHandler(KeepQuiet);
+  Xlib().XSetIOErrorExitHandler(info.info.x11.display, NoteLost, lost);
 }

@@ -15,7 +15,11 @@ void InstallGraphicsPresenters() {
     bool windowGone = window.DisplayLost();
     if (choice != PresenterChoice::Terminal && !windowGone && window.Open()) return &window;
     if ((choice != PresenterChoice::Window || windowGone) && terminal.Open()) return &terminal;
-    if (choice == PresenterChoice::Window) SetGraphicsOpenProblem(window.Problem());
+    if (choice == PresenterChoice::Window) {
+      SetGraphicsOpenProblem(window.Problem());
+    } else if (!terminal.Problem().empty()) {
+      SetGraphicsOpenProblem(terminal.Problem());
+    }
     return nullptr;
   });
 }

@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/enlarge_request.h"
 #include "platform/framebuffer_png.h"
+#include "platform/presenters/loaded_libraries.h"
 #include "platform/presenters/tmux_outer.h"
 
 extern char** environ;
@@ -43,22 +44,22 @@ ChafaCanvasMode CanvasModeFor(ColourDepth depth) {
 }
 
 bool HasKitty(ChafaTermInfo* info) {
-  return chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1);
+  return Chafa().chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1);
 }
-bool HasSixel(ChafaTermInfo* info) { return chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS); }
+bool HasSixel(ChafaTermInfo* info) { return Chafa().chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS); }
 
 // The image sequences a terminal of type `name` understands.
 TerminalGraphics ImagesOfTerminal(const std::string& name) {
   std::string variable = "TERM=" + name;
   char* environment[] = {variable.data(), nullptr};
-  ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), environment);
+  ChafaTermInfo* info = Chafa().chafa_term_db_detect(Chafa().chafa_term_db_get_default(), environment);
   TerminalGraphics kind = TerminalGraphics::LineArt;
   if (info && HasKitty(info)) {
     kind = TerminalGraphics::Kitty;
   } else if (info && HasSixel(info)) {
     kind = TerminalGraphics::Sixel;
   }
-  if (info) chafa_term_info_unref(info);
+  if (info) Chafa().chafa_term_info_unref(info);
   return kind;
 }
 
@@ -108,11 +109,11 @@ bool SameGeometry(const PictureGeometry& a, const PictureGeometry& b) {
 
 TerminalPresenter::~TerminalPresenter() {
   ForgetCanvas();
-  if (termInfo_) chafa_term_info_unref(termInfo_);
+  if (termInfo_) Chafa().chafa_term_info_unref(termInfo_);
 }
 
 void TerminalPresenter::ForgetCanvas() {
-  if (canvas_) chafa_canvas_unref(canvas_);
+  if (canvas_) Chafa().chafa_canvas_unref(canvas_);
   canvas_ = nullptr;
   canvasColumns_ = canvasRows_ = 0;
 }
@@ -146,15 +147,21 @@ void TerminalPresenter::ChooseKind() {
   if (kind_ == TerminalGraphics::Sixel || kind_ == TerminalGraphics::Kitty) {
     // The image sequences are taken as known even where the terminal's
     // entry (tmux's, or one asked for by name) lacks them.
-    ChafaTermInfo* fallback = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
-    chafa_term_info_supplement(termInfo_, fallback);
-    chafa_term_info_unref(fallback);
+    ChafaTermInfo* fallback = Chafa().chafa_term_db_get_fallback_info(Chafa().chafa_term_db_get_default());
+    Chafa().chafa_term_info_supplement(termInfo_, fallback);
+    Chafa().chafa_term_info_unref(fallback);
   }
 }
 
 bool TerminalPresenter::Open() {
+  problem_.clear();
   if (!ConDevice()) return false;
-  if (!termInfo_) termInfo_ = chafa_term_db_detect(chafa_term_db_get_default(), environ);
+  std::string missing;
+  if (!LoadChafa(missing)) {
+    problem_ = "No picture can be shown in the terminal: " + missing;
+    return false;
+  }
+  if (!termInfo_) termInfo_ = Chafa().chafa_term_db_detect(Chafa().chafa_term_db_get_default(), environ);
   if (!termInfo_) return false;
   ChooseKind();
   depth_ = DepthForTerminal(ConDevice()->TerminalColours(), std::getenv("COLORTERM"));
@@ -287,22 +294,22 @@ std::string TerminalPresenter::PictureBytes(bool whole) {
   }
   if (!canvas_ || g.Columns != canvasColumns_ || g.Rows != canvasRows_) {
     ForgetCanvas();
-    ChafaCanvasConfig* config = chafa_canvas_config_new();
-    chafa_canvas_config_set_geometry(config, g.Columns, g.Rows);
+    ChafaCanvasConfig* config = Chafa().chafa_canvas_config_new();
+    Chafa().chafa_canvas_config_set_geometry(config, g.Columns, g.Rows);
     if (kind_ == TerminalGraphics::Symbols) {
-      chafa_canvas_config_set_canvas_mode(config, CanvasModeFor(depth_));
-      ChafaSymbolMap* symbols = chafa_symbol_map_new();
-      chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK |
+      Chafa().chafa_canvas_config_set_canvas_mode(config, CanvasModeFor(depth_));
+      ChafaSymbolMap* symbols = Chafa().chafa_symbol_map_new();
+      Chafa().chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK |
                                                                          CHAFA_SYMBOL_TAG_BORDER |
                                                                          CHAFA_SYMBOL_TAG_SPACE));
-      chafa_canvas_config_set_symbol_map(config, symbols);
-      chafa_symbol_map_unref(symbols);
+      Chafa().chafa_canvas_config_set_symbol_map(config, symbols);
+      Chafa().chafa_symbol_map_unref(symbols);
     } else {
-      chafa_canvas_config_set_cell_geometry(config, cellWidth_, cellHeight_);
-      chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS);
+      Chafa().chafa_canvas_config_set_cell_geometry(config, cellWidth_, cellHeight_);
+      Chafa().chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS);
     }
-    canvas_ = chafa_canvas_new(config);
-    chafa_canvas_config_unref(config);
+    canvas_ = Chafa().chafa_canvas_new(config);
+    Chafa().chafa_canvas_config_unref(config);
     canvasColumns_ = g.Columns;
     canvasRows_ = g.Rows;
   }
@@ -318,23 +325,23 @@ std::string TerminalPresenter::PictureBytes(bool whole) {
       *out++ = 0xFF;
     }
   }
-  chafa_canvas_draw_all_pixels(canvas_, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba_.data(), s.Width, s.Height,
+  Chafa().chafa_canvas_draw_all_pixels(canvas_, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba_.data(), s.Width, s.Height,
                                s.Width * 4);
   if (!sentPicture_) sentPicture_ = std::make_unique<Framebuffer>();
   std::memcpy(sentPicture_->Pixels, picture_->Pixels, sizeof picture_->Pixels);
   sentGeometry_ = g;
   if (kind_ == TerminalGraphics::Symbols) return SymbolRows(whole);
-  GString* printed = chafa_canvas_print(canvas_, termInfo_);
+  GString* printed = Chafa().chafa_canvas_print(canvas_, termInfo_);
   std::string bytes;
   AppendCursorMove(bytes, g.Column, g.Row);
   bytes += Wrapped(std::string(printed->str, printed->len));
   bytes += "\x1b[0m";
-  g_string_free(printed, TRUE);
+  Chafa().g_string_free(printed, TRUE);
   return bytes;
 }
 
 std::string TerminalPresenter::SymbolRows(bool whole) {
-  GString* printed = chafa_canvas_print(canvas_, termInfo_);
+  GString* printed = Chafa().chafa_canvas_print(canvas_, termInfo_);
   std::vector<std::string> rows(1);
   for (gsize i = 0; i < printed->len; ++i) {
     if (printed->str[i] == '\n') {
@@ -343,7 +350,7 @@ std::string TerminalPresenter::SymbolRows(bool whole) {
       rows.back() += printed->str[i];
     }
   }
-  g_string_free(printed, TRUE);
+  Chafa().g_string_free(printed, TRUE);
   std::string bytes;
   for (size_t i = 0; i < rows.size(); ++i) {
     if (!whole && i < sentRows_.size() && sentRows_[i] == rows[i]) continue;

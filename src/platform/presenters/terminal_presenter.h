@@ -29,6 +29,8 @@ class TerminalPresenter : public GraphicsPresenter {
 
   // What the next Open draws with.
   void Want(TerminalGraphics kind) { wanted_ = kind; }
+  // Why the last Open failed, as a sentence ("" when nothing was said).
+  const std::string& Problem() const { return problem_; }
   // What the terminal is drawn with since the last Open.
   TerminalGraphics Kind() const { return kind_; }
   ColourDepth Colours() const { return depth_; }
@@ -52,6 +54,7 @@ class TerminalPresenter : public GraphicsPresenter {
   std::string Wrapped(const std::string& sequence) const;
 
   TerminalGraphics wanted_;
+  std::string problem_;
   TerminalGraphics kind_ = TerminalGraphics::LineArt;
   ColourDepth depth_ = ColourDepth::Sixteen;
   bool passthrough_ = false;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/presenters/display_connection.h"
+#include "platform/presenters/loaded_libraries.h"
 #include "platform/text_screen.h"
 
 namespace {
@@ -101,38 +102,43 @@ bool WindowPresenter::Open() {
     problem_ = "No window can be shown: neither DISPLAY nor WAYLAND_DISPLAY names a display.";
     return false;
   }
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  std::string missing;
+  if (!LoadSdl(missing)) {
+    problem_ = "No window can be shown: " + missing;
+    return false;
+  }
+  Sdl().SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  if (Sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     problem_ = "No window can be shown: the display \"" + DisplayName() + "\" cannot be reached.";
     return false;
   }
-  if (!ShowsWindows(SDL_GetCurrentVideoDriver())) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (!ShowsWindows(Sdl().SDL_GetCurrentVideoDriver())) {
+    Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
     problem_ = "No window can be shown: the display \"" + DisplayName() + "\" cannot be reached.";
     return false;
   }
   SDL_Rect usable;
   scale_ = 1;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+  if (Sdl().SDL_GetDisplayUsableBounds(0, &usable) == 0) {
     // Room is left for the window's title bar.
     scale_ = std::max(1, std::min(usable.w / GraphicsWidth, (usable.h - 40) / GraphicsHeight));
   }
-  window_ = SDL_CreateWindow("KORVANEX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  window_ = Sdl().SDL_CreateWindow("KORVANEX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              GraphicsWidth * scale_, GraphicsHeight * scale_, SDL_WINDOW_SHOWN);
-  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (window_) renderer_ = Sdl().SDL_CreateRenderer(window_, -1, 0);
   if (renderer_)
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+    texture_ = Sdl().SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  GraphicsWidth, GraphicsHeight);
   if (!texture_) {
-    problem_ = "No window can be shown on the display \"" + DisplayName() + "\": " + SDL_GetError();
+    problem_ = "No window can be shown on the display \"" + DisplayName() + "\": " + Sdl().SDL_GetError();
     Close();
     return false;
   }
   WatchDisplayConnection(window_, &lost_);
   rgb_.assign(static_cast<size_t>(GraphicsWidth) * GraphicsHeight, 0xFF000000u);
   keys_.clear();
-  SDL_StartTextInput();
-  SDL_RaiseWindow(window_);
+  Sdl().SDL_StartTextInput();
+  Sdl().SDL_RaiseWindow(window_);
   if (ConDevice()) ConDevice()->SetAuxiliaryKeys(this);
   Render();
   return true;
@@ -144,16 +150,16 @@ void WindowPresenter::Show(const Framebuffer& frame) {
   for (int colour = 0; colour < 16; ++colour) palette[colour] = 0xFF000000u | PaletteRgb(colour);
   const uint8_t* source = &frame.Pixels[0][0];
   for (size_t i = 0; i < rgb_.size(); ++i) rgb_[i] = palette[source[i] & 15];
-  SDL_UpdateTexture(texture_, nullptr, rgb_.data(), GraphicsWidth * 4);
+  Sdl().SDL_UpdateTexture(texture_, nullptr, rgb_.data(), GraphicsWidth * 4);
   Render();
   Pump();
 }
 
 void WindowPresenter::Render() {
   if (lost_) return;
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  Sdl().SDL_RenderClear(renderer_);
+  Sdl().SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  Sdl().SDL_RenderPresent(renderer_);
 }
 
 void WindowPresenter::Close() {
@@ -161,21 +167,21 @@ void WindowPresenter::Close() {
   // With its display gone the window is only forgotten: taking it down
   // would talk to the server that is no longer there, and wait for it.
   if (!lost_) {
-    if (window_) SDL_StopTextInput();
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
+    if (window_) Sdl().SDL_StopTextInput();
+    if (texture_) Sdl().SDL_DestroyTexture(texture_);
+    if (renderer_) Sdl().SDL_DestroyRenderer(renderer_);
+    if (window_) Sdl().SDL_DestroyWindow(window_);
   }
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
   keys_.clear();
-  if (!lost_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (!lost_) Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void WindowPresenter::Pump() {
   SDL_Event event;
-  while (!lost_ && SDL_PollEvent(&event)) {
+  while (!lost_ && Sdl().SDL_PollEvent(&event)) {
     switch (event.type) {
       case SDL_KEYDOWN: {
         int keys[2];
@@ -215,10 +221,10 @@ bool WindowPresenter::PollKey(int& key) {
 
 bool WindowPresenter::ReadBack(std::vector<uint32_t>& pixels, int& width, int& height) {
   if (!renderer_) return false;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  Sdl().SDL_GetRendererOutputSize(renderer_, &width, &height);
   pixels.assign(static_cast<size_t>(width) * height, 0);
   Render();
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) != 0)
+  if (Sdl().SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) != 0)
     return false;
   for (uint32_t& p : pixels) p &= 0xFFFFFF;
   return true;

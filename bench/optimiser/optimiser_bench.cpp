@@ -1,0 +1,192 @@
+// The optimiser's speed against references measured in the same run: an
+// evaluation against one nec2c run of its deck, a band goal's evaluation on
+// all cores against one nec2c run of the whole band (and the share of the
+// cores its nec2c children kept busy), and, with KORVANEX_BENCH_LONG=1,
+// the NLopt methods compared on the test cases (evaluations needed, time,
+// goals met) from which the local and the global method were chosen.
+#include <benchmark/benchmark.h>
+#include <nlopt.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "compute/nec_run.h"
+#include "compute/piece_runner.h"
+#include "model/store.h"
+#include "segmentation/geometry_plan.h"
+#include "tests/optimiser/optimiser_models.h"
+
+namespace {
+
+bool LongMode() {
+  const char* value = std::getenv("KORVANEX_BENCH_LONG");
+  return value && *value && std::string(value) != "0";
+}
+
+double Seconds(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double ChildCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// One evaluation of the dipole's resonance against one nec2c run of the
+// deck it writes.
+void EvaluationAgainstOneRun(benchmark::State& state) {
+  BuildLongDipole();
+  OptimisationSetup setup;
+  std::string problem;
+  if (!SetupFor(0, 7, 29, {LengthOf(0, 0.935L, 1.0L)}, {Resonance(29)}, setup, problem)) {
+    state.SkipWithError(problem.c_str());
+    return;
+  }
+  LocalPieceRunner runner(0, -1);
+  const std::string deck = WriteEvaluationDecks(setup.Deck, PlanGeometry(Model), setup.Goals, 1).Decks[0];
+  const int runs = LongMode() ? 200 : 20;
+  double evaluation = 0, single = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    for (int k = 0; k < runs; ++k) {
+      Evaluation e;
+      Evaluate(setup, {0.97L + 0.0001L * k}, runner, [] { return true; }, e);
+      if (!e.Computed) state.SkipWithError(e.Failure.c_str());
+    }
+    evaluation += Seconds(start);
+    start = std::chrono::steady_clock::now();
+    for (int k = 0; k < runs; ++k) ComputeDeckText(deck);
+    single += Seconds(start);
+  }
+  const double n = static_cast<double>(state.iterations()) * runs;
+  state.counters["evaluations_per_s"] = n / evaluation;
+  state.counters["evaluation_ms"] = 1000 * evaluation / n;
+  state.counters["one_nec2c_run_ms"] = 1000 * single / n;
+  state.counters["ratio"] = evaluation / single;
+}
+BENCHMARK(EvaluationAgainstOneRun)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A band goal of the Yagi on all cores against one nec2c run of the band,
+// and how busy its nec2c children kept the cores.
+void BandGoalOnAllCores(benchmark::State& state) {
+  BuildDetunedYagi();
+  const int points = LongMode() ? 101 : 31;
+  OptimisationSetup setup;
+  std::string problem;
+  if (!SetupFor(1, 6, 145, {LengthOf(1, 0.9L, 1.15L)}, {Band(144, 146, points, 2)}, setup, problem)) {
+    state.SkipWithError(problem.c_str());
+    return;
+  }
+  const int cores = UsableCores();
+  LocalPieceRunner runner(cores, -1);
+  const std::string whole = WriteEvaluationDecks(setup.Deck, PlanGeometry(Model), setup.Goals, 1).Decks[0];
+  double wall = 0, cpu = 0, single = 0;
+  for (auto _ : state) {
+    const double before = ChildCpuSeconds();
+    auto start = std::chrono::steady_clock::now();
+    Evaluation e;
+    Evaluate(setup, {1}, runner, [] { return true; }, e);
+    wall += Seconds(start);
+    cpu += ChildCpuSeconds() - before;
+    if (!e.Computed) state.SkipWithError(e.Failure.c_str());
+    start = std::chrono::steady_clock::now();
+    ComputeDeckText(whole);
+    single += Seconds(start);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["cores"] = cores;
+  state.counters["points"] = points;
+  state.counters["evaluation_ms"] = 1000 * wall / n;
+  state.counters["one_run_of_the_band_ms"] = 1000 * single / n;
+  state.counters["speed_up"] = single / wall;
+  state.counters["cpu_use"] = cpu / (wall * cores);  // 1: every core busy all the time
+}
+BENCHMARK(BandGoalOnAllCores)->Iterations(LongMode() ? 5 : 2)->Unit(benchmark::kMillisecond);
+
+struct Case {
+  const char* Name;
+  void (*Build)();
+  int Element, Segment;
+  long double Mhz;
+  std::vector<Variable> Variables;
+  std::vector<Goal> Goals;
+};
+
+std::vector<Case> Cases() {
+  const Goal fb = FrontToBack(145, 15);
+  Variable outerLeft, outerRight, trapLeft, trapRight, innerLeft, innerRight;
+  outerLeft.Kind = outerRight.Kind = innerLeft.Kind = innerRight.Kind = VariableKind::NodeCoordinate;
+  outerLeft.Axis = outerRight.Axis = innerLeft.Axis = innerRight.Axis = 1;
+  outerLeft.First = 0, outerLeft.Min = -5, outerLeft.Max = -3.5L;
+  outerRight.First = 5, outerRight.Min = 3.5L, outerRight.Max = 5;
+  innerLeft.First = 2, innerLeft.Min = -2.5L, innerLeft.Max = -2.2L;
+  innerRight.First = 3, innerRight.Min = 2.2L, innerRight.Max = 2.5L;
+  trapLeft.Kind = trapRight.Kind = VariableKind::LoadValue;
+  trapLeft.Axis = trapRight.Axis = 1;
+  trapLeft.First = 1, trapRight.First = 2;
+  trapLeft.Min = trapRight.Min = 0.8e-6L;
+  trapLeft.Max = trapRight.Max = 2e-6L;
+  return {
+      {"dipole", BuildLongDipole, 0, 7, 29, {LengthOf(0, 0.935L, 1.0L)}, {Resonance(29)}},
+      {"yagi", BuildDetunedYagi, 1, 6, 145,
+       {LengthOf(0, 0.9L, 1.15L), LengthOf(1, 0.9L, 1.15L), LengthOf(2, 0.85L, 1.1L), SpacingOf(1, 2, 0, -0.1L, 0.15L),
+        SpacingOf(2, 2, 0, -0.1L, 0.15L)},
+       {Band(144, 146, 5, 2), fb}},
+      {"trap", BuildTrapDipole, 2, 10, 14.2L,
+       {outerLeft, outerRight, trapLeft, trapRight, innerLeft, innerRight},
+       {Band(14.2L, 14.2L, 1, 1.5L), Band(28.5L, 28.5L, 1, 1.5L)}},
+  };
+}
+
+// Every method on every case, a line each on standard error.
+void MethodsOnTheTestCases(benchmark::State& state) {
+  const std::pair<const char*, int> methods[] = {
+      {"LN_BOBYQA", NLOPT_LN_BOBYQA},     {"LN_COBYLA", NLOPT_LN_COBYLA}, {"LN_NELDERMEAD", NLOPT_LN_NELDERMEAD},
+      {"LN_SBPLX", NLOPT_LN_SBPLX},       {"GN_CRS2_LM", NLOPT_GN_CRS2_LM}, {"GN_ISRES", NLOPT_GN_ISRES},
+      {"GN_DIRECT_L", NLOPT_GN_DIRECT_L}, {"GN_ESCH", NLOPT_GN_ESCH},
+  };
+  int met = 0, runs = 0;
+  for (auto _ : state) {
+    LocalPieceRunner runner(0, -1);
+    for (const Case& c : Cases()) {
+      for (const auto& [name, algorithm] : methods) {
+        c.Build();
+        OptimisationSetup setup;
+        std::string problem;
+        if (!SetupFor(c.Element, c.Segment, c.Mhz, c.Variables, c.Goals, setup, problem)) {
+          state.SkipWithError(problem.c_str());
+          return;
+        }
+        SearchSettings settings;
+        settings.Evaluations = 600;
+        settings.Seed = 1;
+        SearchWatch watch;
+        watch.Poll = [] { return true; };
+        const auto start = std::chrono::steady_clock::now();
+        const SearchReport report = RunSearchWith(algorithm, setup, settings, runner, watch);
+        std::fprintf(stderr, "%-7s %-14s %4d evaluations %7.2f s  %-28s score %.4g\n", c.Name, name,
+                     report.Evaluations, Seconds(start), SearchEndText(report.End).c_str(), report.Best.Score);
+        met += report.Best.AllMet;
+        ++runs;
+      }
+    }
+  }
+  state.counters["runs"] = runs;
+  state.counters["goals_met"] = met;
+}
+
+}  // namespace
+
+int RegisterMethods = [] {
+  if (LongMode()) {
+    benchmark::RegisterBenchmark("MethodsOnTheTestCases", MethodsOnTheTestCases)
+        ->Iterations(1)
+        ->Unit(benchmark::kSecond);
+  }
+  return 0;
+}();
