@@ -7,7 +7,7 @@
 #include "console/key_help.h"
 #include "console/screen.h"
 #include "model/store.h"
-#include "platform/console.h"
+#include "terminal/console.h"
 #include "platform/temporary_directory.h"
 #include "results/compute_screens.h"
 #include "results/screen_rows.h"
