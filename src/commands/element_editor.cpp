@@ -10,7 +10,7 @@
 #include "console/entry.h"
 #include "console/number_format.h"
 #include "console/prompts.h"
-#include "platform/codepage.h"
+#include "terminal/codepage.h"
 #include "segmentation/geometry.h"
 #include "segmentation/segment.h"
 
