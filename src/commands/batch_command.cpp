@@ -316,7 +316,7 @@ int RunPicture(const BatchOptions& o, std::ostream& out, std::ostream& err) {
   ConsoleDevice* const console = ConDevice();
   ConInstall(&quiet);
   const std::unique_ptr<ViewerState> viewer = std::make_unique<ViewerState>();
-  const bool drawn = DrawModelView(*viewer, o.View);
+  const bool drawn = DrawModelView(*viewer, o.View, true);
   const std::string png = drawn ? EncodeFramebufferPng(GraphFramebuffer()) : "";
   if (drawn) CloseView(viewer->Scene, false);
   SetPresenterOpener(nullptr);

@@ -1,6 +1,7 @@
 #include "compute/compute_command.h"
 
 #include <cstdlib>
+#include <sstream>
 
 #include "compute/deck_card_order.h"
 #include "compute/nec_run.h"
@@ -10,8 +11,11 @@
 #include "compute/touchstone.h"
 #include "platform/control_characters.h"
 #include "platform/files.h"
+#include "platform/run_deadline.h"
 
 namespace {
+
+constexpr long double LongestTimeout = 1.0e6L;
 
 bool TakeValue(const std::string& argument, const std::string& name, std::string& value) {
   if (argument.compare(0, name.size(), name) != 0) return false;
@@ -77,6 +81,14 @@ bool ParseComputeOption(const std::string& argument, ComputeOptions& options,
                 "\".";
     }
     options.ReferenceGiven = true;
+  } else if (TakeValue(argument, "--timeout=", value)) {
+    char* end = nullptr;
+    const long double seconds = std::strtold(value.c_str(), &end);
+    if (value.empty() || *end != '\0' || !(seconds > 0 && seconds <= LongestTimeout)) {
+      problem = "--timeout takes the seconds nec2c may compute, above 0 and at most 1000000, not \"" +
+                value + "\".";
+    }
+    options.TimeoutSeconds = seconds;
   } else if (TakeValue(argument, "--touchstone=", value)) {
     if (value.empty()) problem = "--touchstone needs a file name.";
     options.TouchstonePath = value;
@@ -91,8 +103,12 @@ bool ParseComputeOption(const std::string& argument, ComputeOptions& options,
 
 std::string ComputeOptionsProblem(const ComputeOptions& options) {
   if (options.DeckPath.empty() && (options.Csv || options.ReferenceGiven || options.SweepGiven ||
-                                   !options.TouchstonePath.empty())) {
-    return std::string(options.Csv ? "--csv" : options.ReferenceGiven ? "--reference" : "--sweep") +
+                                   !options.TouchstonePath.empty() || options.TimeoutSeconds > 0)) {
+    return std::string(options.Csv              ? "--csv"
+                       : options.ReferenceGiven ? "--reference"
+                       : options.SweepGiven     ? "--sweep"
+                       : options.TimeoutSeconds > 0 ? "--timeout"
+                                                : "--touchstone") +
            " goes with --compute=DECK.nec.";
   }
   if (!options.TouchstonePath.empty() && !options.SweepGiven) {
@@ -114,8 +130,15 @@ int RunComputeCommand(const ComputeOptions& options, std::ostream& out, std::ost
   for (const std::string& warning : deck.Warnings) {
     err << "korvanex: " << options.DeckPath << ": warning: " << VisibleControlCharacters(warning) << ".\n";
   }
+  if (options.TimeoutSeconds > 0) {
+    std::ostringstream seconds;
+    seconds << static_cast<double>(options.TimeoutSeconds);
+    ArmRunDeadline(options.TimeoutSeconds, "korvanex: " + options.DeckPath + ": nec2c was stopped after " +
+                                               seconds.str() + " s (--timeout).\n");
+  }
   DeckComputation computed =
       options.SweepGiven ? ComputeSweep(deck.Text, options.Sweep) : ComputeDeckText(deck.Text);
+  DisarmRunDeadline();
   const NecResults& r = computed.Results;
   const bool partial = computed.Fault == RunFault::NecError && r.Partial;
   if (computed.Fault != RunFault::None && !partial) {

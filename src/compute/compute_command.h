@@ -1,4 +1,5 @@
-// `--compute=DECK.nec [--csv] [--reference=OHMS] [--sweep=F1,F2,N [--touchstone=FILE]]`: a deck computed from
+// `--compute=DECK.nec [--csv] [--reference=OHMS] [--sweep=F1,F2,N [--touchstone=FILE]]
+// [--timeout=SECONDS]`: a deck computed from
 // the command line, the results on standard output, errors on standard
 // error; no terminal mode is touched.
 #pragma once
@@ -16,6 +17,7 @@ struct ComputeOptions {
   bool SweepGiven = false;  // the deck swept from F1 to F2 MHz in N steps
   SweepRequest Sweep;
   std::string TouchstonePath;  // with a sweep: its Touchstone file, "" for none
+  long double TimeoutSeconds = 0;  // 0: nec2c may take as long as it takes
 };
 
 // True when `argument` is one of the options above; a malformed one sets

@@ -5,6 +5,7 @@
 
 #include "compute/nec_output_parser.h"
 #include "compute/printed_currents.h"
+#include "compute/runaway_cards.h"
 #include "platform/files.h"
 #include "platform/processes.h"
 
@@ -35,6 +36,14 @@ bool NecRun::Start(const std::string& deckText, long long availableBytes,
                    DeckComputation& outcome, KeepOutput keep) {
   outcome = {};
   keep_ = keep;
+  const std::string runaway = RunawayCardProblem(deckText);
+  if (!runaway.empty()) {
+    outcome.Fault = RunFault::Refused;
+    outcome.Message = runaway;
+    outcome.Message[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(outcome.Message[0])));
+    outcome.Message += ".";
+    return false;
+  }
   outcome.Size = EstimateDeckSize(deckText);
   std::string refusal = MemoryRefusal(outcome.Size, availableBytes);
   if (!refusal.empty()) {

@@ -22,6 +22,7 @@ enum class RunFault {
   EngineMissing,  // nec2c is not installed
   TooLarge,       // the matrix would not fit in the available memory
   CannotStart,    // no temporary directory, no process
+  Refused,        // a card nec2c would compute on without end
   NecError,       // nec2c reported an error, or ended without results
   Cancelled,
 };

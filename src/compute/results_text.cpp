@@ -101,6 +101,18 @@ std::string CouplingLine(const CouplingFigure& f) {
   return text + (f.Given ? Printed("%.2f dB", f.MaxCoupling) : "not computable");
 }
 
+std::string SourceName(const NecResults& results, const SourceParameters& source) {
+  int within = 0;
+  bool found = false;
+  for (const SegmentGeometry& s : results.Segments) {
+    if (s.Tag != source.Tag || s.Number > source.Segment) continue;
+    ++within;
+    found = found || s.Number == source.Segment;
+  }
+  if (!found) return Printed("tag %d, NEC segment %d", source.Tag, source.Segment);
+  return Printed("tag %d, segment %d (NEC segment %d)", source.Tag, within, source.Segment);
+}
+
 std::string ResultsReport(const NecResults& results, long double referenceOhms) {
   std::string text;
   for (const std::string& line : results.Comment) text += line + "\n";

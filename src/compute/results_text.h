@@ -25,6 +25,9 @@ std::string FormatVswr(ComplexValue z, long double referenceOhms);  // "1.44", "
 std::string FormatReflection(ComplexValue z, long double referenceOhms);  // "0.180"
 std::string FormatPercent(double percent);      // "100.00 %"
 // "theta = 90.00 deg": the angle a cut holds.
+// A source as the deck names it and as NEC numbers it: "tag 1, segment 11
+// (NEC segment 34)", the segment counted within its tag.
+std::string SourceName(const NecResults& results, const SourceParameters& source);
 std::string CutName(const PatternCut& cut);
 // "max 2.13 dBi at theta 90.00, phi 0.00 deg; F/B 0.00 dB; -3 dB beamwidth 78.0 deg";
 // over a ground the maximum's take-off angle follows its direction.

@@ -8,6 +8,8 @@
 
 namespace {
 
+std::string pendingNote;
+
 struct MenuLayout {
   int Top, Bottom, Left, Right, Width;
 };
@@ -39,6 +41,8 @@ void DrawOption(const MenuLayout& layout, const std::string options[], int i, bo
 }
 
 }  // namespace
+
+void NoteForNextMenu(const std::string& note) { pendingNote = note; }
 
 void ChooseOption(int count, std::string options[], int16_t& choice, const std::string& title) {
   ConTextBackground(Black);
@@ -76,6 +80,10 @@ void ChooseOption(int count, std::string options[], int16_t& choice, const std::
     WriteAt(layout.Left + layout.Width + 3, row, LightRed, Black, CP(219));
   }
   if (choice < 1 || choice > count) choice = 1;
+  if (!pendingNote.empty()) {
+    WriteAt(1, ScreenRows - 1, LightGreen, Black, pendingNote.substr(0, ScreenColumns - 1));
+    pendingNote.clear();
+  }
 
   constexpr KeyHelpLine keys[] = {
       {"Up, Down", "move the bar (round from the last item to the first)"},

@@ -30,5 +30,8 @@ void FillRow(int x1, int x2, int y, char32_t ch);
 void Beep();
 // Light cyan on black.
 void NormalColours();
+// A line the next option list shows on row 24 in light green, once (what a
+// command has just done, such as where a model was saved).
+void NoteForNextMenu(const std::string& note);
 // The framed, centred option list; returns with `choice` set (1..count).
 void ChooseOption(int count, std::string options[], int16_t& choice, const std::string& title);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // How a save question ended.
 enum class SaveOutcome {
@@ -14,7 +15,9 @@ enum class SaveOutcome {
 // Writes the model in memory as NAME.he and NAME.seg in `directory` (the
 // files of that name whatever their case), both or neither; `error` says
 // why not.
-bool WriteModelFiles(const std::string& directory, const std::string& name, std::string& error);
+// `written` (if given) receives the paths of the files written, the .he first.
+bool WriteModelFiles(const std::string& directory, const std::string& name, std::string& error,
+                     std::vector<std::string>* written = nullptr);
 // The Save command.
 SaveOutcome SaveModel();
 // "Model not saved. Save" and a save on Y.

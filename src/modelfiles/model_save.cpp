@@ -1,5 +1,6 @@
 #include "console/file_prompts.h"
 #include "console/prompts.h"
+#include "console/screen.h"
 #include "model/store.h"
 #include "modelfiles/electrical_file.h"
 #include "modelfiles/element_record.h"
@@ -22,7 +23,8 @@ std::string ModelFilePath(const std::string& directory, const std::string& name,
 // Both files are written completely beside their targets before either
 // replaces its target, so a failure or a crash leaves the old model whole
 // or the new one.
-bool WriteModelFiles(const std::string& directory, const std::string& name, std::string& error) {
+bool WriteModelFiles(const std::string& directory, const std::string& name, std::string& error,
+                     std::vector<std::string>* written) {
   FinishInterruptedWrites(directory);
   std::vector<FileToWrite> files = {
       {ModelFilePath(directory, name, "he"), EncodeElementFile(Model.Elements, Model.ElementCount)},
@@ -33,7 +35,20 @@ bool WriteModelFiles(const std::string& directory, const std::string& name, std:
     files.push_back({ModelFilePath(directory, name, "elec"),
                      EncodeElectricalFile(Model.Electrical, Model.Elements, Model.ElementCount)});
   }
-  return WriteFilesReplacing(files, error);
+  if (!WriteFilesReplacing(files, error)) return false;
+  if (written)
+    for (const FileToWrite& file : files) written->push_back(file.Path);
+  return true;
+}
+
+// "Saved as DIR/NAME.he and .seg", with every companion actually written.
+std::string SavedMessage(const std::vector<std::string>& paths) {
+  std::string message = "Saved as " + paths.front();
+  for (size_t i = 1; i < paths.size(); ++i) {
+    const std::string& path = paths[i];
+    message += (i + 1 == paths.size() ? " and " : ", ") + path.substr(path.rfind('.'));
+  }
+  return message;
 }
 
 SaveOutcome SaveModel() {
@@ -48,12 +63,14 @@ SaveOutcome SaveModel() {
     return SaveOutcome::Abandoned;
   }
   std::string error;
-  if (!WriteModelFiles(Shell.ModelDirectory, Shell.ModelName, error)) {
+  std::vector<std::string> written;
+  if (!WriteModelFiles(Shell.ModelDirectory, Shell.ModelName, error, &written)) {
     ReportFileFault("The model could not be saved as " + Shell.ModelDirectory + "/" +
                     Shell.ModelName + ": " + error + ".");
     return SaveOutcome::Failed;
   }
   Model.ModelSaved = true;
+  NoteForNextMenu(SavedMessage(written));
   return SaveOutcome::Saved;
 }
 

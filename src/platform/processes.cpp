@@ -13,11 +13,35 @@ namespace {
 
 ProcessService* Installed = nullptr;
 
+// The process groups of the children still running, where a signal
+// handler can reach them: each child leads a group of its own, so that
+// what it starts (a wrapper's own child) ends with it.
+constexpr int MaxLiveGroups = 128;
+volatile sig_atomic_t liveGroups[MaxLiveGroups];
+
+void TrackGroup(pid_t group) {
+  for (volatile sig_atomic_t& slot : liveGroups) {
+    if (slot == 0) {
+      slot = group;
+      return;
+    }
+  }
+}
+
+// Ends what is left of the group (the child itself is gone or going).
+void EndGroup(pid_t group) {
+  kill(-group, SIGKILL);
+  for (volatile sig_atomic_t& slot : liveGroups) {
+    if (slot == group) slot = 0;
+  }
+}
+
 // Only async-signal-safe calls between fork and exec; a failure is sent
 // back through `report` as the errno value.
 [[noreturn]] void RunChild(const ChildRequest& request, char* const* argv, int report) {
   // The child ends with the program, so a killed KORVANEX leaves no orphan.
   prctl(PR_SET_PDEATHSIG, SIGKILL);
+  setpgid(0, 0);
   int output = open(request.OutputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   int input = open("/dev/null", O_RDONLY | O_CLOEXEC);
   int failure = 0;
@@ -62,6 +86,9 @@ class LinuxProcessService : public ProcessService {
       return false;
     }
     if (pid == 0) RunChild(request, argv.data(), report[1]);
+    // Also here, so that the group exists whichever of the two runs first.
+    setpgid(pid, pid);
+    TrackGroup(pid);
     close(report[1]);
     // The pipe closes without data when exec succeeded.
     int failure = 0;
@@ -74,6 +101,7 @@ class LinuxProcessService : public ProcessService {
       int status;
       while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
       }
+      EndGroup(pid);
       fault = failure == ENOENT ? StartFault::ProgramMissing : StartFault::Other;
       error = std::strerror(failure);
       return false;
@@ -90,15 +118,18 @@ class LinuxProcessService : public ProcessService {
       done = waitpid(id, &status, WNOHANG);
     } while (done < 0 && errno == EINTR);
     if (done == 0) return {};
+    EndGroup(id);
     if (done < 0) return {ChildState::Killed, 0};  // already reaped elsewhere
     return Decode(status);
   }
 
   void Cancel(int id) override {
+    kill(-id, SIGKILL);
     kill(id, SIGKILL);
     int status;
     while (waitpid(id, &status, 0) < 0 && errno == EINTR) {
     }
+    EndGroup(id);
   }
 
  private:
@@ -116,5 +147,11 @@ ProcessService& LinuxProcesses() {
 }
 
 void ProcessInstall(ProcessService* service) { Installed = service; }
+
+void EndChildProcessGroupsNow() {
+  for (volatile sig_atomic_t& slot : liveGroups) {
+    if (slot != 0) kill(-static_cast<pid_t>(slot), SIGKILL);
+  }
+}
 
 ProcessService& Processes() { return Installed ? *Installed : LinuxProcesses(); }

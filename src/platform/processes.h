@@ -34,7 +34,8 @@ class ProcessService {
   // Does not wait. Once it reports Exited or Killed the child is reaped and
   // `id` is no longer valid.
   virtual ChildStatus Poll(int id) = 0;
-  // Ends the child at once and reaps it; `id` is no longer valid.
+  // Ends the child at once, with what it started, and reaps it; `id` is no
+  // longer valid.
   virtual void Cancel(int id) = 0;
 };
 
@@ -43,3 +44,8 @@ ProcessService& LinuxProcesses();
 // Installs `service` (not owned); nullptr puts the Linux backend back.
 void ProcessInstall(ProcessService* service);
 ProcessService& Processes();
+
+// Ends every child of the Linux backend still running, with everything it
+// started (each leads a process group of its own); for a signal that ends
+// the program (async-signal-safe).
+void EndChildProcessGroupsNow();

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/processes.h"
+
 namespace {
 
 // The directories in use, kept where a signal handler can reach them
@@ -78,6 +80,7 @@ void RemoveTemporaryDirectoriesNow() {
 namespace {
 
 void RemoveAndEnd(int signal) {
+  EndChildProcessGroupsNow();
   RemoveTemporaryDirectoriesNow();
   struct sigaction standard {};
   standard.sa_handler = SIG_DFL;

@@ -29,8 +29,9 @@ constexpr int MaxLiveDirectories = 64;
 // for a signal that ends the program (async-signal-safe).
 void RemoveTemporaryDirectoriesNow();
 // For the command-line paths, which leave the terminal alone: SIGINT,
-// SIGTERM and SIGHUP first remove the directories in use, then end the
-// program as the signal does by default.
+// SIGTERM and SIGHUP first end the children with what they started and
+// remove the directories in use, then end the program as the signal does
+// by default.
 void RemoveTemporaryDirectoriesOnEndingSignals();
 
 // Bytes of memory the system can still give without swapping (MemAvailable);

@@ -53,6 +53,7 @@ void ReportComputeFault(const std::string& deckName, const DeckComputation& done
     case RunFault::EngineMissing: summary = done.Message; break;
     case RunFault::TooLarge: summary = "The deck is too large for this machine's memory."; break;
     case RunFault::CannotStart: summary = "NEC could not be started."; break;
+    case RunFault::Refused: summary = "The deck was not given to NEC."; break;
     default: summary = "NEC could not compute " + deckName + "."; break;
   }
   if (done.Fault != RunFault::EngineMissing) {

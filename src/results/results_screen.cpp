@@ -49,9 +49,10 @@ std::vector<Line> PageLines(const NecResults& results, const Computation& c, lon
   lines.push_back({LightCyan, ""});
   if (!c.NotComputed.empty()) lines.push_back({LightMagenta, NotComputedText(c) + "."});
   if (!c.Sources.empty()) {
-    lines.push_back({Yellow, " Tag  Seg  Impedance                   VSWR  Reflection  Input power"});
+    lines.push_back({Yellow, " Source    Impedance                   VSWR  Reflection  Input power"});
     for (const SourceParameters& s : c.Sources) {
-      lines.push_back({LightCyan, Printed("%4d %4d  ", s.Tag, s.Segment) +
+      lines.push_back({LightCyan, " " + SourceName(results, s) + ":"});
+      lines.push_back({LightCyan, std::string(10, ' ') +
                                       Padded(FormatImpedance(s.Impedance), 26) +
                                       Printed("%6s", FormatVswr(s.Impedance, reference).c_str()) +
                                       Printed("%12s", FormatReflection(s.Impedance, reference).c_str()) +

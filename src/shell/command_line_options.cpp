@@ -19,6 +19,7 @@ constexpr CommandLineOption Options[] = {
     {"--reference", "OHMS", OptionPath::Compute, "with --compute: the reference impedance of the VSWR"},
     {"--sweep", "F1,F2,N", OptionPath::Compute, "with --compute: R, X, VSWR at N steps from F1 to F2 MHz"},
     {"--touchstone", "FILE", OptionPath::Compute, "with --sweep: also write S11 into FILE (Touchstone .s1p)"},
+    {"--timeout", "SECONDS", OptionPath::Compute, "with --compute: stop nec2c after SECONDS and fail"},
     {"--check", "MODEL", OptionPath::Check,
      "check MODEL.he against NEC's modelling rules and print\n"
      "the findings; exit 1 when one is an error"},

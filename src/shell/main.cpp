@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/graphics_settings.h"
+#include "platform/processes.h"
 #include "platform/temporary_directory.h"
 #include "platform/terminal/terminal_console.h"
 #include "platform/terminal/terminal_guard.h"
@@ -11,9 +12,10 @@
 
 namespace {
 
-// A signal that ends the program: nec2c's files go (nec2c itself ends with
-// the program), the rescue copy is written.
+// A signal that ends the program: nec2c ends with what it started, its
+// files go, the rescue copy is written.
 void EndAbruptly() {
+  EndChildProcessGroupsNow();
   RemoveTemporaryDirectoriesNow();
   WriteRescueOnAbruptEnd();
 }

@@ -42,6 +42,7 @@ void ReportConfigurationNotWritten(const std::string& error) {
 
 int RunProgram(const std::string& programPath, std::string* farewell) {
   NormalColours();
+  NoteForNextMenu("");
   ResetModelStore();
   Shell.ProgramDirectory = ProgramDirectoryOf(programPath);
   ReadConfiguration();

@@ -33,6 +33,9 @@ void DrawKeyHelp(ViewerState& viewer);
 // The small number field of the key help; `key` ends as Enter or Esc.
 void ReadShowNumber(int16_t& value, int x, int y, int min, int max, int& key);
 void ViewAlongAxis(ViewerState& viewer, char axis);
+// The F key: the whole picture, or the highlighted element, fills the
+// drawing area at the present direction; the view size follows.
+void FitView(ViewerState& viewer);
 void ToggleColourMode(ViewerState& viewer, int16_t highlighted);
 // The key loop; it ends the view and returns to the text screen.
 void RunViewKeys(ViewerState& viewer);

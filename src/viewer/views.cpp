@@ -46,7 +46,7 @@ Vector3 ElementNormal(const MajorElement& element) {
 
 }  // namespace
 
-bool DrawModelView(ViewerState& viewer, const ModelViewDirection& direction) {
+bool DrawModelView(ViewerState& viewer, const ModelViewDirection& direction, bool fitted) {
   long double azimuth = direction.Azimuth, elevation = direction.Elevation;
   if (direction.Axis != 0) AxisViewAngles(direction.Axis, azimuth, elevation);
   viewer.ColourMode = true;
@@ -56,6 +56,7 @@ bool DrawModelView(ViewerState& viewer, const ModelViewDirection& direction) {
   }
   DrawKeyHelp(viewer);
   for (int e = 0; e < Model.ElementCount; ++e) DrawShownElement(viewer, e);
+  if (fitted) FitView(viewer);
   return true;
 }
 

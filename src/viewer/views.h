@@ -22,4 +22,6 @@ bool AxisViewAngles(char axis, long double& azimuth, long double& elevation);
 // Opens graphics and draws the model as "View model." first shows it, seen
 // from `direction`, without reading a key; false when graphics could not
 // open. The caller closes the view (CloseView of viewer.Scene).
-bool DrawModelView(ViewerState& viewer, const ModelViewDirection& direction);
+// With `fitted` the picture is fitted to the drawing area (F), as the
+// pictures the program draws by itself are.
+bool DrawModelView(ViewerState& viewer, const ModelViewDirection& direction, bool fitted = false);

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -61,6 +62,7 @@ class NecRunTest : public ::testing::Test {
   static bool Gone(int pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
 
   std::string base_;
+  std::string error_;
   WatchedProcesses watched_;
 };
 
@@ -147,6 +149,38 @@ TEST_F(NecRunTest, CancelEndsAndReapsTheChildAndRemovesItsFiles) {
   EXPECT_FALSE(run.Running());
   done = run.Finish();
   EXPECT_EQ(done.Fault, RunFault::Cancelled);
+  EXPECT_TRUE(NothingLeft());
+}
+
+// Esc and cancel end nec2c with what it started: a wrapper script's own
+// child (a long sleep) ends with the run.
+TEST_F(NecRunTest, CancelEndsWhatTheEngineStarted) {
+  const std::string script = base_ + "/wrapper", pidFile = base_ + "/sleep.pid";
+  ASSERT_TRUE(WriteFileReplacing(script, "#!/bin/sh\nsleep 300 &\necho $! > " + pidFile + "\nwait\n", error_));
+  chmod(script.c_str(), 0755);
+  ProgramSubstitute engine(script, watched_);
+  ProcessInstall(&engine);
+  NecRun run;
+  DeckComputation done;
+  ASSERT_TRUE(run.Start(Dipole, -1, done));
+  std::string pid;
+  for (int i = 0; i < 1000 && !(ReadWholeFile(pidFile, pid) && !pid.empty() && pid.back() == '\n'); ++i) {
+    usleep(10000);
+  }
+  ASSERT_FALSE(pid.empty()) << "the wrapper did not start its child";
+  run.Cancel();
+  const int sleep = std::stoi(pid);
+  bool ended = false;
+  for (int i = 0; i < 500 && !ended; ++i) {
+    std::string stat;
+    ended = !ReadWholeFile("/proc/" + std::to_string(sleep) + "/stat", stat) ||
+            stat.find(") Z ") != std::string::npos;
+    if (!ended) usleep(10000);
+  }
+  EXPECT_TRUE(ended) << "the wrapper's child lives on";
+  ProcessInstall(&watched_);
+  unlink(script.c_str());
+  unlink(pidFile.c_str());
   EXPECT_TRUE(NothingLeft());
 }
 

@@ -90,6 +90,29 @@ TEST_F(SaveTest, WritesTheRecordsAndTheLengthByteForByte) {
       << "nothing but the two files stays behind";
 }
 
+TEST_F(SaveTest, TheNextMenuSaysWhereTheModelWentNamingEveryFileWritten) {
+  int16_t choice = 1;
+  std::string items[] = {"Save model.", "Quit."};
+  // The menu as it waits for its first key.
+  auto menuRow24 = [&] {
+    ConInstall(&con);
+    con.ClearKeys();
+    EXPECT_THROW(ChooseOption(2, items, choice, "MENU"), KeyScriptExhausted);
+    return std::make_pair(Row(24), Cell(1, 24).Foreground);
+  };
+  // A model of perfect wires: the .he and the .seg.
+  Drive("{Enter}ANT{Enter}", [&] { SaveModel(); });
+  const std::string note = "Saved as " + dir.Path() + "/ANT.he and .seg";
+  EXPECT_EQ(menuRow24(), std::make_pair(note + std::string(80 - note.size(), ' '), uint8_t{LightGreen}));
+  // Once: the next menu has no note.
+  EXPECT_EQ(menuRow24().first, std::string(80, ' '));
+  // An .elec written beside them (one from an earlier save is rewritten) is named too.
+  std::string error;
+  ASSERT_TRUE(WriteFileReplacing(dir.File("ANT.elec"), "", error)) << error;
+  Drive("{Enter}ANT{Enter}Y", [&] { SaveModel(); });
+  EXPECT_EQ(menuRow24().first.rfind("Saved as " + dir.Path() + "/ANT.he, .seg and .elec", 0), 0u) << Screen();
+}
+
 TEST_F(SaveTest, AsksBeforeWritingOverAndEscEndsTheCommand) {
   std::ofstream(dir.File("ANT.he")) << "old model";
   std::ofstream(dir.File("ANT.seg")) << "old!";

@@ -19,6 +19,7 @@
 #include "modelfiles/deck_import.h"
 #include "modelfiles/model_file_paths.h"
 #include "platform/files.h"
+#include "tests/program/program_run.h"
 #include "tests/support/console_fixture.h"
 
 namespace {
@@ -32,11 +33,6 @@ const char* const OldLength = "--length=0.1";
 const char* const NewLength = "--length=0.25";
 constexpr int OldSegments = 10;
 constexpr int NewSegments = 12;
-
-struct Finished {
-  int Status = -1;
-  std::string Out;
-};
 
 class ModelSavesTest : public ::testing::Test {
  protected:
@@ -55,35 +51,9 @@ class ModelSavesTest : public ::testing::Test {
     return bytes;
   }
 
-  // The real program with `options`, in the test's directory; its standard
-  // output and error go to a file of its own.
-  pid_t Start(const std::vector<std::string>& options, int gate = -1) {
-    const std::string output = dir.File("run" + std::to_string(++runs) + ".out");
-    const pid_t child = fork();
-    if (child == 0) {
-      char go;
-      if (gate >= 0 && read(gate, &go, 1) != 1) _exit(120);
-      const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      if (fd < 0 || chdir(dir.Path().c_str()) != 0) _exit(121);
-      dup2(fd, 1);
-      dup2(fd, 2);
-      std::vector<char*> argv = {const_cast<char*>(KORVANEX_EXECUTABLE)};
-      for (const std::string& option : options) argv.push_back(const_cast<char*>(option.c_str()));
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(122);
-    }
-    outputs[child] = output;
-    return child;
-  }
-  Finished Wait(pid_t child) {
-    Finished finished;
-    int status = 0;
-    if (waitpid(child, &status, 0) == child && WIFEXITED(status)) finished.Status = WEXITSTATUS(status);
-    ReadWholeFile(outputs[child], finished.Out);
-    return finished;
-  }
-  Finished Run(const std::vector<std::string>& options) { return Wait(Start(options)); }
+  pid_t Start(const std::vector<std::string>& options, int gate = -1) { return runs.Start(options, gate); }
+  Finished Wait(pid_t child) { return runs.Wait(child); }
+  Finished Run(const std::vector<std::string>& options) { return runs.Run(options); }
 
   // The names in d, sorted.
   std::vector<std::string> ModelDirectory() {
@@ -96,8 +66,7 @@ class ModelSavesTest : public ::testing::Test {
   }
 
   TempDir dir;
-  int runs = 0;
-  std::map<pid_t, std::string> outputs;
+  ProgramRuns runs{dir.Path()};
 };
 
 // Two imports into one model name at once, while a third program reads the

@@ -136,13 +136,13 @@ TEST(Executable, AnswersItsCommandLineAndRefusesToRunWithoutATerminal) {
 }
 
 // A --compute ended by a signal leaves no private directory behind and
-// ends nec2c with it. nec2c never finishes a deck with a wire of length 0.
+// ends nec2c with it. nec2c takes seconds over a wire of 2000 segments.
 TEST(Executable, AComputeEndedBySignalRemovesItsFiles) {
   TempDir dir;
   const std::string tmp = dir.File("tmp");
   fs::create_directory(tmp);
   std::ofstream(dir.File("endless.nec"), std::ios::binary)
-      << "CM x\r\nCE\r\nGW 1 5 0 0 0 0 0 0 .001\r\nGE 0\r\nFR 0 1 0 0 29\r\nEX 0 1 3 0 1 0\r\nXQ\r\nEN\r\n";
+      << "CM x\r\nCE\r\nGW 1 2000 0 0 -50 0 0 50 .001\r\nGE 0\r\nFR 0 1 0 0 29\r\nEX 0 1 1000 0 1 0\r\nXQ\r\nEN\r\n";
   for (int signal : {SIGTERM, SIGINT}) {
     const std::string deck = "--compute=" + dir.File("endless.nec");
     pid_t program = fork();

@@ -33,10 +33,15 @@ TEST_F(ScreenFiguresTest, EverySourceOfNecsOutputIsOnItsPage) {
       size_t rows = 0;
       for (std::sregex_iterator m(rest.begin(), rest.end(), source), end; m != end; ++m, ++rows) {
         ComplexValue z{std::stod((*m)[3]), std::stod((*m)[4])};
-        char row[120];
-        std::snprintf(row, sizeof row, "%4s %4s  %-26s%6s", (*m)[1].str().c_str(),
-                      (*m)[2].str().c_str(), FormatImpedance(z).c_str(), FormatVswr(z, 50).c_str());
-        EXPECT_NE(Screen().find(row), std::string::npos)
+        // The source named by its tag and NEC's number, its figures on the row under it.
+        char row[160];
+        std::snprintf(row, sizeof row, " tag %s, segment [0-9]+ \\(NEC segment %s\\):\\s*\\|\\n[ 0-9]*\\|          %s",
+                      (*m)[1].str().c_str(), (*m)[2].str().c_str(),
+                      std::regex_replace(FormatImpedance(z) + std::string(26 - FormatImpedance(z).size(), ' ') +
+                                             Printed("%6s", FormatVswr(z, 50).c_str()),
+                                         std::regex("[+.]"), "\\$&")
+                          .c_str());
+        EXPECT_TRUE(std::regex_search(Screen(), std::regex(row)))
             << deck.Name << " page " << page + 1 << ": " << row << "\n" << Screen();
       }
       EXPECT_GT(rows, 0u) << deck.Name;

@@ -120,7 +120,7 @@ TEST_F(BatchPathsTest, TheDeckEqualsTheDialogsForTheSameAnswers) {
   }
 }
 
-TEST_F(BatchPathsTest, APictureEqualsTheFirstSnapshotOfViewModel) {
+TEST_F(BatchPathsTest, APictureEqualsTheFittedSnapshotOfViewModel) {
   AddWire({0, 0, 0}, {0, 0, 2}, 0.001f, 0.001f);
   AddWire({0, 0, 2}, {1, 0.5f, 2.5f}, 0.001f, 0.001f);
   AddPlate({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}});
@@ -129,11 +129,13 @@ TEST_F(BatchPathsTest, APictureEqualsTheFirstSnapshotOfViewModel) {
   GraphicsConfig().SnapshotDirectory = dir.File("shots");
   std::string error;
   ASSERT_TRUE(MakeDirectory(dir.File("shots"), error)) << error;
-  // Load, then "View model." where the load leaves the bar, and Esc.
-  RunProgramOn("{Enter}{Enter}{Enter}{Enter}{Esc}");
+  // Load, then "View model." where the load leaves the bar, F, and Esc.
+  RunProgramOn("{Enter}{Enter}{Enter}{Enter}F{Esc}");
   GraphicsConfig().SnapshotDirectory.clear();
-  // The title screen is the run's first picture; the view's first follows.
-  const std::string snapshot = Read(dir.File("shots/frame-000002.png"));
+  // The title screen is the run's first picture; the view's opening follows,
+  // then the view fitted by F, which is what --picture draws.
+  const std::string snapshot = Read(dir.File("shots/frame-000003.png"));
+  EXPECT_NE(Read(dir.File("shots/frame-000002.png")), snapshot);
 
   const int opens = graphics.Opens();
   EXPECT_EQ(CommandLine({"--picture=" + dir.File("ANT.he"), "--output=" + dir.File("ant.png")}), 0)

@@ -118,13 +118,15 @@ TEST_F(ComputeMenuTest, ResultsOfTheChosenDeck) {
       {1, "NEC results: DIPOLE.NEC"},
       {3, "Frequency 29.000 MHz   FREE SPACE   Reference 50.00 ohms"},
       {4, "Half-wave dipole"},
-      {6, " Tag  Seg  Impedance                   VSWR  Reflection  Input power"},
-      {7, "   1    6  71.93 - j0.73 ohms          1.44       0.180  6.9509E-03 W"},
-      {9, " input 6.9509E-03 W, radiated 6.9509E-03 W, structure loss 0.0000E+00 W"},
-      {10, " efficiency 100.00 %"},
-      {11, "Pattern cut             Max gain   Theta       Phi         F/B       -3 dB"},
-      {12, " phi = 0.00 deg         2.13 dBi  90.00 deg   0.00 deg    -         78.0 deg"},
-      {13, " theta = 90.00 deg      2.13 dBi  90.00 deg   0.00 deg    0.00 dB   -"},
+      {6, " Source    Impedance                   VSWR  Reflection  Input power"},
+      // The source as the deck names it (tag 1, its sixth segment) and as NEC numbers it.
+      {7, " tag 1, segment 6 (NEC segment 6):"},
+      {8, "          71.93 - j0.73 ohms          1.44       0.180  6.9509E-03 W"},
+      {10, " input 6.9509E-03 W, radiated 6.9509E-03 W, structure loss 0.0000E+00 W"},
+      {11, " efficiency 100.00 %"},
+      {12, "Pattern cut             Max gain   Theta       Phi         F/B       -3 dB"},
+      {13, " phi = 0.00 deg         2.13 dBi  90.00 deg   0.00 deg    -         78.0 deg"},
+      {14, " theta = 90.00 deg      2.13 dBi  90.00 deg   0.00 deg    0.00 dB   -"},
       {25, "KEYS: <R>ef; <P>attern; <C>urrents; s<W>eep; <O>ptimise; <F1> help; <Esc> Quit"},
   };
   for (const auto& r : rows) {
@@ -274,12 +276,13 @@ TEST_F(ComputeMenuTest, OverGroundTheCutsGiveTakeOffAnglesAndTheBudgetItsNetwork
     std::string Text;
   } rows[] = {
       {3, "Frequency 29.000 MHz   PERFECT GROUND   Reference 50.00 ohms"},
-      {8, "Power budget (structure loss: wire, loads; network loss: lines, networks):"},
-      {9, " input 4.3272E-02 W, radiated 4.1826E-02 W, structure loss 4.4588E-04 W"},
-      {10, " efficiency 96.66 %, network loss 1.0000E-03 W"},
-      {11, "Maximum of 4 cuts: 11.52 dBi at theta 60.00, phi 90.00 deg, take-off 30.00 deg"},
-      {12, "Pattern cut             Max gain   Take-off    Phi         F/B       -3 dB"},
-      {15, " phi = 90.00 deg       11.52 dBi  30.00 deg   90.00 deg   -         31.7 deg"},
+      // The source takes rows 7 and 8: its name, then its figures.
+      {9, "Power budget (structure loss: wire, loads; network loss: lines, networks):"},
+      {10, " input 4.3272E-02 W, radiated 4.1826E-02 W, structure loss 4.4588E-04 W"},
+      {11, " efficiency 96.66 %, network loss 1.0000E-03 W"},
+      {12, "Maximum of 4 cuts: 11.52 dBi at theta 60.00, phi 90.00 deg, take-off 30.00 deg"},
+      {13, "Pattern cut             Max gain   Take-off    Phi         F/B       -3 dB"},
+      {16, " phi = 90.00 deg       11.52 dBi  30.00 deg   90.00 deg   -         31.7 deg"},
   };
   for (const auto& r : rows) EXPECT_EQ(Row(r.Row).rfind(r.Text, 0), 0u) << r.Row << "\n" << Screen();
 }
@@ -384,7 +387,8 @@ TEST_F(ComputeMenuTest, ADecksZoAndItsCardOrderTrapsAreOnItsResults) {
       << Screen();
   EXPECT_EQ(Row(6).rfind("in free space.", 0), 0u) << Screen();
   EXPECT_EQ(Cell(1, 5).Foreground, LightMagenta);
-  EXPECT_EQ(Row(9).rfind("   1    6  71.93 - j0.73 ohms          1.04", 0), 0u) << Screen();
+  EXPECT_EQ(Row(9).rfind(" tag 1, segment 6 (NEC segment 6):", 0), 0u) << Screen();
+  EXPECT_EQ(Row(10).rfind("          71.93 - j0.73 ohms          1.04", 0), 0u) << Screen();
   // Back on the menu the configured reference holds again.
   ConInstall(&con);
   con.ClearKeys();

@@ -49,7 +49,8 @@ TEST_F(ReadmeWalkTest, FirstModelToItsComputedImpedance) {
   EXPECT_TRUE(paced.Showed("|Compute it with NEC now - (Y/N)? "));
   EXPECT_NE(Row(1).find("NEC results: dipole.nec"), std::string::npos) << Screen();
   EXPECT_EQ(Row(4).rfind("Half-wave dipole", 0), 0u) << Screen();
-  EXPECT_EQ(Row(7).rfind("   0    6  71.93 - j0.73 ohms          1.44       0.180", 0), 0u)
+  EXPECT_EQ(Row(7).rfind(" tag 0, segment 6 (NEC segment 6):", 0), 0u) << Screen();
+  EXPECT_EQ(Row(8).rfind("          71.93 - j0.73 ohms          1.44       0.180", 0), 0u)
       << Screen();
 }
 

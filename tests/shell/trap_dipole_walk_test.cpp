@@ -68,7 +68,8 @@ TEST_F(TrapDipoleWalkTest, BothBandsAreResonantOnTheSweep) {
   EXPECT_NE(deck.find("LD  1    0    7    7         0   4.7E-06   2.7E-11"), std::string::npos) << deck;
   EXPECT_NE(deck.find("LD  1    0   27   27         0   4.7E-06   2.7E-11"), std::string::npos) << deck;
   // The results of the deck, as the README shows them.
-  EXPECT_TRUE(paced.Showed("   0   17  61.65 + j3.79 ohms          1.25       0.110"));
+  EXPECT_TRUE(paced.Showed(" tag 0, segment 17 (NEC segment 17):"));
+  EXPECT_TRUE(paced.Showed("          61.65 + j3.79 ohms          1.25       0.110"));
   ASSERT_NE(Row(1).find("NEC sweep: trap.nec"), std::string::npos) << Screen();
   // The reactance changes sign from - to + once near each band.
   std::vector<double> rising;
