@@ -6,6 +6,7 @@
 
 #include "commands/length_dialog.h"
 #include "commands/too_many.h"
+#include "console/key_help.h"
 #include "console/entry.h"
 #include "console/number_format.h"
 #include "console/prompts.h"
@@ -62,7 +63,14 @@ void RedrawScreen(int n, bool adding, const MajorElement& e) {
   DrawNodeTable(e);
 }
 
+constexpr KeyHelpLine NodeTableKeys[] = {
+    {"Tab, Shift+Tab", "the next or the previous coordinate (x, y, z) of the node"},
+    {"Up, Down", "the node above or below (round from the last to the first)"},
+    {"Esc", "ends the table: the nodes as they stand are the element's"},
+};
+
 void EditNodeTable(MajorElement& e) {
+  KeyHelpScope help("The node table", NodeTableKeys);
   int row = 0;
   int column = 0;
   for (;;) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/key_help.h"
 #include "console/entry.h"
 #include "console/number_format.h"
 #include "console/screen.h"
@@ -74,11 +75,12 @@ void DrawLayout(const ExcitationList& list, int limit) {
     line += "    ";
     WriteLine(Yellow, Black, line);
   }
-  WriteLine(Yellow, Green,
+  // Black on green: the key rows read at 6.7 to 1.
+  WriteLine(Black, Green,
             "KEYS: <" + CP(26) + "/" + CP(27) + "> next/previous element; <" + CP(24) + "/" +
                 CP(25) + "> next/previous segment;      ");
-  WriteLine(Yellow, Green,
-            "      <Ins/Del> select/unselect;               <Esc> Quit            ");
+  WriteLine(Black, Green,
+            "      <Ins/Del> select/unselect;   <F1> help;  <Esc> Quit            ");
 }
 
 std::string Metres(Real value) { return PadLeft(FormatFixed(value, 5), 9); }
@@ -197,8 +199,17 @@ void DrawSelectionCell(SelectionScreen& screen, bool highlighted, int index) {
   NormalColours();
 }
 
+constexpr KeyHelpLine SelectionKeys[] = {
+    {"Right, Left", "the next or the previous element (wires only)"},
+    {"Up, Down", "the next or the previous segment of the element"},
+    {"Ins", "selects the segment as a source and asks its voltage (real, then imaginary)"},
+    {"Del", "unselects the segment"},
+    {"Esc", "ends the selection with the sources chosen"},
+};
+
 void SelectExcitations(const GeometryPlan& plan, ExcitationList& list, int limit, int topRow,
                        bool& changed) {
+  KeyHelpScope help("Choosing the source segments", SelectionKeys);
   SelectionScreen screen{&list, topRow, -1};
   ConGotoXY(1, topRow);
   DrawLayout(list, limit);

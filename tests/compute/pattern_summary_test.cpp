@@ -89,4 +89,27 @@ TEST(PatternSummary, MaximumFrontToBackAndBeamwidth) {
   }
 }
 
+TEST(PatternSummary, TheWholePatternsMaximumIsTheMiddleOfTheCutsThatHaveIt) {
+  // Five cuts at phi 0, 10, ... 40; the three in the middle share the top.
+  Computation c;
+  for (int i = 0; i < 5; ++i) {
+    const double top = i >= 1 && i <= 3 ? 9.0 : 8.0;
+    PatternCut cut = MakeCut(false, 0, 10, 19, [top](double theta) { return top - std::fabs(theta - 60) / 10; });
+    for (PatternPoint& p : cut.Points) p.Phi = 10.0 * i;
+    SummarisePatternCut(cut);
+    c.Cuts.push_back(cut);
+  }
+  PatternMaximum top = WholePatternMaximum(c);
+  ASSERT_TRUE(top.Given);
+  EXPECT_EQ(top.Cut, 2u);
+  EXPECT_DOUBLE_EQ(top.Gain, 9.0);
+  EXPECT_DOUBLE_EQ(top.Theta, 60.0);
+  EXPECT_DOUBLE_EQ(top.Phi, 20.0);
+  // Cuts that do not radiate give no maximum.
+  for (PatternCut& cut : c.Cuts)
+    for (PatternPoint& p : cut.Points) p.Total = -999.99;
+  for (PatternCut& cut : c.Cuts) SummarisePatternCut(cut);
+  EXPECT_FALSE(WholePatternMaximum(c).Given);
+}
+
 }  // namespace

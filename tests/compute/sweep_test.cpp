@@ -6,6 +6,7 @@
 #include <string>
 
 #include "compute/nec_run.h"
+#include "compute/pattern_summary.h"
 #include "compute/sweep.h"
 #include "compute/sweep_run.h"
 #include "platform/processes.h"
@@ -221,6 +222,35 @@ TEST(SweepFigures, LowestVswrAndTheBandAroundIt) {
     EXPECT_EQ(f.BandOpenLow, c.OpenLow);
     EXPECT_EQ(f.BandOpenHigh, c.OpenHigh);
   }
+}
+
+TEST(SweepTable, EverySourceHasARowAndGainsComeWithThePattern) {
+  // Two sources at the first step, one at the second; the second step's
+  // pattern has its maximum and F/B in the cut of phi 0.
+  NecResults sweep;
+  sweep.Computations = {StepAt(14, 50, 0), StepAt(14.5, 100, -20)};
+  SourceParameters second;
+  second.Tag = 2;
+  second.Segment = 3;
+  second.Impedance = {25, 5};
+  sweep.Computations[0].Sources.push_back(second);
+  EXPECT_FALSE(SweepHasGains(sweep));
+  EXPECT_EQ(SweepTable(sweep, 50),
+            (std::vector<std::string>{"      14.000000    0    0     50.0000      0.0000     1.00",
+                                      "                   2    3     25.0000      5.0000     2.03",
+                                      "      14.500000    0    0    100.0000    -20.0000     2.10"}));
+  PatternCut cut;
+  cut.PhiVaries = true;
+  for (double phi : {0.0, 90.0, 180.0, 270.0}) cut.Points.push_back({90, phi, 0, 0, phi == 0 ? 7.5 : 1.5});
+  SummarisePatternCut(cut);
+  sweep.Computations[1].Cuts.push_back(cut);
+  ASSERT_TRUE(SweepHasGains(sweep));
+  EXPECT_EQ(SweepTableHeading(true),
+            "  Frequency MHz  Tag  Seg      R ohms      X ohms     VSWR  Gain dBi  F/B dB");
+  const std::vector<std::string> table = SweepTable(sweep, 50);
+  ASSERT_EQ(table.size(), 3u);
+  EXPECT_EQ(table[0], "      14.000000    0    0     50.0000      0.0000     1.00         -       -");
+  EXPECT_EQ(table[2], "      14.500000    0    0    100.0000    -20.0000     2.10      7.50    6.00");
 }
 
 }  // namespace

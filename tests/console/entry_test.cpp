@@ -200,6 +200,47 @@ TEST_F(EntryTest, RangeMessageUntilTheValueFits) {
   EXPECT_EQ(ConWhereY(), 5);
 }
 
+// Typing past a field's width never writes over the label before it or the
+// text after it, for every width the program's fields have, nor does
+// Backspace after it; the field's own columns hold the end of what was typed.
+TEST_F(EntryTest, TypingPastAFieldsWidthLeavesItsLabelAndTheRowAroundIt) {
+  for (int width : {2, 3, 6, 7, 8, 9, 10, 13}) {
+    for (bool integer : {false, true}) {
+      SCOPED_TRACE(std::to_string(width) + (integer ? " integer" : " real"));
+      const std::string label = "Number of nodes: ";
+      const int x = static_cast<int>(label.size()) + 1;
+      const std::string typed = std::string(static_cast<size_t>(width) + 5, '1') + "2345";
+      for (const std::string& script : {typed, typed + "{BS}{BS}{BS}{BS}{BS}{BS}{BS}"}) {
+        SCOPED_TRACE(script);
+        ConInstall(&con);
+        con.ClearKeys();
+        PlaceCursor(1, 5, Yellow, Black);
+        ConWrite(label);
+        ConGotoXY(x + width + 1, 5);
+        ConWrite("| after");
+        ConGotoXY(x, 5);
+        StopInside(script, [&] {
+          if (integer) {
+            int32_t value = 1;
+            ReadIntegerInRange(value, width, x, 5, 24, 0, 99);
+          } else {
+            long double value = 1;
+            ReadRealInRange(value, width, 0, x, 5, 24, 0, 99);
+          }
+        });
+        EXPECT_EQ(Row(5).substr(0, label.size()), label);
+        EXPECT_EQ(Row(5).substr(static_cast<size_t>(x + width), 7), "| after");
+        for (int column = 1; column < x; ++column) EXPECT_EQ(Cell(column, 5).Foreground, Yellow) << column;
+        if (script == typed) {
+          // The end of the text stands in the field, the cursor after it.
+          EXPECT_EQ(Row(5).substr(static_cast<size_t>(x - 1), static_cast<size_t>(width - 1)),
+                    typed.substr(typed.size() - static_cast<size_t>(width - 1)));
+        }
+      }
+    }
+  }
+}
+
 // A value too large for an integer is refused, and nothing of it (nor of
 // the exponent form written for it) stays on the row around the field.
 TEST_F(EntryTest, RejectedTooLargeIntegerLeavesNothingOnTheRow) {

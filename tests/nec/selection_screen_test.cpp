@@ -80,7 +80,7 @@ TEST_F(SelectionScreenTest, LayoutRows) {
       nodeLine[1],
       "KEYS: <" + CP(26) + "/" + CP(27) + "> next/previous element; <" + CP(24) + "/" + CP(25) +
           "> next/previous segment;      ",
-      "      <Ins/Del> select/unselect;               <Esc> Quit            ",
+      "      <Ins/Del> select/unselect;   <F1> help;  <Esc> Quit            ",
   };
   for (int r = 0; r < 14; ++r) EXPECT_EQ(Row(Top + r), Padded(expected[r])) << "row T+" << r;
   EXPECT_EQ(Cell(1, Top).Background, Red);

@@ -311,6 +311,7 @@ TEST_F(TerminalPictureTest, ColoursFollowTheTerminalsColourCount) {
     frame->Pixels[50][x] = 14;
     frame->Pixels[150][x] = 9;
     frame->Pixels[250][x] = 2;
+    frame->Pixels[350][x] = 8;  // the dotted grid of the plots
   }
   for (int colours : {0, 8}) {
     con.SetTerminalColours(colours);
@@ -331,6 +332,8 @@ TEST_F(TerminalPictureTest, ColoursFollowTheTerminalsColourCount) {
         EXPECT_TRUE(codes.count("1;33")) << "yellow as bold brown";
         EXPECT_TRUE(codes.count("1;34")) << "light blue as bold blue";
         EXPECT_TRUE(codes.count("22;32")) << "green";
+        EXPECT_TRUE(codes.count("22;37")) << "dark grey as light grey";
+        EXPECT_FALSE(codes.count("1;30")) << "bold black: unseen where bold is not bright";
       }
       presenter.Close();
     }

@@ -51,6 +51,9 @@ std::string ColourCode(int colour, ColourDepth depth) {
     case ColourDepth::Sixteen:
       return "\x1b[" + std::to_string((bright ? 90 : 30) + AnsiColour(colour)) + "m";
     case ColourDepth::Eight:
+      // Dark grey would be bold black, unseen where bold is not shown bright
+      // (TERM=screen): it is shown as light grey.
+      if (colour == 8) return "\x1b[22;37m";
       return std::string(bright ? "\x1b[1;" : "\x1b[22;") + std::to_string(30 + AnsiColour(colour)) + "m";
     case ColourDepth::None:
       return bright ? "\x1b[1m" : "\x1b[22m";
