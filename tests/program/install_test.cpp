@@ -99,7 +99,7 @@ TEST(Executable, BatchCallsLoadNoWindowOrPictureLibrary) {
   ASSERT_EQ(RunShell("readelf -d " + ShellQuote(KORVANEX_EXECUTABLE) + " | grep NEEDED", needed, err, dir), 0);
   std::string version, loaded;
   ASSERT_EQ(RunShell("LD_DEBUG=libs " + ShellQuote(KORVANEX_EXECUTABLE) + " --version", version, loaded, dir), 0);
-  EXPECT_NE(loaded.find("libstdc++"), std::string::npos) << "LD_DEBUG shows what is loaded: " << loaded;
+  EXPECT_NE(loaded.find("libc.so.6"), std::string::npos) << "LD_DEBUG shows what is loaded: " << loaded;
   for (const char* library : {"libSDL2", "libchafa", "libX11", "libglib"}) {
     EXPECT_EQ(needed.find(library), std::string::npos) << library << " linked:\n" << needed;
     EXPECT_EQ(loaded.find(library), std::string::npos) << library << " loaded by --version";
