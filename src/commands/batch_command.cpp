@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "commands/option_values.h"
+
 #include "model/store.h"
 #include "modelfiles/deck_import.h"
 #include "modelfiles/model_file_paths.h"
@@ -63,14 +65,6 @@ constexpr PathName OwnedOptions[] = {
 // "--view=" as "--view".
 std::string OptionName(const std::string& option) { return option.substr(0, option.find('=')); }
 
-// A whole number text as a real; false for anything else.
-bool ReadNumber(const std::string& text, long double& value) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  value = std::strtold(text.c_str(), &end);
-  return end == text.c_str() + text.size() && std::isfinite(value);
-}
-
 bool ReadWhole(const std::string& text, long& value) {
   if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 6) {
     return false;
@@ -94,8 +88,8 @@ bool ReadSource(const std::string& text, Excitation& source) {
   if (second != std::string::npos) {
     const std::string voltage = text.substr(second + 1);
     const size_t comma = voltage.find(',');
-    if (!ReadNumber(voltage.substr(0, comma), real)) return false;
-    if (comma != std::string::npos && !ReadNumber(voltage.substr(comma + 1), imaginary)) return false;
+    if (!ReadOptionNumber(voltage.substr(0, comma), real)) return false;
+    if (comma != std::string::npos && !ReadOptionNumber(voltage.substr(comma + 1), imaginary)) return false;
   }
   source.Element = static_cast<uint8_t>(element);
   source.Segment = static_cast<int16_t>(segment);
@@ -112,8 +106,8 @@ bool ReadView(const std::string& text, ModelViewDirection& view) {
   }
   const size_t comma = text.find(',');
   if (comma == std::string::npos) return false;
-  if (!ReadNumber(text.substr(0, comma), view.Azimuth) ||
-      !ReadNumber(text.substr(comma + 1), view.Elevation)) {
+  if (!ReadOptionNumber(text.substr(0, comma), view.Azimuth) ||
+      !ReadOptionNumber(text.substr(comma + 1), view.Elevation)) {
     return false;
   }
   view.Axis = 0;
@@ -133,12 +127,12 @@ bool ParseValue(const std::string& argument, BatchOptions& o, std::string& probl
     o.Output = value;
     if (value.empty()) problem = "--output needs a file.";
   } else if (argument.starts_with("--length=")) {
-    if (!ReadNumber(value, number) || !(number > 0) || number > LongestSegmentLength) {
+    if (!ReadOptionNumber(value, number) || !(number > 0) || number > LongestSegmentLength) {
       problem = "--length takes a nominal segment length above 0 and at most 90 m, not \"" + value + "\".";
     }
     o.Length = static_cast<float>(number);
   } else if (argument.starts_with("--frequency=")) {
-    if (!ReadNumber(value, number) || number < LowestFrequency || number > HighestFrequency) {
+    if (!ReadOptionNumber(value, number) || number < LowestFrequency || number > HighestFrequency) {
       problem = "--frequency takes 0.000001 to 1000000 MHz, not \"" + value + "\".";
     }
     o.Answers.Frequency = number;
