@@ -151,9 +151,9 @@ TEST_F(FileChooserTest, DrawsTheFramedListing) {
   const std::string block = CP(219);
   std::string full;
   for (int i = 0; i < 78; ++i) full += block;
-  EXPECT_EQ(Cells(1, 1, 4) + Cells(1, 5 + 5 + dir.Path().size(), 78),
+  EXPECT_EQ(Cells(1, 1, 4) + Cells(1, 5 + 5 + static_cast<int>(dir.Path().size()), 78),
             block + block + block + block + full.substr(0, block.size() * (78 - 4 - 5 - dir.Path().size())));
-  EXPECT_EQ(Cells(1, 5, 4 + dir.Path().size() + 5), dir.Path() + "/*.HE");
+  EXPECT_EQ(Cells(1, 5, 4 + static_cast<int>(dir.Path().size()) + 5), dir.Path() + "/*.HE");
   EXPECT_EQ(Cell(5, 1).Foreground, Yellow);
   EXPECT_EQ(Cell(5, 1).Background, Red);
   EXPECT_EQ(Cell(1, 1).Foreground, Red);
@@ -162,7 +162,7 @@ TEST_F(FileChooserTest, DrawsTheFramedListing) {
     EXPECT_EQ(Cells(y, 78, 78), block);
   }
   const std::string counts = "Number of files : 9     Space available on disk : ";
-  EXPECT_EQ(Cells(4, 4, 3 + counts.size()), counts);
+  EXPECT_EQ(Cells(4, 4, 3 + static_cast<int>(counts.size())), counts);
   EXPECT_EQ(Cells(5, 1, 40), std::string(40, ' '));
   EXPECT_EQ(Cells(6, 1, 39), "  Use <" + CP(24) + "> <" + CP(25) + "> <" + CP(26) + "> <" + CP(27) +
                                  "> to choose a file.");
