@@ -227,6 +227,9 @@ int RunImport(const BatchOptions& o, std::ostream& out, std::ostream& err) {
     err << "korvanex: " << problem << ".\n";
     return 1;
   }
+  for (const std::string& warning : summary.Warnings) {
+    err << "korvanex: " << o.Subject << ": warning: " << warning << ".\n";
+  }
   const bool elec = NeedsElectricalFile(Model);
   out << o.Subject << ": " << WiresText(summary.Wires);
   if (summary.Elements != summary.Wires) out << " as " << summary.Elements << " wire elements";
@@ -237,6 +240,8 @@ int RunImport(const BatchOptions& o, std::ostream& out, std::ostream& err) {
       << (o.Length > 0 ? "" : ", every wire keeping its segments") << ": the deck has "
       << summary.DeckSegments << " segments, the model " << SegmentTotal(Model) << ".\n"
       << GroundText(summary.Ground) << ".\n";
+  const std::string kept = KeptItemsText(Model.Electrical);
+  if (!kept.empty()) out << "Kept from its cards after GE: " << kept << ".\n";
   return 0;
 }
 
@@ -252,6 +257,39 @@ void TakeGround(const BatchOptions& o, PatternDeckAnswers& answers) {
   }
 }
 
+// The model's proposed frequency and sources where the options give none,
+// said on standard error; false, said, when the model proposes none either.
+bool TakeProposals(BatchOptions& o, std::ostream& err) {
+  const ElectricalModel& e = Model.Electrical;
+  if (!o.FrequencyGiven) {
+    if (!(e.ProposedMHz > 0)) {
+      err << "korvanex: --deck needs --frequency=MHZ: " << o.Subject << " proposes no frequency.\n";
+      return false;
+    }
+    o.Answers.Frequency = e.ProposedMHz;
+    o.FrequencyGiven = true;
+    err << "korvanex: " << o.Subject << ": the model's proposed frequency, " << e.ProposedMHz
+        << " MHz, is used.\n";
+  }
+  if (o.Answers.Sources.Count == 0) {
+    if (e.SourceCount == 0) {
+      err << "korvanex: --deck needs at least one --source=ELEMENT:SEGMENT: " << o.Subject
+          << " proposes no source.\n";
+      return false;
+    }
+    std::string named;
+    ExcitationList& list = o.Answers.Sources;
+    for (int k = 0; k < e.SourceCount && list.Count < MaxExcitations; ++k) {
+      const ProposedSource& s = e.Sources[k];
+      list.Entries[list.Count++] = {static_cast<uint8_t>(s.At.Element), s.At.Segment, s.Real, s.Imaginary};
+      named += (k == 0 ? "" : ", ") + std::to_string(s.At.Element) + ":" + std::to_string(s.At.Segment);
+    }
+    err << "korvanex: " << o.Subject << ": the model's proposed source" << (list.Count == 1 ? " " : "s ")
+        << named << (list.Count == 1 ? " is" : " are") << " used.\n";
+  }
+  return true;
+}
+
 int RunDeck(const BatchOptions& given, std::ostream& out, std::ostream& err) {
   if (!ReadModel(given.Subject, err)) return 1;
   std::string refused;
@@ -260,6 +298,7 @@ int RunDeck(const BatchOptions& given, std::ostream& out, std::ostream& err) {
     return 2;
   }
   BatchOptions o = given;
+  if (!TakeProposals(o, err)) return 2;
   TakeGround(given, o.Answers);
   const std::string problem = PatternDeckProblem(o.Answers);
   if (!problem.empty()) {
@@ -379,8 +418,12 @@ std::string BatchOptionsProblem(const BatchOptions& o) {
   if (o.Output.empty()) return "this path needs --output=FILE.";
   if (o.Path == BatchPath::Deck || o.Path == BatchPath::Optimize) {
     const std::string path = o.Path == BatchPath::Deck ? "--deck" : "--optimize";
-    if (!o.FrequencyGiven) return path + " needs --frequency=MHZ.";
-    if (o.Answers.Sources.Count == 0) return path + " needs at least one --source=ELEMENT:SEGMENT.";
+    // --deck takes the model's proposed frequency and sources when none are
+    // given; it can tell only once the model is read.
+    if (o.Path == BatchPath::Optimize && !o.FrequencyGiven) return path + " needs --frequency=MHZ.";
+    if (o.Path == BatchPath::Optimize && o.Answers.Sources.Count == 0) {
+      return path + " needs at least one --source=ELEMENT:SEGMENT.";
+    }
     if (std::string problem = ElectricalOptionsProblem(o.Electrical); !problem.empty()) return problem;
   }
   if (o.Path == BatchPath::Optimize) {

@@ -188,9 +188,15 @@ TEST_F(FileChooserTest, LongNamesAreShortenedOnlyOnTheScreen) {
   con.Type("{Enter}");
   directory = dir.Path();
   EXPECT_THROW(ChooseFile(directory, "he", chosen), KeyScriptExhausted);
-  EXPECT_EQ(Cells(2, 2, 16), "a model\u2026name.he");
+  EXPECT_EQ(Cells(2, 2, 16), " a mode\u2026name.he");
   ASSERT_TRUE(Choose("{Enter}", chosen));
   EXPECT_EQ(chosen, name);
+
+  // Two long names side by side keep a blank between them.
+  std::ofstream(dir.File("b model with a long name.he")) << "x";
+  con.Type("{Enter}");
+  EXPECT_THROW(ChooseFile(directory, "he", chosen), KeyScriptExhausted);
+  EXPECT_EQ(Cells(2, 2, 31), " a mode\u2026name.he b mode\u2026name.he");
 }
 
 TEST_F(FileChooserTest, NamesThatAreNotAsciiAreShownWhole) {
