@@ -8,7 +8,7 @@
 #include "model/store.h"
 #include "nec/electrical_cards.h"
 #include "nec/excitation_selection.h"
-#include "platform/codepage.h"
+#include "terminal/codepage.h"
 #include "segmentation/geometry_plan.h"
 
 namespace {
