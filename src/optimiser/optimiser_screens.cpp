@@ -141,6 +141,10 @@ bool AskSettings(SearchSettings& settings) {
   int32_t evaluations = settings.Evaluations;
   if (ReadIntegerInRange(evaluations, 6, 22, PromptRow, MessageRowNumber, 1, 100000).IsEsc()) return false;
   settings.Evaluations = evaluations;
+  TextRow(PromptRow, Yellow, "Seconds at most (0: no limit): ");
+  int32_t seconds = 0;
+  if (ReadIntegerInRange(seconds, 6, 32, PromptRow, MessageRowNumber, 0, 999999).IsEsc()) return false;
+  settings.Seconds = seconds;
   if (settings.Method == SearchMethod::Global) {
     TextRow(PromptRow, Yellow, "Seed: ");
     int32_t seed = static_cast<int32_t>(settings.Seed);
