@@ -1,3 +1,4 @@
+#include "results/pieces_place.h"
 #include "optimiser/optimiser_screens.h"
 
 #include <cstdio>
@@ -183,7 +184,8 @@ SearchReport RunWithProgressScreen(const OptimisationSetup& setup, const SearchS
   HeadingRow(1, "Optimising: " + deckName);
   KeyHelpRow("KEYS: <Esc> stop and keep the best so far");
   const int64_t start = ConHundredths();
-  LocalPieceRunner runner(0, AvailableMemoryBytes());
+  const std::unique_ptr<PieceRunner> pieces = RunnerOfTheSetting(AvailableMemoryBytes());
+  PieceRunner& runner = *pieces;
   bool stopped = false;
   SearchWatch watch;
   watch.Poll = [&] {
@@ -284,6 +286,7 @@ OptimiserOutcome OptimiseFromResults(const std::string& deckText, const std::str
     if (EditTable(goals)) break;
   }
   if (!AskSettings(settings)) return OptimiserOutcome::Left;
+  AskWherePiecesRun();
   setup.ReferenceOhms = Shell.ReferenceOhms;
   if (!PrepareSetup(deckText, setup, problem)) {
     MessageRow(problem + ".");
