@@ -12,7 +12,9 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "KORVANEX developers")
 set(CPACK_PACKAGE_CONTACT "KORVANEX developers <korvanex@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "wire models of antennas written out as NEC-2 input decks")
-set(CPACK_PACKAGE_DESCRIPTION
+# One text: several quoted arguments to set() would make a list, whose ";"
+# separators would start the package's Description lines.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "A keyboard-driven, full-screen 80 x 25 text program in which antenna engineers\n"
     "build wire models (tapered wires, meshed plates, rigid copies), look at them\n"
     "as a 3-D wire frame and write them out as NEC-2 input decks for nec2c.")

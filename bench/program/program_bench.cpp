@@ -49,8 +49,8 @@ ChildUse RunChild(const std::vector<std::string>& arguments) {
   int status = 0;
   rusage usage{};
   if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return use;
-  use.CpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-              (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+  use.CpuMs = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+              static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
   use.PeakKb = usage.ru_maxrss;
   use.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return use;
@@ -86,9 +86,9 @@ void PeakOf(benchmark::State& state, const std::string& deck) {
     const ChildUse program = RunChild({KORVANEX_EXECUTABLE, "--compute=" + deckPath});
     const ChildUse engine = RunChild({"nec2c", "-i", deckPath, "-o", outPath});
     if (!program.Ok || !engine.Ok) state.SkipWithError("the deck was not computed");
-    state.counters["compute_peak_mb"] = program.PeakKb / 1024.0;
-    state.counters["nec2c_peak_mb"] = engine.PeakKb / 1024.0;
-    state.counters["aim_mb"] = 2 * engine.PeakKb / 1024.0 + 20;
+    state.counters["compute_peak_mb"] = static_cast<double>(program.PeakKb) / 1024.0;
+    state.counters["nec2c_peak_mb"] = static_cast<double>(engine.PeakKb) / 1024.0;
+    state.counters["aim_mb"] = 2 * static_cast<double>(engine.PeakKb) / 1024.0 + 20;
     std::string output;
     ReadWholeFile(outPath, output);
     state.counters["output_mb"] = static_cast<double>(output.size()) / (1024.0 * 1024.0);

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "commands/option_values.h"
+
 #include "model/store.h"
 #include "modelfiles/deck_import.h"
 #include "modelfiles/model_file_paths.h"
@@ -62,14 +64,6 @@ constexpr PathName OwnedOptions[] = {
 // "--view=" as "--view".
 std::string OptionName(const std::string& option) { return option.substr(0, option.find('=')); }
 
-// A whole number text as a real; false for anything else.
-bool ReadNumber(const std::string& text, long double& value) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  value = std::strtold(text.c_str(), &end);
-  return end == text.c_str() + text.size() && std::isfinite(value);
-}
-
 bool ReadWhole(const std::string& text, long& value) {
   if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 6) {
     return false;
@@ -93,8 +87,8 @@ bool ReadSource(const std::string& text, Excitation& source) {
   if (second != std::string::npos) {
     const std::string voltage = text.substr(second + 1);
     const size_t comma = voltage.find(',');
-    if (!ReadNumber(voltage.substr(0, comma), real)) return false;
-    if (comma != std::string::npos && !ReadNumber(voltage.substr(comma + 1), imaginary)) return false;
+    if (!ReadOptionNumber(voltage.substr(0, comma), real)) return false;
+    if (comma != std::string::npos && !ReadOptionNumber(voltage.substr(comma + 1), imaginary)) return false;
   }
   source.Element = static_cast<uint8_t>(element);
   source.Segment = static_cast<int16_t>(segment);
@@ -111,8 +105,8 @@ bool ReadView(const std::string& text, ModelViewDirection& view) {
   }
   const size_t comma = text.find(',');
   if (comma == std::string::npos) return false;
-  if (!ReadNumber(text.substr(0, comma), view.Azimuth) ||
-      !ReadNumber(text.substr(comma + 1), view.Elevation)) {
+  if (!ReadOptionNumber(text.substr(0, comma), view.Azimuth) ||
+      !ReadOptionNumber(text.substr(comma + 1), view.Elevation)) {
     return false;
   }
   view.Axis = 0;
@@ -132,12 +126,12 @@ bool ParseValue(const std::string& argument, BatchOptions& o, std::string& probl
     o.Output = value;
     if (value.empty()) problem = "--output needs a file.";
   } else if (argument.starts_with("--length=")) {
-    if (!ReadNumber(value, number) || !(number > 0) || number > LongestSegmentLength) {
+    if (!ReadOptionNumber(value, number) || !(number > 0) || number > LongestSegmentLength) {
       problem = "--length takes a nominal segment length above 0 and at most 90 m, not \"" + value + "\".";
     }
     o.Length = static_cast<float>(number);
   } else if (argument.starts_with("--frequency=")) {
-    if (!ReadNumber(value, number) || number < LowestFrequency || number > HighestFrequency) {
+    if (!ReadOptionNumber(value, number) || number < LowestFrequency || number > HighestFrequency) {
       problem = "--frequency takes 0.000001 to 1000000 MHz, not \"" + value + "\".";
     }
     o.Answers.Frequency = number;
@@ -226,6 +220,9 @@ int RunImport(const BatchOptions& o, std::ostream& out, std::ostream& err) {
     err << "korvanex: " << problem << ".\n";
     return 1;
   }
+  for (const std::string& warning : summary.Warnings) {
+    err << "korvanex: " << o.Subject << ": warning: " << warning << ".\n";
+  }
   const bool elec = NeedsElectricalFile(Model);
   out << o.Subject << ": " << WiresText(summary.Wires);
   if (summary.Elements != summary.Wires) out << " as " << summary.Elements << " wire elements";
@@ -236,6 +233,8 @@ int RunImport(const BatchOptions& o, std::ostream& out, std::ostream& err) {
       << (o.Length > 0 ? "" : ", every wire keeping its segments") << ": the deck has "
       << summary.DeckSegments << " segments, the model " << SegmentTotal(Model) << ".\n"
       << GroundText(summary.Ground) << ".\n";
+  const std::string kept = KeptItemsText(Model.Electrical);
+  if (!kept.empty()) out << "Kept from its cards after GE: " << kept << ".\n";
   return 0;
 }
 
@@ -251,6 +250,39 @@ void TakeGround(const BatchOptions& o, PatternDeckAnswers& answers) {
   }
 }
 
+// The model's proposed frequency and sources where the options give none,
+// said on standard error; false, said, when the model proposes none either.
+bool TakeProposals(BatchOptions& o, std::ostream& err) {
+  const ElectricalModel& e = Model.Electrical;
+  if (!o.FrequencyGiven) {
+    if (!(e.ProposedMHz > 0)) {
+      err << "korvanex: --deck needs --frequency=MHZ: " << o.Subject << " proposes no frequency.\n";
+      return false;
+    }
+    o.Answers.Frequency = e.ProposedMHz;
+    o.FrequencyGiven = true;
+    err << "korvanex: " << o.Subject << ": the model's proposed frequency, " << e.ProposedMHz
+        << " MHz, is used.\n";
+  }
+  if (o.Answers.Sources.Count == 0) {
+    if (e.SourceCount == 0) {
+      err << "korvanex: --deck needs at least one --source=ELEMENT:SEGMENT: " << o.Subject
+          << " proposes no source.\n";
+      return false;
+    }
+    std::string named;
+    ExcitationList& list = o.Answers.Sources;
+    for (int k = 0; k < e.SourceCount && list.Count < MaxExcitations; ++k) {
+      const ProposedSource& s = e.Sources[k];
+      list.Entries[list.Count++] = {static_cast<uint8_t>(s.At.Element), s.At.Segment, s.Real, s.Imaginary};
+      named += (k == 0 ? "" : ", ") + std::to_string(s.At.Element) + ":" + std::to_string(s.At.Segment);
+    }
+    err << "korvanex: " << o.Subject << ": the model's proposed source" << (list.Count == 1 ? " " : "s ")
+        << named << (list.Count == 1 ? " is" : " are") << " used.\n";
+  }
+  return true;
+}
+
 int RunDeck(const BatchOptions& given, std::ostream& out, std::ostream& err) {
   if (!ReadModel(given.Subject, err)) return 1;
   std::string refused;
@@ -259,6 +291,7 @@ int RunDeck(const BatchOptions& given, std::ostream& out, std::ostream& err) {
     return 2;
   }
   BatchOptions o = given;
+  if (!TakeProposals(o, err)) return 2;
   TakeGround(given, o.Answers);
   const std::string problem = PatternDeckProblem(o.Answers);
   if (!problem.empty()) {
@@ -378,8 +411,12 @@ std::string BatchOptionsProblem(const BatchOptions& o) {
   if (o.Output.empty()) return "this path needs --output=FILE.";
   if (o.Path == BatchPath::Deck || o.Path == BatchPath::Optimize) {
     const std::string path = o.Path == BatchPath::Deck ? "--deck" : "--optimize";
-    if (!o.FrequencyGiven) return path + " needs --frequency=MHZ.";
-    if (o.Answers.Sources.Count == 0) return path + " needs at least one --source=ELEMENT:SEGMENT.";
+    // --deck takes the model's proposed frequency and sources when none are
+    // given; it can tell only once the model is read.
+    if (o.Path == BatchPath::Optimize && !o.FrequencyGiven) return path + " needs --frequency=MHZ.";
+    if (o.Path == BatchPath::Optimize && o.Answers.Sources.Count == 0) {
+      return path + " needs at least one --source=ELEMENT:SEGMENT.";
+    }
     if (std::string problem = ElectricalOptionsProblem(o.Electrical); !problem.empty()) return problem;
   }
   if (o.Path == BatchPath::Optimize) {

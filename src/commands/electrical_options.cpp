@@ -3,35 +3,19 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "commands/option_values.h"
+
 namespace {
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (;;) {
-    const size_t end = text.find(separator, start);
-    parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) return parts;
-    start = end + 1;
-  }
-}
-
-bool ReadNumber(const std::string& text, long double& value) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  value = std::strtold(text.c_str(), &end);
-  return end == text.c_str() + text.size() && std::isfinite(value);
-}
 
 // Reals separated by commas, each in its range.
 bool ReadReals(const std::string& text, std::initializer_list<ValueRange> ranges, std::vector<float>& values) {
-  const std::vector<std::string> parts = Split(text, ',');
+  const std::vector<std::string> parts = SplitOptionValue(text, ',');
   if (parts.size() != ranges.size()) return false;
   values.clear();
   auto range = ranges.begin();
   for (const std::string& part : parts) {
     long double value = 0;
-    if (!ReadNumber(part, value) || !(range++)->Holds(value)) return false;
+    if (!ReadOptionNumber(part, value) || !(range++)->Holds(value)) return false;
     values.push_back(static_cast<float>(value));
   }
   return true;
@@ -39,7 +23,7 @@ bool ReadReals(const std::string& text, std::initializer_list<ValueRange> ranges
 
 bool ReadPlace(const std::string& element, const std::string& segment, WireSegmentRef& place) {
   long double e = 0, s = 0;
-  if (!ReadNumber(element, e) || !ReadNumber(segment, s) || e != std::floor(e) || s != std::floor(s) ||
+  if (!ReadOptionNumber(element, e) || !ReadOptionNumber(segment, s) || e != std::floor(e) || s != std::floor(s) ||
       e < 0 || e >= MaxElements || s < 1 || s > 255) {
     return false;
   }
@@ -53,7 +37,7 @@ std::string Range(const ValueRange& range) {
 }
 
 bool ParseLoad(const std::string& value, ElectricalOptions& o, std::string& problem) {
-  const std::vector<std::string> parts = Split(value, ':');
+  const std::vector<std::string> parts = SplitOptionValue(value, ':');
   LoadRecord load;
   std::vector<float> v;
   bool read = parts.size() == 4 && ReadPlace(parts[0], parts[1], load.At);
@@ -91,13 +75,13 @@ bool ParseLoad(const std::string& value, ElectricalOptions& o, std::string& prob
 }
 
 bool ParseLine(const std::string& value, ElectricalOptions& o, std::string& problem) {
-  const std::vector<std::string> parts = Split(value, ':');
+  const std::vector<std::string> parts = SplitOptionValue(value, ':');
   LineRecord line;
   long double impedance = 0, length = 0;
   const bool read = (parts.size() == 5 || parts.size() == 6) && ReadPlace(parts[0], parts[1], line.From) &&
-                    ReadPlace(parts[2], parts[3], line.To) && ReadNumber(parts[4], impedance) &&
+                    ReadPlace(parts[2], parts[3], line.To) && ReadOptionNumber(parts[4], impedance) &&
                     LineImpedanceRange.Holds(impedance) && impedance != 0 &&
-                    (parts.size() == 5 || (ReadNumber(parts[5], length) && LineLengthRange.Holds(length)));
+                    (parts.size() == 5 || (ReadOptionNumber(parts[5], length) && LineLengthRange.Holds(length)));
   if (!read) {
     problem = "--line takes E1:S1:E2:S2:Z0[:LENGTH] (Z0 " + Range(LineImpedanceRange) +
               " ohms but not 0, negative for a crossed line; LENGTH " + Range(LineLengthRange) +
@@ -124,7 +108,7 @@ bool ParseMaterial(const std::string& value, ElectricalOptions& o, std::string& 
     }
   }
   long double sigma = 0;
-  if (ReadNumber(value, sigma) && MaterialConductivityRange.Holds(sigma)) {
+  if (ReadOptionNumber(value, sigma) && MaterialConductivityRange.Holds(sigma)) {
     o.Material = {MaterialKind::Conductivity, static_cast<float>(sigma)};
     return true;
   }
@@ -134,7 +118,7 @@ bool ParseMaterial(const std::string& value, ElectricalOptions& o, std::string& 
 }
 
 bool ParseRealGround(const std::string& value, ElectricalOptions& o, std::string& problem) {
-  const std::vector<std::string> parts = Split(value, ':');
+  const std::vector<std::string> parts = SplitOptionValue(value, ':');
   std::vector<float> v;
   const bool read = (parts.size() == 2 || (parts.size() == 3 && parts[2] == "reflection")) &&
                     parts[0] == "real" && ReadReals(parts[1], {PermittivityRange, GroundConductivityRange}, v);

@@ -384,13 +384,6 @@ bool Move(TableState& s, const TerminatingKey& key) {
 
 }  // namespace
 
-bool ModelHasWireElement() {
-  for (int e = 0; e < Model.ElementCount; ++e) {
-    if (Model.Elements[e].IsWire() && Model.Elements[e].Subdivisions[0] > 0) return true;
-  }
-  return false;
-}
-
 void EditElectricalTable() {
   const GeometryPlan plan = PlanGeometry(Model);  // the geometry does not change here
   KeyHelpScope help("Loads, lines and ground", TableKeys);

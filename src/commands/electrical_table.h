@@ -13,5 +13,3 @@ MenuItem EditElectricalCommand();
 
 // Runs the table until Esc.
 void EditElectricalTable();
-// Whether the model has a wire element a load can be put on.
-bool ModelHasWireElement();

@@ -1,9 +1,12 @@
 #include "compute/nec_run.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <thread>
 
 #include "compute/nec_output_parser.h"
+#include "compute/output_estimate.h"
 #include "compute/printed_currents.h"
 #include "compute/runaway_cards.h"
 #include "platform/files.h"
@@ -60,6 +63,18 @@ bool NecRun::Start(const std::string& deckText, long long availableBytes,
     return false;
   }
   const std::string& dir = directory_.Path();
+  // Patterns at every degree over many frequencies fill a disc in minutes.
+  const long long estimate = EstimateOutputBytes(deckText, outcome.Size.Segments + outcome.Size.Patches);
+  const long long free = FreeSpaceBytes(dir);
+  if (free >= 0 && estimate > free) {
+    outcome.Fault = RunFault::Refused;
+    outcome.Message = "The output of this deck would take about " + ByteSizeText(estimate) +
+                      " (its pattern, near-field and frequency cards), more than the " + ByteSizeText(free) +
+                      " free in " + DirectoryOf(dir) + ".";
+    directory_.Remove();
+    return false;
+  }
+  outputLimit_ = OutputLimitBytes(estimate);
   ChildRequest request{{NecEngine, "-i", dir + "/" + DeckName, "-o", dir + "/" + OutputName},
                        dir,
                        dir + "/" + ConsoleName};
@@ -81,6 +96,15 @@ bool NecRun::Start(const std::string& deckText, long long availableBytes,
 
 bool NecRun::Running() {
   if (!running_) return false;
+  struct stat output;
+  if (stat((directory_.Path() + "/" + OutputName).c_str(), &output) == 0 && output.st_size > outputLimit_) {
+    Processes().Cancel(child_);
+    running_ = false;
+    outcome_.Fault = RunFault::Refused;
+    outcome_.Message = "nec2c wrote more than " + ByteSizeText(outputLimit_) +
+                       ", far beyond what the deck's cards ask for: the run was stopped.";
+    return false;
+  }
   ChildStatus status = Processes().Poll(child_);
   if (status.State == ChildState::Running) return true;
   running_ = false;
@@ -113,7 +137,8 @@ void NecRun::Cancel() {
 DeckComputation NecRun::Finish() {
   if (running_) Cancel();
   DeckComputation outcome = outcome_;
-  if (outcome.Fault == RunFault::Cancelled || directory_.Path().empty()) {
+  if (outcome.Fault == RunFault::Cancelled || outcome.Fault == RunFault::Refused ||
+      directory_.Path().empty()) {
     if (outcome.Fault == RunFault::None) {
       outcome.Fault = RunFault::Cancelled;
       outcome.Message = "The computation was cancelled.";

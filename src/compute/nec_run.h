@@ -22,7 +22,8 @@ enum class RunFault {
   EngineMissing,  // nec2c is not installed
   TooLarge,       // the matrix would not fit in the available memory
   CannotStart,    // no temporary directory, no process
-  Refused,        // a card nec2c would compute on without end
+  Refused,        // a card nec2c would compute on without end, an output
+                  // that would not fit or outgrew its deck
   NecError,       // nec2c reported an error, or ended without results
   Cancelled,
 };
@@ -76,6 +77,7 @@ class NecRun {
   KeepOutput keep_ = KeepOutput::No;
   std::string kept_;
   int child_ = 0;
+  long long outputLimit_ = 0;  // an output past this is stopped
   bool running_ = false;
   int exitCode_ = 0;
   bool killed_ = false;

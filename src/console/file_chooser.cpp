@@ -68,9 +68,10 @@ std::u32string PatternText(const std::string& pattern) {
   return U'\u2026' + end;
 }
 
-// The name in its 15 columns, right-aligned.
+// The name in its 15 columns, right-aligned after at least one blank, so
+// that two long names side by side never run together.
 std::u32string CellText(const std::string& name) {
-  std::u32string text = ShortenedName(name, ListColumnWidth);
+  std::u32string text = ShortenedName(name, ListColumnWidth - 1);
   return std::u32string(static_cast<size_t>(ListColumnWidth - DisplayWidth(text)), U' ') + text;
 }
 

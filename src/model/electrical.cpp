@@ -70,7 +70,7 @@ const char* MaterialKindName(MaterialKind kind) {
 bool HasElectricalItems(const ElectricalModel& electrical) {
   return electrical.Material.Kind != MaterialKind::Perfect || electrical.LoadCount > 0 ||
          electrical.LineCount > 0 || electrical.Ground.Kind != GroundKind::None ||
-         electrical.KeptCount > 0;
+         electrical.KeptCount > 0 || electrical.ProposedMHz > 0 || electrical.SourceCount > 0;
 }
 
 ElectricalChanges FollowSegmentation() {
@@ -91,6 +91,11 @@ ElectricalChanges FollowSegmentation() {
   changes.Removed = e.LoadCount - loads + e.LineCount - lines;
   e.LoadCount = loads;
   e.LineCount = lines;
+  // Proposed sources follow their points too, without a word.
+  e.SourceCount = KeepItems(e.Sources, e.SourceCount, [](ProposedSource& source) {
+    bool moved = false;
+    return Follow(source.At, moved);
+  });
   return changes;
 }
 
@@ -108,6 +113,10 @@ int RemoveElectricalItemsOf(int n) {
   const int removed = e.LoadCount - loads + e.LineCount - lines;
   e.LoadCount = loads;
   e.LineCount = lines;
+  e.SourceCount = KeepItems(e.Sources, e.SourceCount, [n](const ProposedSource& source) {
+    return source.At.Element != n;
+  });
+  for (int k = 0; k < e.SourceCount; ++k) renumber(e.Sources[k].At);
   for (int k = 0; k < e.LoadCount; ++k) renumber(e.Loads[k].At);
   for (int k = 0; k < e.LineCount; ++k) {
     renumber(e.Lines[k].From);

@@ -66,7 +66,19 @@ struct GroundRecord {
   float RadialRadius = 0;   // metres
 };
 
+// A source the model proposes for its decks: a voltage on a wire segment.
+constexpr int MaxProposedSources = 20;
+struct ProposedSource {
+  WireSegmentRef At;
+  float Real = 1, Imaginary = 0;  // volts
+};
+
 struct ElectricalModel {
+  // The frequency (MHz, 0: none) and sources a deck of the model is
+  // proposed with: those of an imported deck, or the deck dialog's last.
+  float ProposedMHz = 0;
+  int16_t SourceCount = 0;
+  ProposedSource Sources[MaxProposedSources];
   MaterialRecord Material;
   int16_t LoadCount = 0;
   LoadRecord Loads[MaxLoads];

@@ -7,6 +7,7 @@
 #include "model/store.h"
 #include "modelfiles/loaded_segmentation.h"
 #include "necimport/deck_model.h"
+#include "necimport/deck_program.h"
 #include "platform/files.h"
 #include "segmentation/geometry.h"
 
@@ -34,6 +35,10 @@ std::string WiresText(int count) { return std::to_string(count) + (count == 1 ? 
 
 bool ReadDeckFile(const std::string& path, ImportedDeck& deck, std::string& problem) {
   std::string text;
+  return ReadDeckFile(path, deck, text, problem);
+}
+
+bool ReadDeckFile(const std::string& path, ImportedDeck& deck, std::string& text, std::string& problem) {
   if (!ReadWholeFile(path, text)) {
     problem = path + " cannot be read";
     return false;
@@ -72,11 +77,46 @@ bool SegmentDeckWires(const ImportedDeck& deck, float length, bool recut, DeckLa
   return false;
 }
 
+std::string KeptItemsText(const ElectricalModel& e) {
+  std::vector<std::string> parts;
+  auto count = [&](int n, const char* one, const char* many) {
+    if (n > 0) parts.push_back(std::to_string(n) + " " + (n == 1 ? one : many));
+  };
+  count(e.SourceCount, "source", "sources");
+  count(e.LoadCount, "load", "loads");
+  count(e.LineCount, "transmission line", "transmission lines");
+  if (e.Material.Kind != MaterialKind::Perfect) parts.push_back("the wire conductivity");
+  if (e.Ground.Kind == GroundKind::Perfect) parts.push_back("a perfect ground");
+  if (e.Ground.Kind == GroundKind::RealGround) {
+    parts.push_back(e.Ground.Radials > 0 ? "a real ground with " + std::to_string(e.Ground.Radials) + " radials"
+                                         : "a real ground");
+  }
+  if (e.ProposedMHz > 0) {
+    std::ostringstream mhz;
+    mhz << e.ProposedMHz;
+    parts.push_back(mhz.str() + " MHz");
+  }
+  std::string text;
+  for (size_t k = 0; k < parts.size(); ++k) {
+    text += (k == 0 ? "" : k + 1 == parts.size() ? " and " : ", ") + parts[k];
+  }
+  return text;
+}
+
+void TakeDeckProgram(const std::string& text, const ImportedDeck& deck, const DeckLayout& layout,
+                     std::vector<std::string>& warnings) {
+  const auto items = std::make_unique<ElectricalModel>();
+  ReadDeckProgram(text, deck, layout, *items, warnings);
+  Model.Electrical = *items;
+  FollowSegmentation();
+}
+
 bool ImportDeckAsModel(const std::string& path, float length, DeckImportSummary& summary,
                        std::string& problem) {
   const auto allocated = std::make_unique<DeckRecords>();
   DeckRecords& batch = *allocated;
-  if (!ReadDeckFile(path, batch.Deck, problem)) return false;
+  std::string text;
+  if (!ReadDeckFile(path, batch.Deck, text, problem)) return false;
   const ImportedDeck& deck = batch.Deck;
   const bool recut = length > 0;
   if (!recut) length = ProposedSegmentLength(deck);
@@ -93,6 +133,7 @@ bool ImportDeckAsModel(const std::string& path, float length, DeckImportSummary&
   }
   const int count = batch.Layout.PartCount;
   ReplaceModelElements(batch.Records, batch.ChordsA, batch.ChordsB, count, length);
-  summary = {deck.WireCount, count, deck.SegmentTotal, deck.Ground};
+  summary = {deck.WireCount, count, deck.SegmentTotal, deck.Ground, {}};
+  TakeDeckProgram(text, deck, batch.Layout, summary.Warnings);
   return true;
 }

@@ -314,6 +314,46 @@ void WriteGround(const ElectricalModel& e, std::string& text) {
   text += g.Connected ? " connected\n" : " isolated\n";
 }
 
+// --- proposals --------------------------------------------------------------
+// "frequency 29" and "source 0 6/11 V=1,0": what a deck of the model is
+// proposed with.
+
+bool ReadFrequency(LineReading& r) {
+  float megahertz = 0;
+  if (r.Fields.Words.size() != 2 || !ReadReal(r.Fields.Words[1], megahertz) || !(megahertz > 0)) {
+    return r.Fail("a proposed frequency is one number of MHz above 0");
+  }
+  r.Into->ProposedMHz = megahertz;
+  return r.AllTaken();
+}
+
+void WriteFrequency(const ElectricalModel& e, std::string& text) {
+  if (e.ProposedMHz > 0) text += "frequency " + Number(e.ProposedMHz) + "\n";
+}
+
+bool ReadSource(LineReading& r) {
+  ElectricalModel& e = *r.Into;
+  if (e.SourceCount == MaxProposedSources) {
+    return r.Fail("a model proposes at most " + std::to_string(MaxProposedSources) + " sources");
+  }
+  ProposedSource source;
+  float volts[2] = {1, 0};
+  if (!r.Place(1, source.At, false) || !r.NoMoreWords(3) || !r.Pair("V", volts) || !r.AllTaken()) {
+    return false;
+  }
+  source.Real = volts[0];
+  source.Imaginary = volts[1];
+  e.Sources[e.SourceCount++] = source;
+  return true;
+}
+
+void WriteSources(const ElectricalModel& e, std::string& text) {
+  for (int k = 0; k < e.SourceCount; ++k) {
+    const ProposedSource& s = e.Sources[k];
+    text += "source " + PlaceText(s.At) + " V=" + Number(s.Real) + "," + Number(s.Imaginary) + "\n";
+  }
+}
+
 // --- segments ---------------------------------------------------------------
 // "segments ELEMENT COUNT": a wire element that keeps its own segment count.
 
@@ -356,6 +396,8 @@ constexpr ItemKind ItemKinds[] = {
     {"load", ReadLoad, WriteLoads},
     {"line", ReadLine, WriteLines},
     {"ground", ReadGround, WriteGround},
+    {"frequency", ReadFrequency, WriteFrequency},
+    {"source", ReadSource, WriteSources},
 };
 
 bool Fail(ElectricalFileProblem& problem, int line, const std::string& reason) {

@@ -13,6 +13,7 @@
 #include "modelfiles/model_file_format.h"
 #include "modelfiles/model_files.h"
 #include "necimport/deck_model.h"
+#include "necimport/deck_program.h"
 #include "segmentation/segment.h"
 #include "platform/console.h"
 #include "platform/control_characters.h"
@@ -209,13 +210,36 @@ LoadOutcome Stopped(const LoadPlan& plan) {
   return plan.SavedFirst ? LoadOutcome::SavedButNotLoaded : LoadOutcome::NotLoaded;
 }
 
+// A page naming each card of the deck the model does not hold.
+void ShowDeckWarnings(const LoadPlan& plan, const std::vector<std::string>& warnings) {
+  if (warnings.empty()) return;
+  ConClearScreen();
+  ConTextColour(Yellow);
+  ConWrite(plan.FileName + ": cards the model does not hold");
+  ConNewLine();
+  ConNewLine();
+  ConTextColour(LightCyan);
+  const size_t room = 19;
+  for (size_t k = 0; k < warnings.size() && k < room; ++k) {
+    const bool last = k + 1 == room && warnings.size() > room;
+    ConWriteWrapped(last ? "... and " + std::to_string(warnings.size() - k) + " more." : warnings[k] + ".");
+    ConNewLine();
+  }
+  ConTextColour(LightGreen);
+  ConNewLine();
+  ConWrite("Press any key to proceed...");
+  WaitForKey();
+  ConClearScreen();
+}
+
 // The deck's wires join the model (or replace it) cut at the median
 // segment length of the deck; on a merge the model's elements are cut at
 // it again, so that the whole model has one length. The length dialog that
 // follows lets the user change it.
 LoadOutcome ImportDeck(LoadPlan& plan, DeckImportSummary* summary) {
   std::string problem;
-  if (!ReadDeckFile(PathOf(plan, plan.FileName), plan.Imported, problem)) {
+  std::string text;
+  if (!ReadDeckFile(PathOf(plan, plan.FileName), plan.Imported, text, problem)) {
     ReportFileFault(problem + ".");
     return LoadOutcome::NotLoaded;
   }
@@ -241,14 +265,20 @@ LoadOutcome ImportDeck(LoadPlan& plan, DeckImportSummary* summary) {
   std::copy(plan.ChordsA, plan.ChordsA + plan.Count, Model.ChordsA + first);
   std::copy(plan.ChordsB, plan.ChordsB + plan.Count, Model.ChordsB + first);
   Model.ElementCount = static_cast<int16_t>(first + plan.Count);
+  // The deck's electrical cards: the whole of them replacing the model,
+  // the loads and lines (renumbered) joining a merged one.
+  std::vector<std::string> warnings;
+  ReadDeckProgram(text, plan.Imported, plan.Layout, plan.Electrical, warnings);
   if (!plan.Merging) Model.Electrical = ElectricalModel{};
+  TakeElectricalItems(plan, first);
   ReportElectricalChanges(FollowSegmentation());
+  ShowDeckWarnings(plan, warnings);
   Shell.ModelName = plan.Base;
   Model.ModelSaved = false;
   Model.SegmentLengthGiven = true;
   Model.CurrentElement = static_cast<int16_t>(Model.ElementCount - 1);
   if (summary) {
-    *summary = {plan.Imported.WireCount, plan.Count, plan.Imported.SegmentTotal, plan.Imported.Ground};
+    *summary = {plan.Imported.WireCount, plan.Count, plan.Imported.SegmentTotal, plan.Imported.Ground, warnings};
   }
   ConWrite(plan.FileName + ": " + WiresText(plan.Imported.WireCount) +
            (plan.Count == plan.Imported.WireCount ? "" : " as " + std::to_string(plan.Count) + " elements") +
@@ -256,6 +286,11 @@ LoadOutcome ImportDeck(LoadPlan& plan, DeckImportSummary* summary) {
   ConNewLine();
   ConWrite("Proposed: the median length of its segments, for new elements.");
   ConNewLine();
+  const std::string kept = KeptItemsText(plan.Electrical);
+  if (!kept.empty()) {
+    ConWriteWrapped("Kept from its cards after GE: " + kept + ".");
+    ConNewLine();
+  }
   return needsLonger ? LoadOutcome::ImportedNeedsLonger : LoadOutcome::Imported;
 }
 

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/processes.h"
+#include "platform/write_journal.h"
 
 namespace {
 
@@ -100,10 +102,49 @@ void RemoveTemporaryDirectoriesOnEndingSignals() {
 
 TemporaryDirectory::~TemporaryDirectory() { Remove(); }
 
+namespace {
+
+constexpr const char* Prefix = "korvanex-";
+
+// "korvanex-PID-XXXXXX" as its PID; 0 for any other name.
+long OwnerOf(const std::string& name) {
+  if (name.rfind(Prefix, 0) != 0) return 0;
+  const size_t start = std::strlen(Prefix);
+  const size_t dash = name.find('-', start);
+  if (dash == std::string::npos || dash == start || dash - start > 9 || name.size() - dash != 7 ||
+      name.find_first_not_of("0123456789", start) != dash) {
+    return 0;
+  }
+  return std::stol(name.substr(start, dash - start));
+}
+
+// The private directories of runs whose program is gone (ended by SIGKILL,
+// say, which no handler sees): removed at a program's first run there.
+void RemoveDirectoriesOfEndedPrograms(const std::string& base) {
+  static std::string swept;
+  if (swept == base) return;
+  swept = base;
+  for (const std::string& name : DirectoryNames(base)) {
+    const long owner = OwnerOf(name);
+    if (owner == 0 || ProcessAlive(owner)) continue;
+    const std::string path = base + "/" + name;
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid()) {
+      RemoveFlatDirectory(path.c_str());
+    }
+  }
+}
+
+}  // namespace
+
 bool TemporaryDirectory::Create(std::string& error) {
   Remove();
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/korvanex-XXXXXX";
+  const char* variable = std::getenv("TMPDIR");
+  const std::string base = variable && *variable ? variable : "/tmp";
+  RemoveDirectoriesOfEndedPrograms(base);
+  // The owner's process id in the name tells a later run whether its
+  // program is gone.
+  std::string pattern = base + "/" + Prefix + std::to_string(getpid()) + "-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   if (!mkdtemp(name.data())) {

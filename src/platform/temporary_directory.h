@@ -1,5 +1,7 @@
 // A private directory for the files of one child run (mode 0700, under
-// TMPDIR or /tmp), removed with everything in it when the object ends.
+// TMPDIR or /tmp, named korvanex-PID-XXXXXX after its program's process
+// id), removed with everything in it when the object ends. The first one a
+// program makes removes those of programs that are gone.
 #pragma once
 
 #include <string>

@@ -46,7 +46,10 @@ void SizeView(ViewerState& viewer, bool allElements) {
     for (const ChordTable* table : {&Model.ChordsA[e], &Model.ChordsB[e]})
       for (int j = 1; j <= table->ChordCount; ++j) count += table->ChordSegments[j];
   }
-  if (nodes > 0) viewer.ViewCentre = {sum.x / nodes, sum.y / nodes, sum.z / nodes};
+  if (nodes > 0) {
+    const float share = static_cast<float>(nodes);
+    viewer.ViewCentre = {sum.x / share, sum.y / share, sum.z / share};
+  }
   viewer.SizeCount = count;
   viewer.ViewSize = static_cast<float>(2.0L * Model.NominalSegmentLength *
                                        (1 + 1 / std::sqrt(static_cast<Real>(Model.ElementCount))) *

@@ -211,7 +211,7 @@ TEST(SweepFigures, LowestVswrAndTheBandAroundIt) {
   };
   for (const auto& c : cases) {
     NecResults sweep;
-    for (size_t i = 0; i < c.Resistances.size(); ++i) sweep.Computations.push_back(StepAt(10.0 + i, c.Resistances[i], 0));
+    for (size_t i = 0; i < c.Resistances.size(); ++i) sweep.Computations.push_back(StepAt(10.0 + static_cast<double>(i), c.Resistances[i], 0));
     SweepFigures f = FigureSweep(sweep, 50);
     ASSERT_TRUE(f.Given);
     EXPECT_EQ(f.Lowest, c.Lowest);

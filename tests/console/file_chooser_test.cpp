@@ -151,9 +151,9 @@ TEST_F(FileChooserTest, DrawsTheFramedListing) {
   const std::string block = CP(219);
   std::string full;
   for (int i = 0; i < 78; ++i) full += block;
-  EXPECT_EQ(Cells(1, 1, 4) + Cells(1, 5 + 5 + dir.Path().size(), 78),
+  EXPECT_EQ(Cells(1, 1, 4) + Cells(1, 5 + 5 + static_cast<int>(dir.Path().size()), 78),
             block + block + block + block + full.substr(0, block.size() * (78 - 4 - 5 - dir.Path().size())));
-  EXPECT_EQ(Cells(1, 5, 4 + dir.Path().size() + 5), dir.Path() + "/*.HE");
+  EXPECT_EQ(Cells(1, 5, 4 + static_cast<int>(dir.Path().size()) + 5), dir.Path() + "/*.HE");
   EXPECT_EQ(Cell(5, 1).Foreground, Yellow);
   EXPECT_EQ(Cell(5, 1).Background, Red);
   EXPECT_EQ(Cell(1, 1).Foreground, Red);
@@ -162,7 +162,7 @@ TEST_F(FileChooserTest, DrawsTheFramedListing) {
     EXPECT_EQ(Cells(y, 78, 78), block);
   }
   const std::string counts = "Number of files : 9     Space available on disk : ";
-  EXPECT_EQ(Cells(4, 4, 3 + counts.size()), counts);
+  EXPECT_EQ(Cells(4, 4, 3 + static_cast<int>(counts.size())), counts);
   EXPECT_EQ(Cells(5, 1, 40), std::string(40, ' '));
   EXPECT_EQ(Cells(6, 1, 39), "  Use <" + CP(24) + "> <" + CP(25) + "> <" + CP(26) + "> <" + CP(27) +
                                  "> to choose a file.");
@@ -188,9 +188,15 @@ TEST_F(FileChooserTest, LongNamesAreShortenedOnlyOnTheScreen) {
   con.Type("{Enter}");
   directory = dir.Path();
   EXPECT_THROW(ChooseFile(directory, "he", chosen), KeyScriptExhausted);
-  EXPECT_EQ(Cells(2, 2, 16), "a model\u2026name.he");
+  EXPECT_EQ(Cells(2, 2, 16), " a mode\u2026name.he");
   ASSERT_TRUE(Choose("{Enter}", chosen));
   EXPECT_EQ(chosen, name);
+
+  // Two long names side by side keep a blank between them.
+  std::ofstream(dir.File("b model with a long name.he")) << "x";
+  con.Type("{Enter}");
+  EXPECT_THROW(ChooseFile(directory, "he", chosen), KeyScriptExhausted);
+  EXPECT_EQ(Cells(2, 2, 31), " a mode\u2026name.he b mode\u2026name.he");
 }
 
 TEST_F(FileChooserTest, NamesThatAreNotAsciiAreShownWhole) {

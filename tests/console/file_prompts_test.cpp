@@ -78,7 +78,7 @@ TEST_F(FilePromptsTest, AskDirectoryQuestionAndStartingText) {
   con.Type("{Enter}");
   AskDirectory(text);
   EXPECT_EQ(text, startDirectory);
-  EXPECT_EQ(Cells(3, 12, 11 + startDirectory.size()), startDirectory);
+  EXPECT_EQ(Cells(3, 12, 11 + static_cast<int>(startDirectory.size())), startDirectory);
 
   text = dir.File("missing");
   ConClearScreen();

@@ -69,7 +69,7 @@ TEST(ElementRecord, HandWrittenPlateRecordDecodesFieldByField) {
 // bytes, node counts no element has) comes back bit for bit.
 TEST(ElementRecord, AnyBytesSurviveDecodeAndEncode) {
   std::mt19937 random(20261222);
-  for (int16_t nodeCount : {2, 3, 10, 0, -1, 11, 300}) {
+  for (int16_t nodeCount : std::initializer_list<int16_t>{2, 3, 10, 0, -1, 11, 300}) {
     for (int trial = 0; trial < 50; ++trial) {
       std::string r(MajorElementBytes, '\0');
       for (char& byte : r) byte = static_cast<char>(random());

@@ -311,6 +311,30 @@ TEST_F(SaveTest, KeepsModesRefusesWriteProtectedFilesAndWritesThroughLinks) {
   EXPECT_TRUE(Model.ModelSaved);
 }
 
+// The .elec goes with the other two: a write-protected one keeps the
+// whole save from happening, a writable one is replaced with them.
+TEST_F(SaveTest, TheElecFileIsSavedWithTheOthersOrNoneIs) {
+  namespace fs = std::filesystem;
+  std::ofstream(dir.File("ANT.he")) << "old model";
+  std::ofstream(dir.File("ANT.seg")) << "old!";
+  std::ofstream(dir.File("ANT.elec")) << "KORVANEX electrical model, version 1\n";
+  fs::permissions(dir.File("ANT.elec"), fs::perms(0444));
+  Shell.ModelName = "ANT";
+  Model.Electrical.Material.Kind = MaterialKind::Brass;
+  Drive("{Enter}{Enter}y{Enter}", [] { SaveModel(); });
+  EXPECT_NE(Rows(1, ScreenRows).find(dir.File("ANT.elec") + " is write-protected."), std::string::npos) << Screen();
+  EXPECT_EQ(Read("ANT.he"), "old model");
+  EXPECT_EQ(Read("ANT.seg"), "old!");
+  EXPECT_FALSE(Model.ModelSaved);
+  fs::permissions(dir.File("ANT.elec"), fs::perms(0640));
+  ConClearScreen();
+  Drive("{Enter}{Enter}y", [] { SaveModel(); });
+  EXPECT_EQ(Read("ANT.he").size(), 834u);
+  EXPECT_EQ(Read("ANT.elec"), "KORVANEX electrical model, version 1\nmaterial brass\n");
+  EXPECT_EQ(fs::status(dir.File("ANT.elec")).permissions(), fs::perms(0640));
+  EXPECT_TRUE(Model.ModelSaved);
+}
+
 // The save is ended, as a crash would end it, after each of its steps in
 // turn: before, between and after the renames. The next load of the
 // directory finds the whole old model or the whole new one, and nothing of

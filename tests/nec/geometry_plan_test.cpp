@@ -38,7 +38,7 @@ void AddStarPlate() {
   e = MajorElement();
   e.NodeCount = MaxNodes;
   for (int k = 0; k < MaxNodes; ++k) {
-    const double angle = k * TwoPi / MaxNodes + (k % 2) * 0.1;
+    const double angle = static_cast<double>(k * TwoPi / MaxNodes) + (k % 2) * 0.1;
     const double r = k % 2 ? 0.55 : 1.0;
     e.Nodes[k] = {static_cast<float>(r * std::cos(angle)), static_cast<float>(r * std::sin(angle)), 2};
   }

@@ -99,10 +99,10 @@ TEST_F(TaperedWireTest, ChordsMeetTheTaperedSideAtSegmentEnds) {
     const EngineSegment* last = FindEngineSegment(segments, wire, n);
     ASSERT_TRUE(first && last) << c.Name;
     EXPECT_NEAR(first->Length, last->Length, 1e-4) << c.Name;
-    EXPECT_NEAR(first->Radius, w.Wire.RadiusStart + (w.Wire.RadiusEnd - w.Wire.RadiusStart) / (2 * n),
+    EXPECT_NEAR(first->Radius, w.Wire.RadiusStart + (w.Wire.RadiusEnd - w.Wire.RadiusStart) / static_cast<float>(2 * n),
                 1e-4)
         << c.Name;
-    EXPECT_NEAR(last->Radius, w.Wire.RadiusEnd - (w.Wire.RadiusEnd - w.Wire.RadiusStart) / (2 * n),
+    EXPECT_NEAR(last->Radius, w.Wire.RadiusEnd - (w.Wire.RadiusEnd - w.Wire.RadiusStart) / static_cast<float>(2 * n),
                 1e-4)
         << c.Name;
   }

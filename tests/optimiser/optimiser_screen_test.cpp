@@ -105,7 +105,7 @@ TEST_F(OptimiserScreens, EscDuringTheSearchKeepsTheBestSoFarAndNoLeavesTheModel)
       EXPECT_FALSE(Model.ModelSaved);
     } else {
       EXPECT_EQ(outcome, OptimiserOutcome::Left);
-      EXPECT_FLOAT_EQ(DipoleLength(), 5.15f);
+      EXPECT_FLOAT_EQ(static_cast<float>(DipoleLength()), 5.15f);
       EXPECT_TRUE(Model.ModelSaved);
     }
   }

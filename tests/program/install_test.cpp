@@ -118,6 +118,12 @@ TEST(DebianPackage, ControlDataAndFiles) {
   ASSERT_TRUE(fs::is_regular_file(deb)) << out;
   ASSERT_EQ(RunShell("dpkg-deb -f " + ShellQuote(deb) + " Package Version", out, err, dir), 0) << err;
   EXPECT_EQ(out, std::string("Package: korvanex\nVersion: ") + KORVANEX_VERSION + "\n");
+  ASSERT_EQ(RunShell("dpkg-deb -f " + ShellQuote(deb) + " Description", out, err, dir), 0) << err;
+  EXPECT_EQ(out,
+            "wire models of antennas written out as NEC-2 input decks\n"
+            " A keyboard-driven, full-screen 80 x 25 text program in which antenna engineers\n"
+            " build wire models (tapered wires, meshed plates, rigid copies), look at them\n"
+            " as a 3-D wire frame and write them out as NEC-2 input decks for nec2c.\n");
   std::string depends;
   ASSERT_EQ(RunShell("dpkg-deb -f " + ShellQuote(deb) + " Depends", depends, err, dir), 0) << err;
   std::set<std::string> named;

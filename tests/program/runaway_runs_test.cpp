@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -100,6 +101,29 @@ TEST_F(RunawayRunsTest, SigtermEndsWhatNecStarted) {
   EXPECT_EQ(run.Signal, SIGTERM);
   EXPECT_TRUE(Ended(sleeps[0])) << "the wrapper's child lives on";
   EXPECT_TRUE(NoPrivateDirectory());
+}
+
+// A sweep ended by SIGKILL, which no handler sees, leaves its private
+// directories; the next run removes them, and keeps those of a program
+// that still runs.
+TEST_F(RunawayRunsTest, TheNextRunRemovesTheDirectoriesOfAKilledSweep) {
+  const pid_t program = runs.Start({"--compute=dipole.nec", "--sweep=28,30,4"}, -1, environment);
+  const std::vector<pid_t> sleeps = Sleeps(1);
+  ASSERT_FALSE(sleeps.empty());
+  kill(program, SIGKILL);
+  runs.Wait(program);
+  for (pid_t pid : sleeps) kill(pid, SIGKILL);  // nothing of a SIGKILLed program can end them
+  ASSERT_FALSE(NoPrivateDirectory());
+  const std::string live = dir.File("tmp/korvanex-" + std::to_string(getpid()) + "-abcdef");
+  std::filesystem::create_directory(live);
+  const std::string other = dir.File("tmp/korvanex-notes");
+  std::filesystem::create_directory(other);
+
+  EXPECT_EQ(runs.Run({"--compute=dipole.nec", "--timeout=0.2"}, environment).Status, 1);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.File("tmp"))) left.push_back(entry.path());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{live, other}));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/text_screen.h"
 #include "tests/support/console_fixture.h"
 #include "tests/support/shell_commands.h"
 
@@ -464,6 +465,83 @@ TEST(RealTerminal, ThePicturesOfTheResultsKeepTheirTextsAndKeysInASmallTerminal)
   session.Keys("Down Enter");
   ASSERT_TRUE(session.WaitForExit()) << session.Screen();
   EXPECT_EQ(session.ExitStatus(), 0);
+}
+
+// The sweep plot's frequencies each stand over their grid line, the polar
+// plot with T keeps both its key lines, at 80 x 25 and at 120 x 40.
+TEST(RealTerminal, LabelsStandUnderTheirGridLinesAndThePolarPlotKeepsItsKeys) {
+  SKIP_WITHOUT_TMUX();
+  for (const auto& [columns, rows] : {std::pair{80, 25}, std::pair{120, 40}}) {
+    SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows));
+    TempDir dir;
+    std::ofstream(dir.File("dipole.nec"), std::ios::binary)
+        << "CM Half-wave dipole\r\nCE\r\nGW 1 11 0 0 -2.5 0 0 2.5 0.001\r\nGE 0\r\nFR 0 1 0 0 29 0\r\n"
+           "EX 0 1 6 0 1 0\r\nRP 0 1 73 1000 90 0 0 5\r\nRP 0 73 1 1000 0 0 5 0\r\nEN\r\n";
+    TerminalSession session(dir, columns, rows);
+    ASSERT_TRUE(session.WaitForMenu()) << session.Screen();
+    auto shows = [&](std::initializer_list<const char*> texts) {
+      return session.WaitFor(
+          [&] {
+            std::string screen = session.Screen();
+            for (const char* text : texts)
+              if (screen.find(text) == std::string::npos) return false;
+            return true;
+          },
+          std::chrono::seconds(10));
+    };
+    session.Keys("Up Up Enter");  // "Compute with NEC."
+    ASSERT_TRUE(shows({"The directory"})) << session.Screen();
+    session.Keys("Enter");
+    ASSERT_TRUE(shows({"dipole.nec"})) << session.Screen();
+    session.Keys("Enter");
+    ASSERT_TRUE(shows({"NEC results: dipole.nec", "tag 1, segment 6 (NEC segment 6):"})) << session.Screen();
+    session.Keys("p t");
+    ASSERT_TRUE(shows({"theta = 90.00 deg: max 2.13 dBi", "phi = 0.00 deg: max 2.13 dBi",
+                       "<PgUp/PgDn> previous/next cut; <T>wo cuts together or one",
+                       "<L>og or linear dB scale; rings in dB below 0 dB; <F1> help; <Esc> Finish"}))
+        << session.Screen();
+    // The ring and axis labels stand in the picture, among its dots.
+    const std::string polar = session.Screen();
+    EXPECT_NE(polar.find("90"), std::string::npos);
+    EXPECT_NE(polar.find("-10"), std::string::npos) << polar;
+    session.Keys("Escape");
+    ASSERT_TRUE(shows({"NEC results: dipole.nec"})) << session.Screen();
+    session.Keys("w Enter Enter Enter Enter");
+    ASSERT_TRUE(shows({"31.900", "<T>able; <S>mith chart"})) << session.Screen();
+    // The row of frequencies under the lower panel, whose last row is above
+    // it: that row's first and last dots are the panel's sides, the grid
+    // lines stand a quarter of the way apart between them.
+    std::vector<std::u32string> lines;
+    std::istringstream screen(session.Screen());
+    for (std::string line; std::getline(screen, line);) lines.push_back(DecodeUtf8(line));
+    size_t labels = 0;
+    while (labels < lines.size() && lines[labels].find(U"31.900") == std::u32string::npos) ++labels;
+    ASSERT_TRUE(labels > 0 && labels < lines.size());
+    const std::u32string& above = lines[labels - 1];
+    auto isDots = [](char32_t c) { return c >= 0x2801 && c <= 0x28FF; };
+    int left = 0, right = static_cast<int>(above.size()) - 1;
+    while (left < right && !isDots(above[static_cast<size_t>(left)])) ++left;
+    while (right > left && !isDots(above[static_cast<size_t>(right)])) --right;
+    ASSERT_GT(right - left, 40);
+    std::vector<double> uprights;
+    for (int i = 0; i < 5; ++i) uprights.push_back(left + (right - left) * i / 4.0);
+    const char* frequencies[] = {"26.100", "27.550", "29.000", "30.450", "31.900"};
+    for (int i = 0; i < 5; ++i) {
+      const size_t at = lines[labels].find(DecodeUtf8(frequencies[i]));
+      ASSERT_NE(at, std::u32string::npos) << frequencies[i];
+      const double centre = static_cast<double>(at) + 2.5;  // six characters
+      // The first and last frequencies name the sweep's ends, drawn two
+      // pixels inside the sides: half a column more is allowed there.
+      const double allowed = i == 0 || i == 4 ? 1.5 : 1.0;
+      EXPECT_NEAR(centre, uprights[static_cast<size_t>(i)], allowed) << frequencies[i];
+    }
+    session.Keys("Escape");
+    ASSERT_TRUE(shows({"NEC results: dipole.nec"})) << session.Screen();
+    session.Keys("Escape");
+    ASSERT_TRUE(shows({"KORVANEX MODELLING FOR NEC"})) << session.Screen();
+    session.Keys("Down Enter");
+    ASSERT_TRUE(session.WaitForExit()) << session.Screen();
+  }
 }
 
 }  // namespace

@@ -162,7 +162,20 @@ TEST(ViewSession, TheKeyHelpIsTerminalTextAndTheTypedNumberShows) {
   EXPECT_TRUE(ShowsLineArt(pane.Text())) << pane.Text();
   pane.Keys("S 1 2");
   EXPECT_TRUE(pane.WaitForText("Show Major Element no. (0 to 0): 12 ")) << pane.Text();
-  pane.Keys("Escape Escape");
+  EXPECT_TRUE(pane.Shows("<Enter> shows; <Esc> keeps")) << pane.Text();
+  pane.Keys("Escape");
+  EXPECT_TRUE(pane.WaitForText("<S>how Major Element no.")) << pane.Text();
+  // In a larger terminal the prompt shows as well, and F1 lists the view's keys.
+  pane.Resize(120, 40);
+  pane.Keys("S 3");
+  EXPECT_TRUE(pane.WaitForText("Show Major Element no. (0 to 0): 3 ")) << pane.Text();
+  pane.Keys("Escape F1");
+  EXPECT_TRUE(pane.WaitForText("F, Home")) << pane.Text();
+  EXPECT_TRUE(pane.Shows("Esc returns to where you were.")) << pane.Text();
+  pane.Keys("Escape");
+  EXPECT_TRUE(pane.WaitFor([&] { return !pane.Shows("Esc returns to where") && pane.Shows("MENU:"); }))
+      << pane.Text();
+  pane.Keys("Escape");
   EXPECT_TRUE(pane.WaitForText("View model.")) << pane.Text();
 }
 

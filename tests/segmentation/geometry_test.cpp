@@ -32,8 +32,8 @@ TEST_F(GeometryTest, AngleAtKeepsTheCosineInsideTheOpenRange) {
       {{1, 0, 0}, {0, 0, 0}, {0, 3, 0}, HalfPi},
       {{1, 1, 0}, {0, 0, 0}, {0, 2, 0}, std::acos(0.99999L * std::sqrt(0.5L))},
   };
-  for (const Case& c : cases) EXPECT_NEAR(AngleAt(c.a, c.b, c.c), c.expected, 1e-6L);
-  EXPECT_NEAR(StraightShrink, 0.004472L, 5e-7L);
+  for (const Case& c : cases) EXPECT_NEAR(static_cast<double>(AngleAt(c.a, c.b, c.c)), static_cast<double>(c.expected), 1e-6);
+  EXPECT_NEAR(static_cast<double>(StraightShrink), 0.004472, 5e-7);
 }
 
 TEST_F(GeometryTest, AngleAtWithACoincidentPairIsFinite) {
@@ -182,7 +182,7 @@ TEST_F(GeometryTest, DistanceToLine) {
       {{1, 1, 0}, {0, 0, 0}, {2, 2, 0}, 0, 1e-3L},
       {{3, 4, 0}, {0, 0, 0}, {0, 0, 0}, 5, 1e-6L},  // no line: the distance from a
   };
-  for (const Case& c : cases) EXPECT_NEAR(DistanceToLine(c.p, c.a, c.b), c.distance, c.tolerance);
+  for (const Case& c : cases) EXPECT_NEAR(static_cast<double>(DistanceToLine(c.p, c.a, c.b)), static_cast<double>(c.distance), static_cast<double>(c.tolerance));
 }
 
 TEST_F(GeometryTest, PolarAngleStaysJustBelowTheAxis) {
@@ -193,7 +193,7 @@ TEST_F(GeometryTest, PolarAngleStaysJustBelowTheAxis) {
   } cases[] = {{-0.00005L, -0.00005L}, {-0.001L, TwoPi - 0.001L}, {0, 0}, {HalfPi, HalfPi}, {3, 3}};
   for (const Case& c : cases) {
     const Vector3 p{static_cast<float>(2 * std::cos(c.angle)), static_cast<float>(2 * std::sin(c.angle)), 0};
-    EXPECT_NEAR(PolarAngle(e, NodeCentroidOf(e), p), c.expected, 1e-6L) << c.angle;
+    EXPECT_NEAR(static_cast<double>(PolarAngle(e, NodeCentroidOf(e), p)), static_cast<double>(c.expected), 1e-6) << c.angle;
   }
 }
 
@@ -217,14 +217,14 @@ TEST_F(GeometryTest, ComputePlateAxes) {
     const MajorElement& e = c.e;
     Vector3 towardsNode0;
     Subtract(e.Nodes[0], NodeCentroidOf(e), towardsNode0);
-    EXPECT_NEAR(Length(e.Plate.AxisU), 1, 1e-6L) << c.what;
-    EXPECT_NEAR(Length(e.Plate.AxisV), 1, 1e-6L) << c.what;
-    EXPECT_NEAR(Dot(e.Plate.AxisU, e.Plate.AxisV), 0, 1e-6L) << c.what;
-    EXPECT_NEAR(Dot(e.Plate.AxisU, towardsNode0), Length(towardsNode0), 1e-6L) << c.what;
+    EXPECT_NEAR(static_cast<double>(Length(e.Plate.AxisU)), 1, 1e-6) << c.what;
+    EXPECT_NEAR(static_cast<double>(Length(e.Plate.AxisV)), 1, 1e-6) << c.what;
+    EXPECT_NEAR(static_cast<double>(Dot(e.Plate.AxisU, e.Plate.AxisV)), 0, 1e-6) << c.what;
+    EXPECT_NEAR(static_cast<double>(Dot(e.Plate.AxisU, towardsNode0)), static_cast<double>(Length(towardsNode0)), 1e-6) << c.what;
     // Every node lies in the plane of the two axes through the centroid.
     Vector3 normal;
     Cross(e.Plate.AxisU, e.Plate.AxisV, normal);
-    for (int i = 0; i < e.NodeCount; ++i) EXPECT_NEAR(PlaneCoordinate(e.Nodes[i], NodeCentroidOf(e), normal), 0, 1e-5L) << c.what;
+    for (int i = 0; i < e.NodeCount; ++i) EXPECT_NEAR(static_cast<double>(PlaneCoordinate(e.Nodes[i], NodeCentroidOf(e), normal)), 0, 1e-5) << c.what;
   }
 }
 

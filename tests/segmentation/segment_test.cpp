@@ -272,7 +272,7 @@ TEST_F(SegmentTest, OrderPlateNodesVisitsTheCornersByAngle) {
   for (int i = 0; i < 4; ++i) {
     Vector3 side;
     Subtract(square.Nodes[(i + 1) % 4], square.Nodes[i], side);
-    EXPECT_NEAR(Length(side), 2, 1e-6L) << "side " << i;
+    EXPECT_NEAR(static_cast<double>(Length(side)), 2, 1e-6) << "side " << i;
   }
   // Nodes 3 and 4 lie on one ray from the centroid: the later one goes first.
   MajorElement ray = MakeElement({{3, 0, 0}, {0, 3, 0}, {-3, 0, 0}, {0, -1, 0}, {0, -2, 0}});
@@ -299,7 +299,7 @@ TEST_F(SegmentTest, ArbitraryPlatesLeaveOnlyValidChords) {
     e.NodeCount = static_cast<int16_t>(nodeCount(random));
     for (int i = 0; i < e.NodeCount; ++i) {
       e.Nodes[i] = {coordinate(random), coordinate(random), round % 3 == 0 ? coordinate(random) * 0.001f : 0};
-      if (round % 7 == 0 && i > 0) e.Nodes[i].y = e.Nodes[0].y + 0.0001f * i;
+      if (round % 7 == 0 && i > 0) e.Nodes[i].y = e.Nodes[0].y + 0.0001f * static_cast<float>(i);
       if (round % 11 == 0 && i > 1) e.Nodes[i] = e.Nodes[random() % i];
     }
     e.StartCorner = static_cast<int16_t>(random() % e.NodeCount);

@@ -51,7 +51,10 @@ void BuildLatticeModel(std::mt19937& random, float nominal, float spacing, float
     MajorElement& e = Model.Elements[i];
     e.NodeCount = static_cast<int16_t>(nodes(random));
     for (int k = 0; k < e.NodeCount; ++k) {
-      e.Nodes[k] = {offset + spacing * lattice(random), offset + spacing * lattice(random), spacing * lattice(random)};
+      auto at = [&] { return spacing * static_cast<float>(lattice(random)); };
+      e.Nodes[k].x = offset + at();
+      e.Nodes[k].y = offset + at();
+      e.Nodes[k].z = at();
       if (moved(random) == 0) {
         e.Nodes[k].x += shift(random) * tolerance;
         e.Nodes[k].y += shift(random) * tolerance;

@@ -168,4 +168,56 @@ TEST_F(ImportKeepsDeckTest, DecksFromElsewhereKeepTheirSegmentsAndJunctions) {
   }
 }
 
+TEST_F(ImportKeepsDeckTest, LoadsLinesAndGroundComeBackAndTheDeckTakesTheProposals) {
+  const struct {
+    const char* Name;
+    std::string Deck;
+    std::string Kept;
+  } decks[] = {
+      {"loaded pair over real ground",
+       "CM loaded pair\nCE\nGW 1 21 -2.5 0 8 2.5 0 8 .001\nGW 2 15 -2.4 1.5 8 2.4 1.5 8 .001\nGE 1\n"
+       "GN 2 0 0 0 13 0.005\nLD 0 2 8 8 10 1e-6 0\nLD 4 1 3 4 20 -15\nLD 5 0 0 0 5.8e7\n"
+       "TL 1 11 2 8 75 1.2 0 0 0 0\nFR 0 1 0 0 29 0\nEX 0 1 11 0 1 0\nXQ\nEN\n",
+       "1 source, 3 loads, 1 transmission line, the wire conductivity, a real ground and 29 MHz"},
+      {"mast over a radial screen",
+       "CM mast\nCE\nGW 7 11 0 0 0.5 0 0 5.5 .01\nGE 1\nGN 0 16 0 0 13 .005 3 .002\nFR 0 1 0 0 14 0\n"
+       "EX 0 7 1 0 1 0.5\nXQ\nEN\n",
+       "1 source, a real ground with 16 radials and 14 MHz"},
+  };
+  for (const auto& d : decks) {
+    SCOPED_TRACE(d.Name);
+    ResetModelStore();
+    Write("original.nec", d.Deck);
+    Import("original.nec", "imported");
+    EXPECT_NE(out.str().find("Kept from its cards after GE: " + d.Kept + ".\n"), std::string::npos) << out.str();
+    EXPECT_EQ(err.str(), "");
+    std::vector<std::string> options = {"--deck=" + dir.File("imported"), "--output=" + dir.File("imported.nec")};
+    EXPECT_EQ(CommandLine(options), 0) << err.str();
+    EXPECT_NE(err.str().find("the model's proposed frequency, "), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("the model's proposed source "), std::string::npos) << err.str();
+    ExpectSameComputation(d.Deck, Read("imported.nec"), d.Name);
+  }
+}
+
+TEST_F(ImportKeepsDeckTest, CardsAModelDoesNotHoldAreNamedWithTheirLines) {
+  Write("original.nec",
+        "CM\nCE\nGW 1 9 0 0 -2 0 0 2 .001\nGW 2 9 1 0 -2 1 0 2 .001\nGE 0\nNT 1 5 2 5 0 0.01 0 0 0 0.01\n"
+        "EX 1 1 1 0 0 0 0\nFR 0 5 0 0 28 0.5\nLD 0 4 1 1 10 0 0\nPT -1\nXQ\nEN\n");
+  Import("original.nec", "imported");
+  EXPECT_EQ(err.str(),
+            "korvanex: " + dir.File("original.nec") + ": warning: NT on line 6: networks are not held by a model.\n"
+            "korvanex: " + dir.File("original.nec") + ": warning: EX on line 7: only voltage sources (type 0) are held.\n"
+            "korvanex: " + dir.File("original.nec") + ": warning: FR on line 8: of its 5 frequencies the first is proposed.\n"
+            "korvanex: " + dir.File("original.nec") + ": warning: LD on line 9: the deck has no segment 1 of tag 4.\n"
+            "korvanex: " + dir.File("original.nec") + ": warning: PT on line 10: a model holds nothing of this card.\n");
+  // No source proposed: --deck without --source refuses as before.
+  EXPECT_EQ(CommandLine({"--deck=" + dir.File("imported"), "--output=" + dir.File("imported.nec")}), 2);
+  EXPECT_NE(err.str().find("the model's proposed frequency, 28 MHz, is used."), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("korvanex: --deck needs at least one --source=ELEMENT:SEGMENT: " + dir.File("imported") +
+                           " proposes no source.\n"),
+            std::string::npos)
+      << err.str();
+  EXPECT_FALSE(RegularFileExists(dir.File("imported.nec")));
+}
+
 }  // namespace

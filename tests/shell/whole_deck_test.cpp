@@ -289,7 +289,7 @@ TEST_F(WholeDeckTest, SourcesOnWiresWithoutCardsOfTheirOwn) {
     ASSERT_TRUE(EngineFirstSource(run.Output, tag, segment)) << c.Name << run.Output;
     Vector3 centre;
     ASSERT_TRUE(EngineSegmentCentre(run.Output, segment, centre)) << c.Name;
-    const float t = (c.Segment - 0.5f) / wire.Subdivisions[0];
+    const float t = (static_cast<float>(c.Segment) - 0.5f) / static_cast<float>(wire.Subdivisions[0]);
     EXPECT_NEAR(centre.x, wire.Nodes[0].x + t * (wire.Nodes[1].x - wire.Nodes[0].x), 1e-3) << c.Name;
     EXPECT_NEAR(centre.y, wire.Nodes[0].y + t * (wire.Nodes[1].y - wire.Nodes[0].y), 1e-3) << c.Name;
     EXPECT_NEAR(centre.z, wire.Nodes[0].z + t * (wire.Nodes[1].z - wire.Nodes[0].z), 1e-3) << c.Name;

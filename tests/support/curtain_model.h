@@ -21,7 +21,7 @@ inline void BuildCurtainModel() {
     for (int k = 0; k < 10; ++k) {
       MajorElement wire;
       wire.NodeCount = 2;
-      const float x = 6.0f * bay, z = 3.0f + 1.2f * k;
+      const float x = 6.0f * static_cast<float>(bay), z = 3.0f + 1.2f * static_cast<float>(k);
       wire.Nodes[0] = {x, 0, z};
       wire.Nodes[1] = {x + 5.1f, 0, z};
       wire.Wire.RadiusStart = wire.Wire.RadiusEnd = 0.002f;
@@ -31,7 +31,7 @@ inline void BuildCurtainModel() {
   for (int p = 0; p < 40; ++p) {
     MajorElement plate;
     plate.NodeCount = 4;
-    const float x = 1.8f * p;
+    const float x = 1.8f * static_cast<float>(p);
     plate.Nodes[0] = {x, -1.5f, 2};
     plate.Nodes[1] = {x + 1.8f, -1.5f, 2};
     plate.Nodes[2] = {x + 1.8f, -1.5f, 16};

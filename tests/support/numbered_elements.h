@@ -23,7 +23,7 @@ inline void MakeNumberedElements(int count) {
 // True when place `at` holds what MakeNumberedElements put at `original`.
 inline bool HoldsNumbered(int at, int original) {
   const MajorElement& e = Model.Elements[at];
-  return e.NodeCount == 2 + original % 9 && e.Nodes[0].x == original &&
+  return e.NodeCount == 2 + original % 9 && e.Nodes[0].x == static_cast<float>(original) &&
          e.Subdivisions[0] == static_cast<uint8_t>(10 + original) && Model.ChordsA[at].ChordCount == original &&
          Model.ChordsA[at].ChordSegments[1] == static_cast<uint8_t>(100 + original) &&
          Model.ChordsB[at].ChordCount == 50 - original &&

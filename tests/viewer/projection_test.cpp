@@ -24,7 +24,7 @@ class ProjectionTest : public ConsoleTest {
 
 TEST_F(ProjectionTest, OpeningSetsTheAspectAndAnEmptyFramedList) {
   OpenFront();
-  EXPECT_NEAR(ScreenAspect, 1.10133L, 0.000005L);
+  EXPECT_NEAR(static_cast<double>(ScreenAspect), 1.10133, 0.000005);
   EXPECT_EQ(LastEntry(scene), -1);
   PixelBox frame = FindColour(Frame(), 15);
   EXPECT_EQ(frame.Left, 0);
@@ -78,7 +78,7 @@ TEST_F(ProjectionTest, AFullListDropsFurtherEntriesSilently) {
 
 TEST_F(ProjectionTest, ToggleColoursTwiceRestoresEveryEntry) {
   OpenFront();
-  const int colours[] = {9, 12, 14, 9};
+  const uint16_t colours[] = {9, 12, 14, 9};
   for (int k = 0; k < 4; ++k) {
     SetColour3D(scene, colours[k]);
     MoveTo3D(scene, 0, -3 + k, -1);
@@ -141,7 +141,7 @@ TEST_F(ProjectionTest, TurnsShiftsAndDistanceChangeThePicture) {
   EXPECT_EQ(back.Right, CentreX + 128);
   for (int row = 0; row < 3; ++row)
     for (int column = 0; column < 3; ++column)
-      EXPECT_NEAR(scene.Projection.ViewMatrix[row][column], row == column ? 1 : 0, 1e-15L);
+      EXPECT_NEAR(static_cast<double>(scene.Projection.ViewMatrix[row][column]), row == column ? 1 : 0, 1e-15);
 
   ShiftAcross(scene, 1);
   EXPECT_EQ(FindColour(Frame(), 14).Left, CentreX + 128);

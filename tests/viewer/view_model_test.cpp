@@ -98,7 +98,7 @@ TEST_F(ViewModelTest, TheModelIsFirstSeenFromAbove) {
       {0.75L, 0.4330127L, 0.5L}, {-0.5L, 0.8660254L, 0}, {-0.4330127L, -0.25L, 0.8660254L}};
   for (int row = 0; row < 3; ++row)
     for (int column = 0; column < 3; ++column)
-      EXPECT_NEAR(viewer.Scene.Projection.ViewMatrix[row][column], expected[row][column], 1e-7L) << row << "," << column;
+      EXPECT_NEAR(static_cast<double>(viewer.Scene.Projection.ViewMatrix[row][column]), static_cast<double>(expected[row][column]), 1e-7) << row << "," << column;
   EXPECT_TRUE(viewer.Scene.Projection.Perspective);
 }
 
