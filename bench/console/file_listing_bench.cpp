@@ -12,8 +12,8 @@
 #include <string>
 
 #include "console/file_chooser.h"
-#include "platform/console.h"
-#include "platform/memory_console.h"
+#include "terminal/console.h"
+#include "terminal/memory_console.h"
 
 namespace {
 

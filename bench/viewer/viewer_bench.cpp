@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "model/store.h"
-#include "platform/graphics.h"
-#include "platform/graphics_memory_presenter.h"
-#include "platform/memory_console.h"
-#include "platform/presenters/terminal_presenter.h"
-#include "platform/presenters/window_presenter.h"
+#include "graphics/graphics.h"
+#include "graphics/graphics_memory_presenter.h"
+#include "terminal/memory_console.h"
+#include "graphics/presenters/terminal_presenter.h"
+#include "graphics/presenters/window_presenter.h"
 #include "tests/support/plate_fixtures.h"
 #include "tests/support/virtual_display.h"
 #include "viewer/projection.h"

@@ -5,7 +5,7 @@
 #include "console/prompts.h"
 #include "console/screen.h"
 #include "model/store.h"
-#include "platform/console.h"
+#include "terminal/console.h"
 
 MenuItem DeleteCommand() {
   if (Model.ElementCount <= 0) return MenuItem::NoSuggestion;  // no number could ever fit the field

@@ -11,7 +11,7 @@
 #include "console/screen.h"
 #include "model/store.h"
 #include "modelfiles/electrical_file.h"
-#include "platform/console.h"
+#include "terminal/console.h"
 #include "segmentation/geometry_plan.h"
 
 namespace {

@@ -10,8 +10,9 @@
 #include "console/entry.h"
 #include "console/number_format.h"
 #include "console/prompts.h"
-#include "platform/codepage.h"
+#include "terminal/codepage.h"
 #include "segmentation/geometry.h"
+#include "segmentation/geometry_plan.h"
 #include "segmentation/segment.h"
 
 namespace {
@@ -124,9 +125,8 @@ long double ReadRadius(const std::string& prompt, float radius, long double larg
 }
 
 void ReadRadii(MajorElement& e, bool adding) {
-  if (adding) {
-    e.Wire.RadiusStart = e.Wire.RadiusEnd = static_cast<float>(Model.NominalSegmentLength / TwoPi);
-  }
+  // A new wire starts with the radius of the wires of a plate.
+  if (adding) e.Wire.RadiusStart = e.Wire.RadiusEnd = PlateRadius(Model);
   const long double largest = Length(e.Wire.WireVector) / 2;
   PlaceCursor(1, 13, LightGreen, Black);
   e.Wire.RadiusStart = static_cast<float>(ReadRadius("Radius of wire at node 0:            m", e.Wire.RadiusStart, largest));

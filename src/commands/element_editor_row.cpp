@@ -2,7 +2,7 @@
 
 #include "commands/element_editor.h"
 #include "console/entry.h"
-#include "platform/console.h"
+#include "terminal/console.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "console/screen.h"
 #include "model/store.h"
 #include "commands/electrical_notices.h"
-#include "platform/console.h"
+#include "terminal/console.h"
 #include "segmentation/segment.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "nec/findings_report.h"
 #include "nec/segment_total_report.h"
 #include "optimiser/optimiser_screens.h"
-#include "platform/console.h"
+#include "terminal/console.h"
 #include "plots/results_pictures.h"
 #include "results/compute_screens.h"
 #include "segmentation/geometry_plan.h"

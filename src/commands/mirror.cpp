@@ -5,8 +5,8 @@
 #include "commands/range_placement.h"
 #include "commands/rigid_transforms.h"
 #include "console/screen.h"
-#include "platform/codepage.h"
-#include "platform/console.h"
+#include "terminal/codepage.h"
+#include "terminal/console.h"
 #include "segmentation/geometry.h"
 
 void MirrorRange(int first, int last, int placementOffset, const Vector3& plane) {

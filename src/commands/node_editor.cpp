@@ -9,7 +9,7 @@
 #include "commands/rigid_transforms.h"
 #include "console/prompts.h"
 #include "console/screen.h"
-#include "platform/console.h"
+#include "terminal/console.h"
 #include "segmentation/geometry.h"
 #include "segmentation/segment.h"
 

@@ -7,7 +7,7 @@
 #include "console/entry.h"
 #include "console/prompts.h"
 #include "console/screen.h"
-#include "platform/console.h"
+#include "terminal/console.h"
 #include "segmentation/geometry.h"
 
 namespace {

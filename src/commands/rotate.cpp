@@ -7,8 +7,8 @@
 #include "commands/rigid_transforms.h"
 #include "console/entry.h"
 #include "console/screen.h"
-#include "platform/codepage.h"
-#include "platform/console.h"
+#include "terminal/codepage.h"
+#include "terminal/console.h"
 #include "segmentation/geometry.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "commands/too_many.h"
 
 #include "console/screen.h"
-#include "platform/console.h"
+#include "terminal/console.h"
 
 void ReportTooMany(const std::string& what) {
   ConTextColour(LightRed);

@@ -3,7 +3,7 @@
 #include "commands/range_placement.h"
 #include "commands/rigid_transforms.h"
 #include "console/screen.h"
-#include "platform/console.h"
+#include "terminal/console.h"
 
 using Real = long double;
 

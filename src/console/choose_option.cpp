@@ -3,8 +3,8 @@
 
 #include "console/key_help.h"
 #include "console/screen.h"
-#include "platform/codepage.h"
-#include "platform/console.h"
+#include "terminal/codepage.h"
+#include "terminal/console.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "console/entry.h"
 #include "console/key_help.h"
-#include "platform/console.h"
+#include "terminal/console.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "console/entry.h"
 #include "console/number_format.h"
-#include "platform/console.h"
+#include "terminal/console.h"
 
 namespace {
 

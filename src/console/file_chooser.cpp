@@ -7,8 +7,8 @@
 #include "console/file_prompts.h"
 #include "console/prompts.h"
 #include "console/screen.h"
-#include "platform/codepage.h"
-#include "platform/console.h"
+#include "terminal/codepage.h"
+#include "terminal/console.h"
 #include "platform/files.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <algorithm>
 
 #include "console/file_chooser.h"
-#include "platform/console.h"
-#include "platform/text_screen.h"
+#include "terminal/console.h"
+#include "terminal/text_screen.h"
 
 FileListGeometry ListGeometry(int fileCount) {
   FileListGeometry g;

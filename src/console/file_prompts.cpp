@@ -6,7 +6,7 @@
 
 #include "console/entry.h"
 #include "console/prompts.h"
-#include "platform/console.h"
+#include "terminal/console.h"
 #include "platform/control_characters.h"
 #include "platform/files.h"
 

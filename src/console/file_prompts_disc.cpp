@@ -2,7 +2,7 @@
 
 #include "console/file_prompts.h"
 #include "console/prompts.h"
-#include "platform/console.h"
+#include "terminal/console.h"
 #include "platform/files.h"
 
 std::string DiscMessage(int systemError) {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "console/screen.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "terminal/console.h"
+#include "graphics/graphics.h"
 
 namespace {
 

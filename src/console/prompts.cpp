@@ -2,8 +2,8 @@
 
 #include "console/key_help.h"
 #include "console/screen.h"
-#include "platform/codepage.h"
-#include "platform/console.h"
+#include "terminal/codepage.h"
+#include "terminal/console.h"
 #include "platform/files.h"
 
 char AskKey(const std::string& letters) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/console.h"
+#include "terminal/console.h"
 
 // The key that ended an entry: the character, and the extended code when
 // the character is 0.

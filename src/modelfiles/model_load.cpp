@@ -15,7 +15,7 @@
 #include "necimport/deck_model.h"
 #include "necimport/deck_program.h"
 #include "segmentation/segment.h"
-#include "platform/console.h"
+#include "terminal/console.h"
 #include "platform/control_characters.h"
 #include "platform/files.h"
 

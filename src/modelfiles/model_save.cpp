@@ -5,7 +5,7 @@
 #include "modelfiles/electrical_file.h"
 #include "modelfiles/element_record.h"
 #include "modelfiles/model_files.h"
-#include "platform/console.h"
+#include "terminal/console.h"
 #include "platform/files.h"
 
 namespace {

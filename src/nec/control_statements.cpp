@@ -8,7 +8,7 @@
 #include "model/store.h"
 #include "nec/electrical_cards.h"
 #include "nec/excitation_selection.h"
-#include "platform/codepage.h"
+#include "terminal/codepage.h"
 #include "segmentation/geometry_plan.h"
 
 namespace {
@@ -94,6 +94,23 @@ void WriteChangedSources(Deck& deck, const GeometryPlan& plan, const ExcitationL
 bool AskCut(int symbol) {
   ConWrite("Radiation pattern cut in the plane " + CP(symbol) + "=   const" + CP(248));
   return AskKey("YN") == 'Y';
+}
+
+// The last computation's frequency and sources are what the next deck of
+// the model (and --deck without them) is proposed; they are saved with the
+// model's next save, and change nothing else.
+void ProposeForNextDeck(long double frequency, const ExcitationList& list) {
+  ElectricalModel& e = Model.Electrical;
+  e.ProposedMHz = static_cast<float>(frequency);
+  if (list.Count == 0) return;
+  e.SourceCount = 0;
+  for (int k = 0; k < list.Count && k < MaxProposedSources; ++k) {
+    const Excitation& x = list.Entries[k];
+    ProposedSource& s = e.Sources[e.SourceCount++];
+    s.At = {static_cast<int16_t>(x.Element), x.Segment, Model.Elements[x.Element].Subdivisions[0]};
+    s.Real = static_cast<float>(x.Real);
+    s.Imaginary = static_cast<float>(x.Imaginary);
+  }
 }
 
 }  // namespace
@@ -197,7 +214,7 @@ void WriteControlStatements(Deck& deck, const GeometryPlan& plan) {
   deck.Choices.RealGround = realGround;
   WriteGroundCards(deck, plan, ground, realGround);
 
-  long double frequency = 299.792458L;
+  long double frequency = Model.Electrical.ProposedMHz > 0 ? Model.Electrical.ProposedMHz : 299.792458L;
   long double previousFrequency = 0.0L;
   const int top = ConWhereY() + 2;
   ExcitationList list;
@@ -249,6 +266,7 @@ void WriteControlStatements(Deck& deck, const GeometryPlan& plan) {
     if (AskKey("YN") == 'N') break;
   }
   WriteEndCard(deck);
+  ProposeForNextDeck(frequency, list);
 }
 
 int ThetaSteps(int ground) { return ground == 0 ? 180 : 90; }

@@ -12,7 +12,7 @@
 #include "nec/findings_report.h"
 #include "nec/geometry_cards.h"
 #include "nec/segment_total_report.h"
-#include "platform/console.h"
+#include "terminal/console.h"
 #include "platform/files.h"
 #include "segmentation/geometry.h"
 #include "segmentation/geometry_plan.h"

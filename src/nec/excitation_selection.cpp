@@ -7,7 +7,7 @@
 #include "console/number_format.h"
 #include "console/screen.h"
 #include "model/store.h"
-#include "platform/codepage.h"
+#include "terminal/codepage.h"
 #include "segmentation/geometry.h"
 #include "segmentation/geometry_plan.h"
 

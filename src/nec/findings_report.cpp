@@ -4,7 +4,7 @@
 
 #include "console/prompts.h"
 #include "console/screen.h"
-#include "platform/console.h"
+#include "terminal/console.h"
 
 namespace {
 

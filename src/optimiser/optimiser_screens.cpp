@@ -14,7 +14,7 @@
 #include "optimiser/report_text.h"
 #include "optimiser/search.h"
 #include "optimiser/variables.h"
-#include "platform/console.h"
+#include "terminal/console.h"
 #include "results/screen_rows.h"
 
 namespace {

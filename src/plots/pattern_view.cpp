@@ -6,8 +6,8 @@
 
 #include "compute/results_text.h"
 #include "console/screen.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "terminal/console.h"
+#include "graphics/graphics.h"
 #include "plots/picture_start.h"
 #include "plots/polar_plot.h"
 #include "viewer/graphics_start.h"

@@ -1,7 +1,7 @@
 #include "plots/picture_drawing.h"
 
 #include "console/screen.h"
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 
 void ClearPicture(const std::string& heading, const std::string& comment) {
   GraphViewport(0, 0, GraphMaxX(), GraphMaxY());

@@ -1,6 +1,6 @@
 #include "plots/picture_start.h"
 
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 #include "viewer/graphics_start.h"
 
 bool OpenPicture(PictureOutcome& failed) {

@@ -6,7 +6,7 @@
 #include "compute/results_text.h"
 #include "compute/sweep.h"
 #include "console/screen.h"
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 #include "plots/picture_drawing.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "compute/results_text.h"
 #include "compute/sweep.h"
 #include "console/screen.h"
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 #include "plots/picture_drawing.h"
 
 namespace {
@@ -106,22 +106,36 @@ void VswrPanel(const NecResults& sweep, const SweepScales& s, long double refere
   GraphRectangle(x - 3, y - 3, x + 3, y + 3);
 }
 
+// A panel of two curves on one scale from `low` to `high`: its frame, the
+// dotted levels (0 lighter where `zeroLight`) and the scale line above it
+// naming both curves in their colours. Returns the levels' step.
+double TwoCurvePanel(const SweepScales& s, int top, int bottom, double low, double high,
+                     int (*levelY)(const SweepScales&, double), const std::string& first,
+                     int firstColour, const std::string& second, int secondColour, bool zeroLight) {
+  Frame(s, top, bottom);
+  const double step = OhmsStep(high - low);
+  for (double v = std::ceil(low / step) * step; v <= high; v += step) {
+    GraphColour(zeroLight && std::fabs(v) < step / 2 ? LightGrey : DarkGrey);
+    DottedLine(SweepLeft + GridDotStep, levelY(s, v), SweepRight - 1, levelY(s, v), GridDotStep);
+  }
+  const int scaleY = top - ScaleAbove;
+  const int secondX = 4 + 8 * static_cast<int>(first.size() + 1);
+  GraphColour(firstColour);
+  GraphText(4, scaleY, first);
+  GraphColour(secondColour);
+  GraphText(secondX, scaleY, second);
+  GraphColour(LightGrey);
+  GraphText(secondX + 8 * static_cast<int>(second.size() + 1), scaleY,
+            Printed("%.0f (foot) to %.0f (head), dotted every %g", low, high, step) +
+                (zeroLight ? ", 0 light" : ""));
+  return step;
+}
+
 // The whole pattern's maximum gain and that cut's F/B at each step; a step
 // without the figure leaves a gap in its curve.
 void GainPanel(const NecResults& sweep, const SweepScales& s) {
-  Frame(s, s.GainTop, s.GainBottom);
-  const double step = OhmsStep(s.HighDb - s.LowDb);
-  for (double v = std::ceil(s.LowDb / step) * step; v <= s.HighDb; v += step) {
-    GraphColour(DarkGrey);
-    DottedLine(SweepLeft + GridDotStep, DbY(s, v), SweepRight - 1, DbY(s, v), GridDotStep);
-  }
-  const int scaleY = s.GainTop - ScaleAbove;
-  GraphColour(GainColour);
-  GraphText(4, scaleY, "gain dBi");
-  GraphColour(FrontToBackColour);
-  GraphText(76, scaleY, "F/B dB");
-  GraphColour(LightGrey);
-  GraphText(132, scaleY, Printed("%.0f (foot) to %.0f (head), dotted every %g", s.LowDb, s.HighDb, step));
+  TwoCurvePanel(s, s.GainTop, s.GainBottom, s.LowDb, s.HighDb, DbY, "gain dBi", GainColour, "F/B dB",
+                FrontToBackColour, false);
   for (int part = 0; part < 2; ++part) {
     GraphColour(part == 0 ? GainColour : FrontToBackColour);
     bool drawing = false;
@@ -142,20 +156,8 @@ void GainPanel(const NecResults& sweep, const SweepScales& s) {
 }
 
 void ImpedancePanel(const NecResults& sweep, const SweepScales& s) {
-  Frame(s, s.ImpedanceTop, s.ImpedanceBottom);
-  double step = OhmsStep(s.HighOhms - s.LowOhms);
-  for (double v = std::ceil(s.LowOhms / step) * step; v <= s.HighOhms; v += step) {
-    GraphColour(std::fabs(v) < step / 2 ? LightGrey : DarkGrey);
-    DottedLine(SweepLeft + GridDotStep, OhmsY(s, v), SweepRight - 1, OhmsY(s, v), GridDotStep);
-  }
-  const int scaleY = s.ImpedanceTop - ScaleAbove;
-  GraphColour(ResistanceColour);
-  GraphText(4, scaleY, "R ohms");
-  GraphColour(ReactanceColour);
-  GraphText(60, scaleY, "X ohms");
-  GraphColour(LightGrey);
-  GraphText(116, scaleY, Printed("%.0f (foot) to %.0f (head), dotted every %g, 0 light", s.LowOhms,
-                                 s.HighOhms, step));
+  TwoCurvePanel(s, s.ImpedanceTop, s.ImpedanceBottom, s.LowOhms, s.HighOhms, OhmsY, "R ohms",
+                ResistanceColour, "X ohms", ReactanceColour, true);
   for (int part = 0; part < 2; ++part) {
     GraphColour(part == 0 ? ResistanceColour : ReactanceColour);
     for (size_t i = 0; i < sweep.Computations.size(); ++i) {

@@ -5,7 +5,7 @@
 #include "console/prompts.h"
 #include "console/screen.h"
 #include "model/store.h"
-#include "platform/console.h"
+#include "terminal/console.h"
 #include "platform/files.h"
 #include "results/compute_screens.h"
 #include "results/screen_rows.h"

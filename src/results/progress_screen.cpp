@@ -5,7 +5,7 @@
 #include "compute/sweep_run.h"
 #include "console/key_help.h"
 #include "console/screen.h"
-#include "platform/console.h"
+#include "terminal/console.h"
 #include "platform/temporary_directory.h"
 #include "results/compute_screens.h"
 #include "results/screen_rows.h"

@@ -9,7 +9,7 @@
 #include "console/entry.h"
 #include "console/screen.h"
 #include "model/store.h"
-#include "platform/console.h"
+#include "terminal/console.h"
 #include "results/compute_screens.h"
 #include "results/screen_rows.h"
 #include "results/sweep_screens.h"

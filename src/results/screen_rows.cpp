@@ -1,8 +1,8 @@
 #include "results/screen_rows.h"
 
 #include "console/screen.h"
-#include "platform/console.h"
-#include "platform/text_screen.h"
+#include "terminal/console.h"
+#include "terminal/text_screen.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "model/store.h"
 #include "platform/control_characters.h"
 #include "platform/files.h"
-#include "platform/framebuffer_png.h"
+#include "graphics/framebuffer_png.h"
 #include "platform/temporary_directory.h"
 #include "shell/command_line_options.h"
 #include "shell/configuration.h"

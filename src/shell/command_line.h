@@ -10,7 +10,7 @@
 #include "commands/batch_command.h"
 #include "compute/compute_command.h"
 #include "modelfiles/check_command.h"
-#include "platform/graphics_settings.h"
+#include "graphics/graphics_settings.h"
 
 constexpr const char* VersionText = "KORVANEX 4.00A";
 

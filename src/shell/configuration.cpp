@@ -5,7 +5,7 @@
 #include "compute/compute_command.h"
 #include "model/store.h"
 #include "platform/files.h"
-#include "platform/text_screen.h"
+#include "terminal/text_screen.h"
 #include "shell/configuration_place.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include <iostream>
 
 #include "platform/files.h"
-#include "platform/graphics_settings.h"
+#include "graphics/graphics_settings.h"
 #include "platform/processes.h"
 #include "platform/temporary_directory.h"
-#include "platform/terminal/terminal_console.h"
-#include "platform/terminal/terminal_guard.h"
+#include "terminal/backend/terminal_console.h"
+#include "terminal/backend/terminal_guard.h"
 #include "shell/command_line.h"
 #include "shell/program.h"
 #include "shell/rescue.h"

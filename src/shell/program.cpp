@@ -4,7 +4,7 @@
 #include "console/prompts.h"
 #include "console/screen.h"
 #include "model/store.h"
-#include "platform/console.h"
+#include "terminal/console.h"
 #include "platform/files.h"
 #include "shell/configuration.h"
 #include "shell/rescue.h"

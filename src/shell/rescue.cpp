@@ -13,7 +13,7 @@
 #include "model/store.h"
 #include "modelfiles/electrical_file.h"
 #include "modelfiles/element_record.h"
-#include "platform/console.h"
+#include "terminal/console.h"
 #include "platform/files.h"
 #include "shell/configuration.h"
 #include "shell/configuration_place.h"

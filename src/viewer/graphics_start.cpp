@@ -5,7 +5,7 @@
 #include "console/prompts.h"
 #include "console/screen.h"
 #include "model/store.h"
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 
 long double ScreenAspect = 0;
 

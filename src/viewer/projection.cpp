@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "console/screen.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "terminal/console.h"
+#include "graphics/graphics.h"
 #include "segmentation/geometry.h"
 #include "viewer/graphics_start.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/text_screen.h"
+#include "terminal/text_screen.h"
 
 using Real = long double;
 

@@ -1,8 +1,8 @@
 #include <cmath>
 
 #include "console/screen.h"
-#include "platform/codepage.h"
-#include "platform/graphics.h"
+#include "terminal/codepage.h"
+#include "graphics/graphics.h"
 #include "segmentation/geometry.h"
 #include "segmentation/segment.h"
 #include "viewer/projection.h"

@@ -3,7 +3,7 @@
 #include "console/key_help.h"
 #include "console/prompts.h"
 #include "console/screen.h"
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 #include "viewer/projection.h"
 #include "viewer/view_state.h"
 #include "viewer/views.h"

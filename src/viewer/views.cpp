@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "console/entry.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "terminal/console.h"
+#include "graphics/graphics.h"
 #include "segmentation/geometry.h"
 #include "viewer/graphics_start.h"
 #include "viewer/projection.h"

@@ -9,8 +9,8 @@
 
 #include "commands/menu_commands.h"
 #include "model/store.h"
-#include "platform/memory_console.h"
-#include "platform/text_screen.h"
+#include "terminal/memory_console.h"
+#include "terminal/text_screen.h"
 #include "tests/support/record_bytes.h"
 #include "tests/support/model_builders.h"
 #include "tests/support/console_fixture.h"

@@ -4,7 +4,7 @@
 
 #include "commands/menu_commands.h"
 #include "model/store.h"
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 #include "tests/support/console_fixture.h"
 #include "tests/support/wire_model.h"
 #include "viewer/graphics_start.h"

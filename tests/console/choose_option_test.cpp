@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "console/screen.h"
-#include "platform/codepage.h"
+#include "terminal/codepage.h"
 #include "tests/support/console_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "console/entry.h"
 #include "console/screen.h"
-#include "platform/memory_console.h"
+#include "terminal/memory_console.h"
 #include "tests/support/console_fixture.h"
 
 namespace {

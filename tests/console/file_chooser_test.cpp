@@ -8,7 +8,7 @@
 
 #include "console/file_chooser.h"
 #include "console/file_prompts.h"
-#include "platform/codepage.h"
+#include "terminal/codepage.h"
 #include "platform/files.h"
 #include "tests/support/console_fixture.h"
 

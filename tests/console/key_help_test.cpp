@@ -6,7 +6,7 @@
 #include "console/key_help.h"
 #include "console/prompts.h"
 #include "console/screen.h"
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 #include "tests/support/console_fixture.h"
 
 namespace {

@@ -148,3 +148,22 @@ TEST_F(ControlDialogTest, TheModelsRealGroundIsProposed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ControlDialogTest, TheLastComputationIsProposedForTheNextDeck) {
+  Cards("{Enter}14.2{Enter}R" + std::string(Select4) + "{Enter}{Enter}{Enter}{Enter}N", CommaLayout());
+  const ElectricalModel& e = Model.Electrical;
+  EXPECT_FLOAT_EQ(e.ProposedMHz, 14.2f);
+  ASSERT_EQ(e.SourceCount, 1);
+  EXPECT_EQ(e.Sources[0].At.Element, 0);
+  EXPECT_EQ(e.Sources[0].At.Segment, 4);
+  EXPECT_EQ(e.Sources[0].At.Of, Model.Elements[0].Subdivisions[0]);
+  EXPECT_FLOAT_EQ(e.Sources[0].Real, 1);
+  // The next deck's frequency field starts on it.
+  ConClearScreen();
+  EXPECT_EQ(Cards("{Enter}{Enter}{Enter}{Esc}N", CommaLayout()),
+            "GE0,\r\nPT-1,\r\nFR0,1,0,0,14.200000,\r\nEN\r\n");
+}
+
+}  // namespace

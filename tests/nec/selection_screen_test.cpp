@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "nec/excitation_selection.h"
-#include "platform/codepage.h"
+#include "terminal/codepage.h"
 #include "segmentation/geometry_plan.h"
 #include "tests/support/test_models.h"
 #include "tests/support/console_fixture.h"

@@ -101,7 +101,7 @@ TEST_F(RoundTripTest, PlatesComeBackAsTheWiresOfTheirSpansAndChords) {
       EXPECT_GE(static_cast<double>(p.X), -1e-5);
       EXPECT_LE(static_cast<double>(p.X), 1 + 1e-5);
     }
-    EXPECT_NEAR(static_cast<double>(deck.Wires[i].RadiusStart), Model.NominalSegmentLength / 6.283185307179586, 1e-6);
+    EXPECT_NEAR(static_cast<double>(deck.Wires[i].RadiusStart), static_cast<double>(PlateRadius(Model)), 1e-6);
   }
   EXPECT_EQ(plateWires, deck.WireCount - 3);
 }

@@ -9,7 +9,7 @@
 #include "model/store.h"
 #include "nec/pattern_deck.h"
 #include "optimiser/optimiser_screens.h"
-#include "platform/memory_console.h"
+#include "terminal/memory_console.h"
 #include "tests/support/paced_console.h"
 #include "tests/optimiser/optimiser_models.h"
 

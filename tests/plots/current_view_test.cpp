@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "compute/nec_run.h"
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 #include "plots/current_view.h"
 #include "tests/support/console_fixture.h"
 #include "tests/support/framebuffer_probe.h"

@@ -7,7 +7,7 @@
 
 #include "compute/nec_run.h"
 #include "compute/pattern_summary.h"
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 #include "plots/polar_plot.h"
 #include "tests/support/console_fixture.h"
 #include "tests/support/framebuffer_probe.h"

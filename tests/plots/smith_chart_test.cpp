@@ -8,8 +8,8 @@
 
 #include "compute/reflection.h"
 #include "compute/sweep_run.h"
-#include "platform/graphics.h"
-#include "platform/graphics_settings.h"
+#include "graphics/graphics.h"
+#include "graphics/graphics_settings.h"
 #include "plots/smith_chart.h"
 #include "tests/support/console_fixture.h"
 #include "tests/support/framebuffer_probe.h"

@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/text_screen.h"
+#include "terminal/text_screen.h"
 #include "tests/support/console_fixture.h"
 #include "tests/support/shell_commands.h"
 

@@ -11,8 +11,8 @@
 
 #include "modelfiles/element_record.h"
 #include "platform/files.h"
-#include "platform/graphics.h"
-#include "platform/graphics_settings.h"
+#include "graphics/graphics.h"
+#include "graphics/graphics_settings.h"
 #include "shell/command_line.h"
 #include "shell/program.h"
 #include "tests/support/paced_console.h"

@@ -8,8 +8,8 @@
 
 #include "console/number_format.h"
 #include "model/store.h"
-#include "platform/graphics.h"
-#include "platform/graphics_memory_presenter.h"
+#include "graphics/graphics.h"
+#include "graphics/graphics_memory_presenter.h"
 #include "segmentation/segment.h"
 #include "shell/program.h"
 #include "tests/support/plate_fixtures.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory_console.h"
+#include "terminal/memory_console.h"
 #include "platform/processes.h"
 
 class KeysAfterEachRound : public ProcessService {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 #include "shell/title.h"
 #include "tests/support/console_fixture.h"
 #include "tests/support/framebuffer_probe.h"

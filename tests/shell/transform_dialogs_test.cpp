@@ -6,7 +6,7 @@
 #include <string>
 
 #include "model/store.h"
-#include "platform/codepage.h"
+#include "terminal/codepage.h"
 #include "shell/program.h"
 #include "tests/shell/menu_fixture.h"
 #include "tests/support/model_builders.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 #include "shell/program.h"
 #include "tests/support/console_fixture.h"
 #include "tests/support/framebuffer_probe.h"

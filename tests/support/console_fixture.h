@@ -11,9 +11,9 @@
 
 #include "console/screen.h"
 #include "model/store.h"
-#include "platform/graphics.h"
-#include "platform/graphics_memory_presenter.h"
-#include "platform/memory_console.h"
+#include "graphics/graphics.h"
+#include "graphics/graphics_memory_presenter.h"
+#include "terminal/memory_console.h"
 
 class ConsoleTest : public ::testing::Test {
  protected:

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 
 struct PixelBox {
   int Left = GraphicsWidth, Top = GraphicsHeight, Right = -1, Bottom = -1;

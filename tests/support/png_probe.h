@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/files.h"
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 
 // Decodes a snapshot into `frame`; false when it is not a well-formed
 // 640 x 480 palette image with sound chunk checksums.

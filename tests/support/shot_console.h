@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/memory_console.h"
-#include "platform/text_screen.h"
+#include "terminal/memory_console.h"
+#include "terminal/text_screen.h"
 
 class ShotConsole : public MemoryConsole {
  public:

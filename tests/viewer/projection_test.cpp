@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 #include "tests/support/console_fixture.h"
 #include "tests/support/framebuffer_probe.h"
 #include "viewer/graphics_start.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <random>
 
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 #include "tests/support/star_model.h"
 #include "tests/support/console_fixture.h"
 #include "viewer/projection.h"

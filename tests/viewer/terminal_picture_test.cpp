@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/presenters/terminal_picture.h"
-#include "platform/presenters/terminal_presenter.h"
+#include "graphics/graphics.h"
+#include "graphics/presenters/terminal_picture.h"
+#include "graphics/presenters/terminal_presenter.h"
 #include "tests/support/plate_fixtures.h"
 #include "tests/support/console_fixture.h"
 #include "tests/support/wire_model.h"

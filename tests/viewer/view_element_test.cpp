@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 #include "tests/support/console_fixture.h"
 #include "tests/support/framebuffer_probe.h"
 #include "tests/support/wire_model.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 #include "segmentation/segment.h"
 #include "tests/support/console_fixture.h"
 #include "tests/support/framebuffer_probe.h"

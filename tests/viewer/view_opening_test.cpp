@@ -7,7 +7,7 @@
 #include <memory>
 #include <random>
 
-#include "platform/graphics.h"
+#include "graphics/graphics.h"
 #include "segmentation/geometry.h"
 #include "tests/support/plate_fixtures.h"
 #include "tests/support/star_model.h"

@@ -1,0 +1,6 @@
+#include "graphics/graphics_settings.h"
+
+GraphicsSettings& GraphicsConfig() {
+  static GraphicsSettings settings;
+  return settings;
+}

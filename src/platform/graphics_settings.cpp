@@ -1,6 +1,0 @@
-#include "platform/graphics_settings.h"
-
-GraphicsSettings& GraphicsConfig() {
-  static GraphicsSettings settings;
-  return settings;
-}
