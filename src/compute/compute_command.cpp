@@ -95,6 +95,14 @@ bool ParseComputeOption(const std::string& argument, ComputeOptions& options,
   } else if (TakeValue(argument, "--sweep=", value)) {
     ReadSweepRequest(value, options.Sweep, problem);
     options.SweepGiven = true;
+  } else if (TakeValue(argument, "--cluster=", value)) {
+    if (!ReadClusterPlace(value, options.Cluster)) {
+      problem = "--cluster takes local, slurm or slurm:PARTITION, not \"" + VisibleControlCharacters(value) + "\".";
+    }
+    options.ClusterGiven = true;
+  } else if (TakeValue(argument, "--cluster-dir=", value)) {
+    if (value.empty()) problem = "--cluster-dir needs a directory.";
+    options.Cluster.JobDirectory = value;
   } else {
     return false;
   }
@@ -114,6 +122,7 @@ std::string ComputeOptionsProblem(const ComputeOptions& options) {
   if (!options.TouchstonePath.empty() && !options.SweepGiven) {
     return "--touchstone goes with --sweep=F1,F2,N.";
   }
+
   return "";
 }
 
@@ -137,7 +146,9 @@ int RunComputeCommand(const ComputeOptions& options, std::ostream& out, std::ost
                                                seconds.str() + " s (--timeout).\n");
   }
   DeckComputation computed =
-      options.SweepGiven ? ComputeSweep(deck.Text, options.Sweep) : ComputeDeckText(deck.Text);
+      options.SweepGiven ? ComputeSweep(deck.Text, options.Sweep, 0,
+                                        MakePieceRunner(options.Cluster, 0, AvailableMemoryBytes()))
+                         : ComputeDeckText(deck.Text);
   DisarmRunDeadline();
   const NecResults& r = computed.Results;
   const bool partial = computed.Fault == RunFault::NecError && r.Partial;

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "compute/cluster_place.h"
 #include "compute/sweep.h"
 
 struct ComputeOptions {
@@ -17,6 +18,10 @@ struct ComputeOptions {
   bool SweepGiven = false;  // the deck swept from F1 to F2 MHz in N steps
   SweepRequest Sweep;
   std::string TouchstonePath;  // with a sweep: its Touchstone file, "" for none
+  // With a sweep: where its pieces compute (--cluster, --cluster-dir); the
+  // shell fills the job directory's default.
+  ClusterPlace Cluster;
+  bool ClusterGiven = false;
   long double TimeoutSeconds = 0;  // 0: nec2c may take as long as it takes
 };
 

@@ -153,6 +153,11 @@ DeckComputation NecRun::Finish() {
   outcome.Output = std::move(kept_);
   outcome.Results = reader_.Finish();
   directory_.Remove();
+  return ConcludeNecRun(std::move(outcome), console, killed_, exitCode_);
+}
+
+DeckComputation ConcludeNecRun(DeckComputation outcome, const std::string& console, bool killed,
+                               int exitCode) {
   // Every computation starts with a FREQUENCY heading in the output.
   if (outcome.Results.Complete && outcome.Results.Computations.empty()) {
     outcome.Results.Complete = false;
@@ -160,13 +165,13 @@ DeckComputation NecRun::Finish() {
         "NEC read the deck and computed nothing: it holds no card that asks for a computation "
         "(XQ, RP, NE or NH).";
   }
-  if (outcome.Results.Complete && !killed_ && exitCode_ == 0) return outcome;
+  if (outcome.Results.Complete && !killed && exitCode == 0) return outcome;
   // nec2c's own error line says most; a run that ended without one is
   // explained by its console (an aborted run) or its exit.
   outcome.Fault = RunFault::NecError;
   std::string consoleLine = LastConsoleLine(console);
-  if (killed_) {
-    outcome.Message = "nec2c was ended by signal " + std::to_string(exitCode_) + ".";
+  if (killed) {
+    outcome.Message = "nec2c was ended by signal " + std::to_string(exitCode) + ".";
   } else if (outcome.Results.ErrorFromNec) {
     outcome.Message = outcome.Results.Error;
   } else if (!consoleLine.empty()) {
@@ -174,7 +179,7 @@ DeckComputation NecRun::Finish() {
   } else if (!outcome.Results.Complete) {
     outcome.Message = outcome.Results.Error;
   } else {
-    outcome.Message = "nec2c ended with status " + std::to_string(exitCode_) + ".";
+    outcome.Message = "nec2c ended with status " + std::to_string(exitCode) + ".";
   }
   outcome.Results.Complete = false;
   outcome.Results.Error = outcome.Message;

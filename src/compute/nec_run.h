@@ -84,6 +84,13 @@ class NecRun {
   DeckComputation outcome_;
 };
 
+// The outcome of a run of nec2c that has ended, from the record its output
+// gave (in `outcome.Results`), what it wrote to its console, and how it
+// ended (`killed`: by signal `exitCode`); the runners of pieces elsewhere
+// share it, so a piece computed anywhere is judged alike.
+DeckComputation ConcludeNecRun(DeckComputation outcome, const std::string& console, bool killed,
+                               int exitCode);
+
 // Runs the deck to its end, reading the output as it grows; pauses between
 // polls without a console.
 DeckComputation ComputeDeckText(const std::string& deckText, KeepOutput keep = KeepOutput::No);

@@ -15,6 +15,10 @@
 struct PieceProgress {
   int PiecesDone = 0;    // pieces that have ended, computed or not
   int Computations = 0;  // computations read so far over all pieces
+  // A cluster's runner also tells the pieces waiting for a node and those
+  // computing on one; -1 where a runner does not tell them.
+  int Waiting = -1;
+  int Computing = -1;
 };
 
 class PieceRunner {

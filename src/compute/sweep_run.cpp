@@ -30,6 +30,8 @@ int SweepRun::StepsDone() {
   return std::min(request_.Steps, runner_->Progress().Computations);
 }
 
+PieceProgress SweepRun::Progress() { return started_ ? runner_->Progress() : PieceProgress{}; }
+
 void SweepRun::Cancel() {
   if (started_) runner_->Cancel();
   cancelled_ = true;
@@ -60,8 +62,9 @@ DeckComputation SweepRun::Finish() {
   return merged;
 }
 
-DeckComputation ComputeSweep(const std::string& deckText, const SweepRequest& request, int workers) {
-  SweepRun run;
+DeckComputation ComputeSweep(const std::string& deckText, const SweepRequest& request, int workers,
+                             std::unique_ptr<PieceRunner> runner) {
+  SweepRun run(std::move(runner));
   DeckComputation outcome;
   if (!run.Start(deckText, request, workers, AvailableMemoryBytes(), outcome)) return outcome;
   while (run.Running()) std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -27,6 +27,9 @@ class SweepRun {
   bool Running();
   // The steps computed so far (read from the outputs as they grow).
   int StepsDone();
+  // The runner's count of pieces (and, on a cluster, of those waiting and
+  // computing).
+  PieceProgress Progress();
   int Steps() const { return request_.Steps; }
   int Pieces() const { return static_cast<int>(pieces_.size()); }
   // How many pieces compute at once at most.
@@ -47,6 +50,7 @@ class SweepRun {
   DeckSize size_;
 };
 
-// Runs the sweep to its end with `workers` at once (0: one per core).
+// Runs the sweep to its end with `workers` at once (0: one per core), on
+// `runner` when one is given.
 DeckComputation ComputeSweep(const std::string& deckText, const SweepRequest& request,
-                             int workers = 0);
+                             int workers = 0, std::unique_ptr<PieceRunner> runner = nullptr);

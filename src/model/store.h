@@ -94,6 +94,10 @@ struct ShellValues {
   std::string GraphicsDriverDirectory;
   std::string FormatLetters = "SC";  // NEC data-format answer letters, default first
   float ReferenceOhms = 50;          // impedance VSWR is computed against
+  // Where sweep pieces and optimiser evaluations compute: "local", "slurm"
+  // or "slurm:PARTITION"; and the cluster's job directory for the run.
+  std::string PiecesRunOn = "local";
+  std::string ClusterDirectory;
   std::string ModelName;
   // The last sweeps of the run, newest first: a deck's next sweep proposes
   // its last range.

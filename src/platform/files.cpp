@@ -173,3 +173,9 @@ int64_t FreeSpaceBytes(const std::string& directory) {
   if (statvfs(directory.empty() ? "/" : directory.c_str(), &vfs) != 0) return -1;
   return static_cast<int64_t>(vfs.f_bavail) * static_cast<int64_t>(vfs.f_frsize);
 }
+
+bool MakeDirectories(const std::string& directory, std::string& error) {
+  if (directory.empty() || DirectoryExists(directory)) return true;
+  if (!MakeDirectories(DirectoryOf(directory), error)) return false;
+  return MakeDirectory(directory, error, 0700) || DirectoryExists(directory);
+}

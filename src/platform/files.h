@@ -16,6 +16,9 @@ bool ChangeDirectory(const std::string& directory);
 // holds the system's reason.
 bool MakeDirectory(const std::string& directory, std::string& error, unsigned mode = 0777);
 bool DirectoryExists(const std::string& directory);
+// Makes the directory and any missing parents (mode 0700 for those made);
+// true when it exists afterwards.
+bool MakeDirectories(const std::string& directory, std::string& error);
 // Whether this user may create files in the directory.
 bool DirectoryWritable(const std::string& directory);
 // True for an existing file that can be opened for reading (not a directory).

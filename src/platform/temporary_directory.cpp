@@ -71,7 +71,14 @@ void RemoveFlatDirectory(const char* path) {
 
 }  // namespace
 
+namespace {
+void (*volatile endingHook)() = nullptr;
+}  // namespace
+
+void SetEndingSignalHook(void (*hook)()) { endingHook = hook; }
+
 void RemoveTemporaryDirectoriesNow() {
+  if (void (*hook)() = endingHook) hook();
   for (int i = 0; i < MaxLiveDirectories; ++i) {
     if (!liveInUse[i]) continue;
     liveInUse[i] = 0;
@@ -137,11 +144,13 @@ void RemoveDirectoriesOfEndedPrograms(const std::string& base) {
 
 }  // namespace
 
-bool TemporaryDirectory::Create(std::string& error) {
+bool TemporaryDirectory::Create(std::string& error, const std::string& parent) {
   Remove();
   const char* variable = std::getenv("TMPDIR");
-  const std::string base = variable && *variable ? variable : "/tmp";
-  RemoveDirectoriesOfEndedPrograms(base);
+  const std::string base = !parent.empty() ? parent : variable && *variable ? variable : "/tmp";
+  // Only this machine's own temporary directory: a parent given may be
+  // shared with other machines, whose process ids mean nothing here.
+  if (parent.empty()) RemoveDirectoriesOfEndedPrograms(base);
   // The owner's process id in the name tells a later run whether its
   // program is gone.
   std::string pattern = base + "/" + Prefix + std::to_string(getpid()) + "-XXXXXX";

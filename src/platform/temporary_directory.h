@@ -13,8 +13,9 @@ class TemporaryDirectory {
   TemporaryDirectory(const TemporaryDirectory&) = delete;
   TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
 
-  // Creates the directory; on failure `error` says why.
-  bool Create(std::string& error);
+  // Creates the directory (in `parent` when one is given, else under TMPDIR
+  // or /tmp); on failure `error` says why.
+  bool Create(std::string& error, const std::string& parent = "");
   // Removes it now (also done by the destructor).
   void Remove();
   const std::string& Path() const { return path_; }
@@ -30,6 +31,10 @@ constexpr int MaxLiveDirectories = 64;
 // Removes every temporary directory still in use, with the files in it;
 // for a signal that ends the program (async-signal-safe).
 void RemoveTemporaryDirectoriesNow();
+// A function run first by RemoveTemporaryDirectoriesNow, for work outside
+// this machine that an ending program must stop too (a cluster's jobs); it
+// must be async-signal-safe. nullptr for none.
+void SetEndingSignalHook(void (*hook)());
 // For the command-line paths, which leave the terminal alone: SIGINT,
 // SIGTERM and SIGHUP first end the children with what they started and
 // remove the directories in use, then end the program as the signal does

@@ -2,9 +2,11 @@
 #include <functional>
 #include <string>
 
+#include "compute/cluster_place.h"
 #include "compute/sweep_run.h"
 #include "console/key_help.h"
 #include "console/screen.h"
+#include "model/store.h"
 #include "terminal/console.h"
 #include "platform/temporary_directory.h"
 #include "results/compute_screens.h"
@@ -106,16 +108,31 @@ bool RunWithProgress(const std::string& deckText, const std::string& deckName,
 bool RunSweepWithProgress(const std::string& deckText, const SweepRequest& request,
                           const std::string& deckName, DeckComputation& done) {
   const long long available = AvailableMemoryBytes();
-  SweepRun run;
+  ClusterPlace place;
+  ReadClusterPlace(Shell.PiecesRunOn, place);
+  place.JobDirectory = Shell.ClusterDirectory;
+  SweepRun run(MakePieceRunner(place, 0, available));
+  if (place.Slurm) {
+    // Submitting the array takes a moment; say what is going on.
+    LabelAndValue(7, "Cluster:", "submitting the pieces to " + ClusterPlaceWords(place) + " ...");
+  }
   if (!run.Start(deckText, request, 0, available, done)) return true;
   DrawFrame(deckName, run.Size(), available);
   const std::string runs = " in " + std::to_string(run.Pieces()) + (run.Pieces() > 1 ? " runs" : " run");
   LabelAndValue(6, "Stage:", "0 of " + std::to_string(run.Steps()) + " frequencies" + runs);
+  if (place.Slurm) LabelAndValue(7, "Cluster:", ClusterPlaceWords(place) + ", submitted");
   bool ended = PollWithProgress([&] { return run.Running(); }, [&] { run.Cancel(); },
                                 [&] {
-                                  LabelAndValue(6, "Stage:", std::to_string(run.StepsDone()) + " of " +
-                                                                 std::to_string(run.Steps()) +
+                                  const PieceProgress progress = run.Progress();
+                                  LabelAndValue(6, "Stage:", std::to_string(std::min(run.Steps(), progress.Computations)) +
+                                                                 " of " + std::to_string(run.Steps()) +
                                                                  " frequencies" + runs);
+                                  if (progress.Waiting >= 0) {
+                                    LabelAndValue(7, "Cluster:",
+                                                  std::to_string(progress.Waiting) + " pending, " +
+                                                      std::to_string(progress.Computing) + " running, " +
+                                                      std::to_string(progress.PiecesDone) + " done");
+                                  }
                                 });
   if (!ended) return false;
   done = run.Finish();

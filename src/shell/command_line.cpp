@@ -9,6 +9,7 @@
 #include "platform/temporary_directory.h"
 #include "shell/command_line_options.h"
 #include "shell/configuration.h"
+#include "shell/configuration_place.h"
 
 namespace {
 
@@ -33,11 +34,15 @@ std::string ParseGraphicsOption(const std::string& argument, GraphicsSettings& s
 }
 
 // Without --reference the impedance remembered in the configuration file.
+// Without --cluster the place kept there, and without --cluster-dir the
+// user's cache folder.
 ComputeOptions ComputeDefaults(ComputeOptions options) {
-  if (options.ReferenceGiven) return options;
+  if (options.Cluster.JobDirectory.empty()) options.Cluster.JobDirectory = DefaultClusterJobDirectory();
+  if (options.ReferenceGiven && options.ClusterGiven) return options;
   Shell.ProgramDirectory = DirectoryOf(ProgramPath());
   ReadConfiguration();
-  options.ReferenceOhms = Shell.ReferenceOhms;
+  if (!options.ReferenceGiven) options.ReferenceOhms = Shell.ReferenceOhms;
+  if (!options.ClusterGiven) ReadClusterPlace(Shell.PiecesRunOn, options.Cluster);
   return options;
 }
 
@@ -131,6 +136,10 @@ CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments,
   if (!request.Check.ModelPath.empty()) request.Action = CommandLineAction::Check;
   if (std::string problem = BatchOptionsProblem(request.Batch); !problem.empty()) {
     return {CommandLineAction::Refuse, problem};
+  }
+  if ((request.Compute.ClusterGiven || !request.Compute.Cluster.JobDirectory.empty()) &&
+      !request.Compute.SweepGiven && request.Batch.Path != BatchPath::Optimize) {
+    return {CommandLineAction::Refuse, "--cluster and --cluster-dir go with --sweep=F1,F2,N or --optimize."};
   }
   if (request.Batch.Path != BatchPath::None) {
     if (request.Action != CommandLineAction::Run) {

@@ -19,6 +19,13 @@ constexpr CommandLineOption Options[] = {
     {"--reference", "OHMS", OptionPath::Compute, "with --compute: the reference impedance of the VSWR"},
     {"--sweep", "F1,F2,N", OptionPath::Compute, "with --compute: R, X, VSWR at N steps from F1 to F2 MHz"},
     {"--touchstone", "FILE", OptionPath::Compute, "with --sweep: also write S11 into FILE (Touchstone .s1p)"},
+    {"--cluster", "local|slurm[:PARTITION]", OptionPath::Compute,
+     "with --sweep or --optimize: compute the pieces on this\n"
+     "machine or as Slurm job arrays (default: the setting\n"
+     "kept in the configuration file, else local)"},
+    {"--cluster-dir", "DIR", OptionPath::Compute,
+     "with --cluster=slurm: the job directory, on a file system\n"
+     "the nodes share (default: $XDG_CACHE_HOME/korvanex/jobs)"},
     {"--timeout", "SECONDS", OptionPath::Compute, "with --compute: stop nec2c after SECONDS and fail"},
     {"--check", "MODEL", OptionPath::Check,
      "check MODEL.he against NEC's modelling rules and print\n"

@@ -44,6 +44,7 @@ std::string NoSettingsPlaceText() {
 }
 
 void ReadConfiguration() {
+  if (Shell.ClusterDirectory.empty()) Shell.ClusterDirectory = DefaultClusterJobDirectory();
   std::string contents;
   if (!ReadWholeFile(ConfigurationReadPlace(Shell.ProgramDirectory), contents)) {
     Shell.ModelDirectory = CurrentDirectory();
@@ -51,6 +52,7 @@ void ReadConfiguration() {
     Shell.GraphicsDriverDirectory = Shell.ProgramDirectory;
     Shell.FormatLetters = "SC";
     Shell.ReferenceOhms = 50;
+    Shell.PiecesRunOn = "local";
     return;
   }
   Shell.ModelDirectory = Leading(Line(contents, 0), MaxDirectoryLength);
@@ -61,6 +63,9 @@ void ReadConfiguration() {
   long double reference = 50;
   ReadReferenceOhms(Line(contents, 4), reference);
   Shell.ReferenceOhms = static_cast<float>(reference);
+  // Older files end before the sixth line: pieces compute here.
+  ClusterPlace place;
+  Shell.PiecesRunOn = ReadClusterPlace(Line(contents, 5), place) ? ClusterPlaceText(place) : "local";
 }
 
 std::string ConfigurationText() {
@@ -72,6 +77,7 @@ std::string ConfigurationText() {
   char reference[32];
   std::snprintf(reference, sizeof reference, "%g", static_cast<double>(Shell.ReferenceOhms));
   contents += std::string(reference) + "\r\n";
+  contents += Shell.PiecesRunOn + "\r\n";
   return contents;
 }
 

@@ -70,8 +70,11 @@ std::string ConfigurationWritePlace(const std::string& programDirectory) {
   return beside;
 }
 
-bool MakeDirectories(const std::string& directory, std::string& error) {
-  if (directory.empty() || DirectoryExists(directory)) return true;
-  if (!MakeDirectories(DirectoryOf(directory), error)) return false;
-  return MakeDirectory(directory, error, 0700) || DirectoryExists(directory);
+std::string DefaultClusterJobDirectory() {
+  const std::string xdg = Variable("XDG_CACHE_HOME");
+  if (!xdg.empty() && xdg[0] == '/') return xdg + "/korvanex/jobs";
+  std::string home = Variable("HOME");
+  if (home.empty() || home[0] != '/') home = PasswordHome();
+  if (home.empty() || home[0] != '/' || home == "/") return "";
+  return home + "/.cache/korvanex/jobs";
 }

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/files.h"
+
 // The home directory of the user's password entry ("" without one).
 std::string HomeOfPasswordEntry();
 // Where UserConfigurationDirectory finds the home without HOME (tests put
@@ -30,6 +32,7 @@ std::string ConfigurationReadPlace(const std::string& programDirectory);
 // never writes beside itself, so its settings cannot be kept.
 std::string ConfigurationWritePlace(const std::string& programDirectory);
 
-// Makes the directory and any missing parents (mode 0700 for those made);
-// true when it exists afterwards.
-bool MakeDirectories(const std::string& directory, std::string& error);
+// Where a cluster's job directories go without --cluster-dir:
+// $XDG_CACHE_HOME/korvanex/jobs (~/.cache/korvanex/jobs when the variable
+// is unset); "" without a home directory.
+std::string DefaultClusterJobDirectory();

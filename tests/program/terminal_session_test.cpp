@@ -184,7 +184,7 @@ TEST(RealTerminal, MenuAppearsAndQuitWritesTheConfiguration) {
   EXPECT_EQ(session.ExitStatus(), 0);
   EXPECT_TRUE(session.ModesRestored());
   EXPECT_EQ(ReadFile(dir.File("program/KORVANEX.CFG")),
-            dir.Path() + "\r\n" + dir.Path() + "\r\n" + dir.Path() + "/program\r\nSC\r\n50\r\n");
+            dir.Path() + "\r\n" + dir.Path() + "\r\n" + dir.Path() + "/program\r\nSC\r\n50\r\nlocal\r\n");
   EXPECT_FALSE(session.ScreenShows("KORVANEX MODELLING FOR NEC")) << "the program's screen stayed";
 }
 

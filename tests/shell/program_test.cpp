@@ -69,7 +69,7 @@ TEST_F(ProgramTest, QuitOnTheEmptyMenuEndsAndWritesTheDefaults) {
     std::remove(ConfigPath().c_str());
     EXPECT_EQ(Run(keys), 0) << keys;
     std::string here = CurrentDirectory();
-    EXPECT_EQ(ReadConfig(), here + "\r\n" + here + "\r\n" + dir.Path() + "\r\nSC\r\n50\r\n") << keys;
+    EXPECT_EQ(ReadConfig(), here + "\r\n" + here + "\r\n" + dir.Path() + "\r\nSC\r\n50\r\nlocal\r\n") << keys;
     EXPECT_EQ(Shell.FormatLetters, "SC");
     EXPECT_EQ(Shell.GraphicsDriverDirectory, dir.Path());
   }
@@ -79,7 +79,7 @@ TEST_F(ProgramTest, ConfigurationIsReadAndWrittenBack) {
   const std::string long_line(300, 'd');
   const struct {
     std::string file;
-    std::string model, nec, driver, letters, reference;
+    std::string model, nec, driver, letters, reference, pieces = "local";
   } cases[] = {
       {"/m\r\n/n\r\n/g\r\nCS\r\n", "/m", "/n", "/g", "CS", "50"},  // older files: four lines
       {"/m\n/n\n/g\nCS\n", "/m", "/n", "/g", "CS", "50"},  // LF alone
@@ -94,6 +94,11 @@ TEST_F(ProgramTest, ConfigurationIsReadAndWrittenBack) {
       {"/m\r\n/n\r\n/g\r\nCS\r\n300.5\r\n", "/m", "/n", "/g", "CS", "300.5"},
       {"/m\r\n/n\r\n/g\r\nCS\r\n0\r\n", "/m", "/n", "/g", "CS", "50"},
       {"/m\r\n/n\r\n/g\r\nCS\r\nohms\r\n", "/m", "/n", "/g", "CS", "50"},
+      // Line 6: where sweep pieces compute; anything else computes here.
+      {"/m\r\n/n\r\n/g\r\nCS\r\n75\r\nslurm:long\r\n", "/m", "/n", "/g", "CS", "75", "slurm:long"},
+      {"/m\r\n/n\r\n/g\r\nCS\r\n75\r\nslurm\r\n", "/m", "/n", "/g", "CS", "75", "slurm"},
+      {"/m\r\n/n\r\n/g\r\nCS\r\n75\r\nslurm:a b\r\n", "/m", "/n", "/g", "CS", "75"},
+      {"/m\r\n/n\r\n/g\r\nCS\r\n75\r\ncloud\r\n", "/m", "/n", "/g", "CS", "75"},
   };
   for (const auto& c : cases) {
     WriteConfig(c.file);
@@ -103,8 +108,9 @@ TEST_F(ProgramTest, ConfigurationIsReadAndWrittenBack) {
     EXPECT_EQ(Shell.GraphicsDriverDirectory, c.driver);
     EXPECT_EQ(Shell.FormatLetters, c.letters);
     EXPECT_EQ(ReadConfig(), c.model + "\r\n" + c.nec + "\r\n" + c.driver + "\r\n" + c.letters +
-                                "\r\n" + c.reference + "\r\n")
+                                "\r\n" + c.reference + "\r\n" + c.pieces + "\r\n")
         << c.file;
+    EXPECT_EQ(Shell.PiecesRunOn, c.pieces) << c.file;
   }
 }
 

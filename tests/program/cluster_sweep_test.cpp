@@ -1,0 +1,81 @@
+// --sweep with --cluster=slurm through the real program and a private
+// one-node Slurm: the printed results are those of this machine's pool,
+// SIGTERM leaves no job and no job directory, and a machine without sbatch
+// is told so, never computed on in its place.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "tests/program/program_run.h"
+#include "tests/support/console_fixture.h"
+#include "tests/support/slurm_cluster.h"
+
+namespace {
+
+constexpr const char* Deck =
+    "CM dipole\nCE\nGW 1 21 0 -2.5 10 0 2.5 10 .001\nGE 0\nFR 0 1 0 0 28 0\nEX 0 1 11 0 1 0\nXQ\nEN\n";
+
+bool EmptyOrMissing(const std::string& path) {
+  return !std::filesystem::exists(path) || std::filesystem::is_empty(path);
+}
+
+}  // namespace
+
+TEST(ClusterSweep, TheCommandLineComputesOnSlurmAsItDoesHereAndSigtermCancelsTheArray) {
+  SlurmCluster cluster;
+  ASSERT_TRUE(cluster.Started()) << cluster.Problem();
+  TempDir dir;
+  std::ofstream(dir.File("dipole.nec")) << Deck;
+  ProgramRuns program(dir.Path());
+  const std::string jobs = "--cluster-dir=" + cluster.JobDirectory();
+
+  Finished here = program.Run({"--compute=dipole.nec", "--sweep=26,30,9", "--cluster=local"});
+  ASSERT_EQ(here.Status, 0) << here.Out;
+  Finished there = program.Run({"--compute=dipole.nec", "--sweep=26,30,9", "--cluster=slurm", jobs});
+  ASSERT_EQ(there.Status, 0) << there.Out;
+  EXPECT_EQ(there.Out, here.Out);
+  EXPECT_TRUE(EmptyOrMissing(cluster.JobDirectory()));
+
+  // nec2c that waits first, so that the array is still there at SIGTERM.
+  std::filesystem::create_directory(dir.File("slow"));
+  std::ofstream(dir.File("slow/nec2c")) << "#!/bin/sh\nsleep 5\nexec /usr/bin/nec2c \"$@\"\n";
+  chmod(dir.File("slow/nec2c").c_str(), 0755);
+  const std::string path = "PATH=" + dir.File("slow") + ":" + std::getenv("PATH");
+  const pid_t run = program.Start({"--compute=dipole.nec", "--sweep=26,30,9", "--cluster=slurm", jobs}, -1, {path});
+  bool queued = false;
+  for (int look = 0; look < 200 && !queued; ++look) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    queued = !cluster.Queue().empty();
+  }
+  ASSERT_TRUE(queued);
+  kill(run, SIGTERM);
+  Finished ended = program.Wait(run);
+  EXPECT_EQ(ended.Signal, SIGTERM) << ended.Out;
+  EXPECT_EQ(cluster.Queue(), "");
+  EXPECT_TRUE(EmptyOrMissing(cluster.JobDirectory()));
+}
+
+TEST(ClusterSweep, WithoutSbatchTheSweepIsRefusedAndNothingComputesHere) {
+  TempDir dir;
+  std::ofstream(dir.File("dipole.nec")) << Deck;
+  std::filesystem::create_directory(dir.File("bin"));
+  std::filesystem::create_symlink("/usr/bin/nec2c", dir.File("bin/nec2c"));
+  ProgramRuns program(dir.Path());
+  Finished refused = program.Run({"--compute=dipole.nec", "--sweep=26,30,9", "--cluster=slurm",
+                                  "--cluster-dir=" + dir.File("jobs")},
+                                 {"PATH=" + dir.File("bin")});
+  EXPECT_EQ(refused.Status, 1);
+  EXPECT_NE(refused.Out.find("sbatch is not installed here"), std::string::npos) << refused.Out;
+  EXPECT_EQ(refused.Out.find("VSWR"), std::string::npos) << refused.Out;
+  EXPECT_TRUE(EmptyOrMissing(dir.File("jobs")));
+
+  Finished alone = program.Run({"--check=x", "--cluster=slurm"});
+  EXPECT_EQ(alone.Status, 2);
+  EXPECT_NE(alone.Out.find("--cluster and --cluster-dir go with"), std::string::npos) << alone.Out;
+}
