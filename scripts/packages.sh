@@ -29,4 +29,4 @@ PROGRAM_PACKAGES=(build-essential cmake pkg-config libncurses-dev libsdl2-dev li
 # Debian package test's cpack reads the libraries' types with it; ccache:
 # the build compiles through it when it is there).
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xauth libxtst-dev clang man-db
-  libclang-rt-14-dev python3 file ccache)
+  libclang-rt-14-dev python3 file ccache slurm-wlm munge)

@@ -55,6 +55,7 @@ constexpr PathName OwnedOptions[] = {
     {"--method=", BatchPath::Optimize},
     {"--evaluations=", BatchPath::Optimize},
     {"--seed=", BatchPath::Optimize},
+    {"--seconds=", BatchPath::Optimize},
     {ElectricalOptionNames[0], BatchPath::Deck, BatchPath::Optimize},
     {ElectricalOptionNames[1], BatchPath::Deck, BatchPath::Optimize},
     {ElectricalOptionNames[2], BatchPath::Deck, BatchPath::Optimize},
@@ -176,6 +177,12 @@ bool ParseValue(const std::string& argument, BatchOptions& o, std::string& probl
       problem = "--evaluations takes 1 to 100000, not \"" + value + "\".";
     }
     o.Optimise.Settings.Evaluations = static_cast<int>(count);
+  } else if (argument.starts_with("--seconds=")) {
+    long seconds = 0;
+    if (!ReadWhole(value, seconds) || seconds < 1) {
+      problem = "--seconds takes 1 to 999999 seconds, not \"" + value + "\".";
+    }
+    o.Optimise.Settings.Seconds = seconds;
   } else if (argument.starts_with("--seed=")) {
     if (value.empty() || value.size() > 9 || value.find_first_not_of("0123456789") != std::string::npos) {
       problem = "--seed takes a whole number of at most 9 digits, not \"" + value + "\".";

@@ -4,7 +4,7 @@
 //       [--ground=none|connected|isolated] [--commas] [--comment=TEXT]
 //       and the electrical options of electrical_options.h
 //   --optimize=MODEL --output=MODEL2 --frequency=MHZ --source=... --vary=... --goal=...
-//       [--method=local|global] [--evaluations=N] [--seed=N] (and --deck's options)
+//       [--method=local|global] [--evaluations=N] [--seconds=N] [--seed=N] (and --deck's options)
 //   --count=MODEL
 //   --picture=MODEL --output=FILE.png [--view=AZIMUTH,ELEVATION|x|y|z|X|Y|Z]
 // MODEL is the element file (.he) or its path without extension. Results go
@@ -31,7 +31,7 @@ struct BatchOptions {
   PatternDeckAnswers Answers;
   ModelViewDirection View;
   ElectricalOptions Electrical;  // --deck's material, loads, lines, real ground
-  OptimiseOptions Optimise;  // --vary, --goal, --method, --evaluations, --seed
+  OptimiseOptions Optimise;  // --vary, --goal, --method, --evaluations, --seconds, --seed
   std::vector<std::string> Given;  // the names of the other options given ("--length")
 };
 

@@ -1,3 +1,4 @@
+#include "results/pieces_place.h"
 #include "optimiser/optimise_command.h"
 
 #include "compute/piece_runner.h"
@@ -22,7 +23,8 @@ int RunOptimiseCommand(const std::string& model, const std::string& output, cons
     err << "korvanex: " << model << ": " << problem << ".\n";
     return 2;
   }
-  LocalPieceRunner runner(0, AvailableMemoryBytes());
+  const std::unique_ptr<PieceRunner> pieces = RunnerOfTheSetting(AvailableMemoryBytes());
+  PieceRunner& runner = *pieces;
   SearchWatch watch;
   watch.Poll = [] { return true; };
   watch.Evaluated = [&](const SearchReport& report, const Evaluation& latest, const std::vector<long double>&) {

@@ -1,3 +1,4 @@
+#include "results/pieces_place.h"
 #include "optimiser/optimiser_screens.h"
 
 #include <cstdio>
@@ -140,6 +141,10 @@ bool AskSettings(SearchSettings& settings) {
   int32_t evaluations = settings.Evaluations;
   if (ReadIntegerInRange(evaluations, 6, 22, PromptRow, MessageRowNumber, 1, 100000).IsEsc()) return false;
   settings.Evaluations = evaluations;
+  TextRow(PromptRow, Yellow, "Seconds at most (0: no limit): ");
+  int32_t seconds = 0;
+  if (ReadIntegerInRange(seconds, 6, 32, PromptRow, MessageRowNumber, 0, 999999).IsEsc()) return false;
+  settings.Seconds = seconds;
   if (settings.Method == SearchMethod::Global) {
     TextRow(PromptRow, Yellow, "Seed: ");
     int32_t seed = static_cast<int32_t>(settings.Seed);
@@ -179,7 +184,8 @@ SearchReport RunWithProgressScreen(const OptimisationSetup& setup, const SearchS
   HeadingRow(1, "Optimising: " + deckName);
   KeyHelpRow("KEYS: <Esc> stop and keep the best so far");
   const int64_t start = ConHundredths();
-  LocalPieceRunner runner(0, AvailableMemoryBytes());
+  const std::unique_ptr<PieceRunner> pieces = RunnerOfTheSetting(AvailableMemoryBytes());
+  PieceRunner& runner = *pieces;
   bool stopped = false;
   SearchWatch watch;
   watch.Poll = [&] {
@@ -280,6 +286,7 @@ OptimiserOutcome OptimiseFromResults(const std::string& deckText, const std::str
     if (EditTable(goals)) break;
   }
   if (!AskSettings(settings)) return OptimiserOutcome::Left;
+  AskWherePiecesRun();
   setup.ReferenceOhms = Shell.ReferenceOhms;
   if (!PrepareSetup(deckText, setup, problem)) {
     MessageRow(problem + ".");

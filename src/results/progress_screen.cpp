@@ -10,6 +10,7 @@
 #include "terminal/console.h"
 #include "platform/temporary_directory.h"
 #include "results/compute_screens.h"
+#include "results/pieces_place.h"
 #include "results/screen_rows.h"
 
 namespace {
@@ -108,10 +109,8 @@ bool RunWithProgress(const std::string& deckText, const std::string& deckName,
 bool RunSweepWithProgress(const std::string& deckText, const SweepRequest& request,
                           const std::string& deckName, DeckComputation& done) {
   const long long available = AvailableMemoryBytes();
-  ClusterPlace place;
-  ReadClusterPlace(Shell.PiecesRunOn, place);
-  place.JobDirectory = Shell.ClusterDirectory;
-  SweepRun run(MakePieceRunner(place, 0, available));
+  const ClusterPlace place = PlaceOfTheSetting();
+  SweepRun run(RunnerOfTheSetting(available));
   if (place.Slurm) {
     // Submitting the array takes a moment; say what is going on.
     LabelAndValue(7, "Cluster:", "submitting the pieces to " + ClusterPlaceWords(place) + " ...");

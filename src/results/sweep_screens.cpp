@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "compute/cluster_place.h"
 #include "compute/results_text.h"
 #include "compute/sweep.h"
 #include "compute/touchstone.h"
@@ -17,6 +16,7 @@
 #include "results/compute_screens.h"
 #include "results/screen_rows.h"
 #include "results/sweep_screens.h"
+#include "results/pieces_place.h"
 
 namespace {
 
@@ -95,32 +95,6 @@ void ShowSweepTable(const NecResults& sweep, const std::string& deckName, const 
     TurnPage(ConReadKey(), page, pages);
   }
 }
-
-namespace {
-
-// Where the sweep's pieces compute, asked only where a cluster is set up
-// (SlurmClientConfigured) or is already the setting, so that the
-// question never stands in the way of a user without one; the answer is
-// kept in the configuration file.
-void AskWherePiecesRun() {
-  ClusterPlace place;
-  ReadClusterPlace(Shell.PiecesRunOn, place);
-  if (!place.Slurm && !SlurmClientConfigured()) return;
-  TextRow(PromptRow, Yellow, "");
-  ConGotoXY(1, PromptRow);
-  ConTextColour(Yellow);
-  ConWrite("Compute the pieces on this machine (L) or on the Slurm cluster (S)");
-  const char key = AskKey(place.Slurm ? "SL" : "LS");
-  if (key == 'S' && !place.Slurm) {
-    place.Slurm = true;
-  } else if (key == 'L') {
-    place.Slurm = false;
-    place.Partition.clear();
-  }
-  Shell.PiecesRunOn = ClusterPlaceText(place);
-}
-
-}  // namespace
 
 bool AskSweepRequest(double centreMHz, SweepRequest& request, bool offerPattern) {
   const bool remembered = request.Steps > 0;

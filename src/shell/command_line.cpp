@@ -186,8 +186,18 @@ bool HandleCommandLine(int argc, const char* const* argv, std::ostream& out, std
       status = RunComputeCommand(ComputeDefaults(request.Compute), out, err);
       return false;
     case CommandLineAction::Batch:
-      if (request.Batch.Path == BatchPath::Optimize) RemoveTemporaryDirectoriesOnEndingSignals();
-      status = RunBatchCommand(BatchDefaults(request.Batch), out, err);
+      if (request.Batch.Path == BatchPath::Optimize) {
+        RemoveTemporaryDirectoriesOnEndingSignals();
+        // The evaluations compute where --cluster says, else where the
+        // configuration file does.
+        const ComputeOptions cluster = ComputeDefaults(request.Compute);
+        BatchOptions batch = BatchDefaults(request.Batch);
+        Shell.PiecesRunOn = ClusterPlaceText(cluster.Cluster);
+        Shell.ClusterDirectory = cluster.Cluster.JobDirectory;
+        status = RunBatchCommand(batch, out, err);
+      } else {
+        status = RunBatchCommand(BatchDefaults(request.Batch), out, err);
+      }
       return false;
     case CommandLineAction::Check:
       status = RunCheckCommand(request.Check, out, err);

@@ -76,12 +76,13 @@ constexpr CommandLineOption Options[] = {
      "GOAL: vswr:F1,F2,N:T, impedance:F:R,X, resonance:F,\n"
      "  gain:F:THETA,PHI, fb:F:D, efficiency:F:PERCENT [@WEIGHT]",
      "--optimize=MODEL --output=MODEL2 --frequency=MHZ --source=E:S... --vary=VARY...\n"
-     "     --goal=GOAL... [--method=local|global] [--evaluations=N] [--seed=N]"},
+     "     --goal=GOAL... [--method=local|global] [--evaluations=N] [--seconds=N] [--seed=N]"},
     {"--vary", "VARY", OptionPath::Files, ""},
     {"--goal", "GOAL", OptionPath::Files, ""},
     {"--method", "local|global", OptionPath::Files, ""},
     {"--evaluations", "N", OptionPath::Files, ""},
     {"--seed", "N", OptionPath::Files, ""},
+    {"--seconds", "N", OptionPath::Files, ""},
     {"--count", "MODEL", OptionPath::Files, "print the model's total number of segments"},
     {"--picture", "MODEL", OptionPath::Files,
      "write the first picture of \"View model.\" (or the view)\n"

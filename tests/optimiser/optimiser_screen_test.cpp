@@ -76,7 +76,7 @@ TEST_F(OptimiserScreens, TheTablesRunTheSearchAndYesPutsTheValuesIntoTheModel) {
   PacedConsole con;
   // The tables, a refused form, the settings; "Y" only at the question.
   con.Type("{Ins}length:0:1.1,1.2{Enter}{Ins}length:0:0.935,1{Enter}{Enter}"
-           "{Ins}resonance:29{Enter}{Enter}{Enter}{Enter}");
+           "{Ins}resonance:29{Enter}{Enter}{Enter}{Enter}{Enter}");
   con.TypeLater("Y");
   OptimiserOutcome outcome = OptimiserOutcome::Left;
   Run(con, outcome);
@@ -93,7 +93,7 @@ TEST_F(OptimiserScreens, TheTablesRunTheSearchAndYesPutsTheValuesIntoTheModel) {
 TEST_F(OptimiserScreens, EscDuringTheSearchKeepsTheBestSoFarAndNoLeavesTheModel) {
   for (const char* answer : {"Y", "N"}) {
     EscWhenShown con("Done:      3 evaluations");
-    con.Type("{Ins}length:0:0.935,1{Enter}{Enter}{Ins}impedance:29:60,0{Enter}{Enter}{Enter}{Enter}");
+    con.Type("{Ins}length:0:0.935,1{Enter}{Enter}{Ins}impedance:29:60,0{Enter}{Enter}{Enter}{Enter}{Enter}");
     con.TypeLater(answer);
     OptimiserOutcome outcome = OptimiserOutcome::Kept;
     Run(con, outcome);

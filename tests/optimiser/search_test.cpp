@@ -190,3 +190,22 @@ TEST(Search, ATrapDipolesTrapsAndWiresAreTunedUntilBothBandsMatch) {
   EXPECT_LE(report.Best.Figures[0].Value, 1.5);
   EXPECT_LE(report.Best.Figures[1].Value, 1.5);
 }
+
+TEST(Search, TheTimeLimitEndsTheSearchWithTheBestSoFar) {
+  BuildDetunedYagi();
+  OptimisationSetup setup;
+  std::string problem;
+  ASSERT_TRUE(SetupFor(1, 6, 145, {LengthOf(1, 0.9L, 1.15L)}, {Band(144, 146, 5, 1.1L)}, setup, problem))
+      << problem;
+  LocalPieceRunner runner(0, -1);
+  SearchSettings settings = Settings(SearchMethod::Local, 100);
+  settings.Seconds = 10;
+  SearchWatch watch = QuietWatch();
+  double now = 0;
+  watch.Clock = [&] { return now; };
+  watch.Evaluated = [&](const SearchReport&, const Evaluation&, const std::vector<long double>&) { now += 3; };
+  const SearchReport report = RunSearch(setup, settings, runner, watch);
+  EXPECT_EQ(report.End, SearchEnd::TimeLimit);
+  EXPECT_EQ(report.Evaluations, 4);  // at 0, 3, 6 and 9 s
+  EXPECT_TRUE(report.BestFound);
+}

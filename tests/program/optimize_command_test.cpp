@@ -53,6 +53,8 @@ TEST(OptimizeCommand, WritesTheBestModelAndTellsWhetherEveryGoalWasMet) {
       {{"--output=" + dir.File("refused"), "--goal=resonance:29", "--method=random"}, 2, "",
        "--method takes local or global, not \"random\".", false},
       {{"--output=" + dir.File("refused")}, 2, "", "--optimize needs at least one --goal.", false},
+      {{"--output=" + dir.File("refused"), "--goal=resonance:29", "--seconds=0"}, 2, "",
+       "--seconds takes 1 to 999999 seconds, not \"0\".", false},
   };
   for (const Case& c : cases) {
     std::vector<std::string> arguments = common;
