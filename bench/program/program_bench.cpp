@@ -105,10 +105,11 @@ void BM_ComputePeakMemoryOfAPattern(benchmark::State& state) {
 }
 BENCHMARK(BM_ComputePeakMemoryOfAPattern)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// nec2c computes near fields at one frequency only: the box grows instead.
 void BM_ComputePeakMemoryOfNearFields(benchmark::State& state) {
-  const int frequencies = LongMode() ? 10 : 1;
-  PeakOf(state, "CM near fields in a box\nCE\nGW 1 11 0 0 -2.5 0 0 2.5 0.001\nGE 0\nFR 0 " +
-                    std::to_string(frequencies) + " 0 0 28 0.1\nEX 0 1 6 0 1 0\nNE 0 40 40 30 -4 -4 -3 0.2 0.2 0.2\nEN\n");
+  const std::string points = LongMode() ? "100 100 90" : "40 40 30";
+  PeakOf(state, "CM near fields in a box\nCE\nGW 1 11 0 0 -2.5 0 0 2.5 0.001\nGE 0\nFR 0 1 0 0 28 0\n"
+                "EX 0 1 6 0 1 0\nNE 0 " + points + " -4 -4 -3 0.08 0.08 0.08\nEN\n");
 }
 BENCHMARK(BM_ComputePeakMemoryOfNearFields)->Iterations(1)->Unit(benchmark::kMillisecond);
 
