@@ -7,16 +7,12 @@
 
 #include "platform/temporary_directory.h"
 
-namespace {
-
-DeckComputation Cancelled() {
+DeckComputation CancelledComputation() {
   DeckComputation cancelled;
   cancelled.Fault = RunFault::Cancelled;
   cancelled.Message = "The computation was cancelled.";
   return cancelled;
 }
-
-}  // namespace
 
 int UsableCores() {
   cpu_set_t set;
@@ -42,7 +38,7 @@ bool LocalPieceRunner::Start(const std::vector<std::string>& decks, DeckComputat
   decks_ = decks;
   runs_.clear();
   runs_.resize(decks_.size());
-  done_.assign(decks_.size(), Cancelled());
+  done_.assign(decks_.size(), CancelledComputation());
   ended_.assign(decks_.size(), false);
   next_ = 0;
   endedCount_ = 0;
@@ -134,7 +130,7 @@ void LocalPieceRunner::Cancel() {
 
 std::vector<DeckComputation> LocalPieceRunner::Finish() {
   EndAll();
-  if (cancelled_) done_.assign(decks_.size(), Cancelled());
+  if (cancelled_) done_.assign(decks_.size(), CancelledComputation());
   std::vector<DeckComputation> outcomes = std::move(done_);
   done_.clear();
   runs_.clear();

@@ -41,6 +41,9 @@ class PieceRunner {
   virtual std::vector<DeckComputation> Finish() = 0;
 };
 
+// The outcome of a piece stopped or never started.
+DeckComputation CancelledComputation();
+
 // The first fault among the outcomes: a piece's own failure before the
 // cancellations it caused; Fault None when every piece computed.
 DeckComputation FirstFault(const std::vector<DeckComputation>& outcomes);

@@ -148,13 +148,6 @@ void KeepJobsForSignals(const std::string& scancel, const std::vector<std::strin
   SetEndingSignalHook(CancelJobsOnEndingSignal);
 }
 
-DeckComputation Cancelled() {
-  DeckComputation cancelled;
-  cancelled.Fault = RunFault::Cancelled;
-  cancelled.Message = "The computation was cancelled.";
-  return cancelled;
-}
-
 }  // namespace
 
 std::string FoundInPath(const std::string& program) {
@@ -259,7 +252,7 @@ bool SlurmPieceRunner::Start(const std::vector<std::string>& decks, DeckComputat
   failure = {};
   pieces_.clear();
   jobs_.clear();
-  done_.assign(decks.size(), Cancelled());
+  done_.assign(decks.size(), CancelledComputation());
   endedCount_ = 0;
   failed_ = cancelled_ = false;
   if (decks.empty()) return true;
@@ -483,9 +476,9 @@ std::vector<DeckComputation> SlurmPieceRunner::Finish() {
   jobs_.clear();
   KeepJobsForSignals(commands_.Scancel, {});
   directory_.Remove();
-  if (cancelled_) done_.assign(done_.size(), Cancelled());
+  if (cancelled_) done_.assign(done_.size(), CancelledComputation());
   for (size_t i = 0; i < pieces_.size(); ++i) {
-    if (!pieces_[i].Ended && done_[i].Fault == RunFault::None) done_[i] = Cancelled();
+    if (!pieces_[i].Ended && done_[i].Fault == RunFault::None) done_[i] = CancelledComputation();
   }
   pieces_.clear();
   std::vector<DeckComputation> outcomes = std::move(done_);

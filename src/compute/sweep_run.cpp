@@ -42,10 +42,7 @@ DeckComputation SweepRun::Finish() {
   if (started_) outcomes = runner_->Finish();
   started_ = false;
   if (cancelled_ || outcomes.size() != pieces_.size()) {
-    DeckComputation cancelled;
-    cancelled.Fault = RunFault::Cancelled;
-    cancelled.Message = "The computation was cancelled.";
-    return cancelled;
+    return CancelledComputation();
   }
   DeckComputation fault = FirstFault(outcomes);
   if (fault.Fault != RunFault::None) return fault;

@@ -13,8 +13,8 @@
 #include <sstream>
 #include <thread>
 
-#include "shell/command_line.h"
 #include "tests/program/program_run.h"
+#include "tests/shell/command_line_run.h"
 #include "tests/support/console_fixture.h"
 #include "tests/support/slurm_cluster.h"
 
@@ -87,30 +87,21 @@ TEST(ClusterSweep, AnOptimiserRunOnSlurmFindsWhatItFindsHere) {
   ASSERT_TRUE(cluster.Started()) << cluster.Problem();
   TempDir dir;
   std::ofstream(dir.File("dipole.nec")) << "CM 29 MHz dipole, too long\nCE\nGW 1 13 0 -2.575 0 0 2.575 0 0.001\nGE 0\nEN\n";
-  auto korvanex = [](const std::vector<std::string>& arguments, std::string& out, std::string& err) {
-    std::vector<const char*> argv{"korvanex"};
-    for (const std::string& a : arguments) argv.push_back(a.c_str());
-    std::ostringstream o, e;
-    int status = -1;
-    EXPECT_FALSE(HandleCommandLine(static_cast<int>(argv.size()), argv.data(), o, e, status));
-    out = o.str();
-    err = e.str();
-    return status;
-  };
-  std::string out, err;
-  ASSERT_EQ(korvanex({"--import=" + dir.File("dipole.nec"), "--output=" + dir.File("dipole"), "--length=0.4"}, out, err), 0)
-      << err;
+  std::ostringstream out, err;
+  ASSERT_EQ(RunCommandLine({"--import=" + dir.File("dipole.nec"), "--output=" + dir.File("dipole"), "--length=0.4"}, out, err), 0)
+      << err.str();
   const std::vector<std::string> common = {"--optimize=" + dir.File("dipole"), "--frequency=29", "--source=0:7",
                                            "--vary=length:0:0.935,1", "--goal=resonance:29", "--evaluations=4",
                                            "--seed=7"};
   std::vector<std::string> local = common, slurm = common;
   local.insert(local.end(), {"--output=" + dir.File("here"), "--cluster=local"});
   slurm.insert(slurm.end(), {"--output=" + dir.File("there"), "--cluster=slurm", "--cluster-dir=" + cluster.JobDirectory()});
-  std::string hereOut, thereOut;
-  const int hereStatus = korvanex(local, hereOut, err);
-  const int thereStatus = korvanex(slurm, thereOut, err);
-  EXPECT_EQ(thereStatus, hereStatus) << err;
-  EXPECT_NE(err.find("4 evaluations"), std::string::npos) << err;
+  const int hereStatus = RunCommandLine(local, out, err);
+  const std::string hereOut = out.str();
+  const int thereStatus = RunCommandLine(slurm, out, err);
+  const std::string thereOut = out.str();
+  EXPECT_EQ(thereStatus, hereStatus) << err.str();
+  EXPECT_NE(err.str().find("4 evaluations"), std::string::npos) << err.str();
   // The tables are the same but for the model's name in the last line.
   EXPECT_EQ(thereOut.substr(0, thereOut.find(dir.Path())), hereOut.substr(0, hereOut.find(dir.Path())));
   EXPECT_NE(hereOut.find("length of element 0"), std::string::npos) << hereOut;

@@ -6,17 +6,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/command_line.h"
+#include "tests/shell/command_line_run.h"
 #include "tests/support/console_fixture.h"
 
 namespace {
 
 int RunKorvanex(const std::vector<std::string>& arguments, std::string& out, std::string& err) {
-  std::vector<const char*> argv{"korvanex"};
-  for (const std::string& a : arguments) argv.push_back(a.c_str());
   std::ostringstream o, e;
-  int status = -1;
-  EXPECT_FALSE(HandleCommandLine(static_cast<int>(argv.size()), argv.data(), o, e, status));
+  const int status = RunCommandLine(arguments, o, e);
   out = o.str();
   err = e.str();
   return status;
