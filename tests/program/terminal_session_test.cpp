@@ -73,6 +73,17 @@ class TerminalSession {
 
   // Waits for the main menu; a space now and then passes the title picture
   // (on the menu a space only beeps).
+  // Waits (10 s at most) until the screen shows every one of `texts`.
+  bool WaitForAll(std::initializer_list<const char*> texts) {
+    return WaitFor(
+        [&] {
+          const std::string screen = Screen();
+          for (const char* text : texts)
+            if (screen.find(text) == std::string::npos) return false;
+          return true;
+        },
+        std::chrono::seconds(10));
+  }
   bool WaitForMenu() {
     return WaitFor([&] { return ScreenShows("KORVANEX MODELLING FOR NEC") && ScreenShows("Load a model."); },
                    std::chrono::seconds(20), [&] { Keys("Space"); });
@@ -416,16 +427,7 @@ TEST(RealTerminal, ThePicturesOfTheResultsKeepTheirTextsAndKeysInASmallTerminal)
          "EX 0 1 6 0 1 0\r\nRP 0 1 73 1000 90 0 0 5\r\nEN\r\n";
   TerminalSession session(dir, 80, 25);
   ASSERT_TRUE(session.WaitForMenu()) << session.Screen();
-  auto shows = [&](std::initializer_list<const char*> texts) {
-    return session.WaitFor(
-        [&] {
-          std::string screen = session.Screen();
-          for (const char* text : texts)
-            if (screen.find(text) == std::string::npos) return false;
-          return true;
-        },
-        std::chrono::seconds(10));
-  };
+  auto shows = [&](std::initializer_list<const char*> texts) { return session.WaitForAll(texts); };
   session.Keys("Up Up Enter");  // "Compute with NEC."
   ASSERT_TRUE(shows({"The directory"})) << session.Screen();
   session.Keys("Enter");
@@ -479,16 +481,7 @@ TEST(RealTerminal, LabelsStandUnderTheirGridLinesAndThePolarPlotKeepsItsKeys) {
            "EX 0 1 6 0 1 0\r\nRP 0 1 73 1000 90 0 0 5\r\nRP 0 73 1 1000 0 0 5 0\r\nEN\r\n";
     TerminalSession session(dir, columns, rows);
     ASSERT_TRUE(session.WaitForMenu()) << session.Screen();
-    auto shows = [&](std::initializer_list<const char*> texts) {
-      return session.WaitFor(
-          [&] {
-            std::string screen = session.Screen();
-            for (const char* text : texts)
-              if (screen.find(text) == std::string::npos) return false;
-            return true;
-          },
-          std::chrono::seconds(10));
-    };
+    auto shows = [&](std::initializer_list<const char*> texts) { return session.WaitForAll(texts); };
     session.Keys("Up Up Enter");  // "Compute with NEC."
     ASSERT_TRUE(shows({"The directory"})) << session.Screen();
     session.Keys("Enter");
