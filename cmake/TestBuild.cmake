@@ -49,6 +49,9 @@ function(korvanex_tune_test_targets)
     if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|OBJECT_LIBRARY)$")
       continue()
     endif()
+    # The options (warnings, sanitizers) reach most test sources through the
+    # libraries they link; those that link none get them here.
+    target_link_libraries(${target} PRIVATE korvanex_options)
     target_compile_options(${target} PRIVATE ${test_flags})
     # The window library's flags define _REENTRANT, with which the shared
     # header does not load; those few sources parse the header themselves.
