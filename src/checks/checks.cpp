@@ -146,7 +146,7 @@ Findings CheckModel(const GeometryPlan& plan, const CheckRequest& request) {
   const long double tolerance = 0.001L * Model.NominalSegmentLength;
   CheckRadius(segments, findings);
   CheckJunctions(segments, FindJunctions(segments, tolerance, request.Work), findings);
-  CheckContacts(segments, tolerance, findings, request.Work);
+  CheckContacts(segments, tolerance, findings, request.Work, request.Parts);
   CheckRepeatedWires(plan.Spans, findings);
   CheckWavelength(segments, request.Frequencies, findings);
   CheckGround(segments, request.Ground, tolerance, findings);

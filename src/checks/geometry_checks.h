@@ -21,6 +21,8 @@ void CheckJunctions(const std::vector<NecWireSegment>& segments, const Junctions
                     Findings& findings);
 // The fast form passes over pairs that a bound in double shows to be apart
 // or joined without running along each other.
+// It runs on `parts` threads (0: one per core) and finds what the plain
+// form finds, in the same order.
 void CheckContacts(const std::vector<NecWireSegment>& segments, long double tolerance,
-                   Findings& findings, CheckWork work = CheckWork::Fast);
+                   Findings& findings, CheckWork work = CheckWork::Fast, int parts = 0);
 void CheckRepeatedWires(const SpanList& spans, Findings& findings);
