@@ -356,10 +356,46 @@ void CheckContactsInParts(const std::vector<NecWireSegment>& segments, long doub
   }
 }
 
+
+// The pairs of points closer than the tolerance (and perhaps a few more),
+// found on `partsWanted` threads, each taking a run of the grid's columns.
+// Cells a little wider than the tolerance see the same near pairs among a
+// few more, with keys short enough for the radix sort.
+std::vector<std::pair<int, int>> NearPairsInParts(const std::vector<Vector3>& points, long double tolerance,
+                                                  int partsWanted) {
+  if (points.empty()) return {};
+  const PointGrid frame = FramePoints(points, tolerance, 8192);
+  const size_t count = points.size();
+  const int parts = PartCount(count, 32768, partsWanted);
+  std::vector<uint64_t> cells(count), columns(count);
+  RunParts(parts, [&](int part) {
+    for (size_t k = PartStart(count, parts, part); k < PartStart(count, parts, part + 1); ++k) {
+      cells[k] = CellOf(frame, points[k]);
+      columns[k] = ColumnOf(cells[k]);
+    }
+  });
+  const std::vector<uint64_t> bounds = BalancedColumns(columns, std::vector<uint32_t>(count, 1), parts);
+  std::vector<std::vector<std::pair<int, int>>> found(static_cast<size_t>(parts));
+  const double toleranceSquared = static_cast<double>(tolerance * tolerance);
+  RunParts(parts, [&](int part) {
+    // The part's columns and the next one, whose cells neighbour its last.
+    PointGrid grid = frame;
+    for (size_t k = 0; k < count; ++k) {
+      if (columns[k] >= bounds[part] && columns[k] <= bounds[part + 1]) grid.Items.emplace_back(cells[k], static_cast<int>(k));
+    }
+    SortCellItems(grid.Items, CheckWork::Fast);
+    ForNeighbourPairsBefore(grid, bounds[part + 1] << 42, [&](int p, int q) {
+      if (Near(points[p], points[q], toleranceSquared)) found[part].emplace_back(p, q);
+    });
+  });
+  std::vector<std::pair<int, int>> pairs;
+  for (const auto& some : found) pairs.insert(pairs.end(), some.begin(), some.end());
+  return pairs;
+}
 }  // namespace
 
 Junctions FindJunctions(const std::vector<NecWireSegment>& segments, long double tolerance,
-                        CheckWork work) {
+                        CheckWork work, int parts) {
   std::vector<Vector3> ends;
   ends.reserve(2 * segments.size());
   for (const NecWireSegment& s : segments) {
@@ -380,6 +416,8 @@ Junctions FindJunctions(const std::vector<NecWireSegment>& segments, long double
     // own in the grid: what is near the one is near the other.
     std::vector<int> placed;
     std::vector<Vector3> points;
+    placed.reserve(ends.size());
+    points.reserve(ends.size());
     for (size_t k = 0; k < ends.size(); ++k) {
       const Vector3& p = ends[k];
       if (k > 0 && p.x == ends[k - 1].x && p.y == ends[k - 1].y && p.z == ends[k - 1].z) {
@@ -389,18 +427,7 @@ Junctions FindJunctions(const std::vector<NecWireSegment>& segments, long double
       placed.push_back(static_cast<int>(k));
       points.push_back(p);
     }
-    // Cells a little wider than the tolerance see the same near pairs among
-    // a few more, with keys short enough for the radix sort.
-    Vector3 low = points[0], high = points[0];
-    for (const Vector3& p : points) {
-      low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
-      high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
-    }
-    const long double extent = std::max({static_cast<long double>(high.x) - low.x,
-                                         static_cast<long double>(high.y) - low.y,
-                                         static_cast<long double>(high.z) - low.z});
-    ForNeighbourPairs(MakePointGrid(points, std::max(tolerance, extent / 8192), work),
-                      [&](int p, int q) { join(placed[p], placed[q]); });
+    for (const auto& [p, q] : NearPairsInParts(points, tolerance, parts)) join(placed[p], placed[q]);
   }
   Junctions junctions;
   junctions.Of.assign(ends.size(), -1);

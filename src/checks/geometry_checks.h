@@ -13,8 +13,9 @@ struct Junctions {
   std::vector<int> Of;  // junction of end 2k (From) and 2k + 1 (To) of segment k
   int Count = 0;
 };
+// The fast form runs on `parts` threads (0: one per core).
 Junctions FindJunctions(const std::vector<NecWireSegment>& segments, long double tolerance,
-                        CheckWork work = CheckWork::Fast);
+                        CheckWork work = CheckWork::Fast, int parts = 0);
 
 void CheckRadius(const std::vector<NecWireSegment>& segments, Findings& findings);
 void CheckJunctions(const std::vector<NecWireSegment>& segments, const Junctions& junctions,

@@ -14,12 +14,13 @@ constexpr long double MostCells = 1 << 20;
 namespace {
 
 // The origin and cell size of a grid over the box from `low` to `high`.
-void FrameGrid(PointGrid& grid, const Vector3& low, const Vector3& high, long double cellSize) {
+void FrameGrid(PointGrid& grid, const Vector3& low, const Vector3& high, long double cellSize,
+               long double mostCells = MostCells) {
   const long double extent = std::max({static_cast<long double>(high.x) - low.x,
                                        static_cast<long double>(high.y) - low.y,
                                        static_cast<long double>(high.z) - low.z});
   grid.Origin = low;
-  grid.CellSize = std::max({cellSize, extent / MostCells, 1e-30L});
+  grid.CellSize = std::max({cellSize, extent / mostCells, extent / MostCells, 1e-30L});
 }
 
 void Widen(Vector3& low, Vector3& high, const Vector3& p) {
@@ -29,12 +30,12 @@ void Widen(Vector3& low, Vector3& high, const Vector3& p) {
 
 }  // namespace
 
-PointGrid FramePoints(const std::vector<Vector3>& points, long double cellSize) {
+PointGrid FramePoints(const std::vector<Vector3>& points, long double cellSize, long double mostCells) {
   PointGrid grid;
   if (points.empty()) return grid;
   Vector3 low = points[0], high = points[0];
   for (const Vector3& p : points) Widen(low, high, p);
-  FrameGrid(grid, low, high, cellSize);
+  FrameGrid(grid, low, high, cellSize, mostCells);
   return grid;
 }
 

@@ -55,8 +55,9 @@ BoxGrid MakeBoxGrid(const std::vector<Vector3>& lows, const std::vector<Vector3>
                     long double cellSize, CheckWork work = CheckWork::Fast);
 // The origin and cell size MakeBoxGrid gives the boxes, without items.
 PointGrid FrameBoxes(const std::vector<Vector3>& lows, const std::vector<Vector3>& highs, long double cellSize);
-// A grid's origin and cell size over the points, without items.
-PointGrid FramePoints(const std::vector<Vector3>& points, long double cellSize);
+// A grid's origin and cell size over the points, without items: cells at
+// least `cellSize` wide and at most `mostCells` along any axis.
+PointGrid FramePoints(const std::vector<Vector3>& points, long double cellSize, long double mostCells = 1 << 20);
 
 // The column (the cell along x) of a cell.
 inline uint64_t ColumnOf(uint64_t cell) { return cell >> 42; }
