@@ -130,7 +130,7 @@ GoalFigure FigurePoint(const Goal& goal, const Computation& c, long double refer
       f.Given = true;
       f.Value = p->Total;
       f.Met = true;
-      f.Shortfall = -std::max(-99.0, p->Total) / DecibelScale;
+      f.Shortfall = -std::max<double>(-99.0, p->Total) / DecibelScale;
       break;
     }
     case GoalKind::FrontToBack: {
