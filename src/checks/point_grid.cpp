@@ -30,6 +30,12 @@ void Widen(Vector3& low, Vector3& high, const Vector3& p) {
 
 }  // namespace
 
+PointGrid FrameBox(const Vector3& low, const Vector3& high, long double cellSize, long double mostCells) {
+  PointGrid grid;
+  FrameGrid(grid, low, high, cellSize, mostCells);
+  return grid;
+}
+
 PointGrid FramePoints(const std::vector<Vector3>& points, long double cellSize, long double mostCells) {
   PointGrid grid;
   if (points.empty()) return grid;
@@ -72,28 +78,31 @@ void SortCellItems(std::vector<std::pair<uint64_t, int>>& items, CheckWork work)
     return (((key >> (2 * AxisBits)) & AxisMask) - low[0]) * ny * nz +
            (((key >> AxisBits) & AxisMask) - low[1]) * nz + ((key & AxisMask) - low[2]);
   };
-  auto bits = [](uint64_t value) { return value == 0 ? 0 : 64 - __builtin_clzll(value); };
-  const int keyBits = bits(dense(high[0] << (2 * AxisBits) | high[1] << AxisBits | high[2]));
-  const int placeBits = bits(items.size() - 1);
+  const int keyBits = BitsOf(dense(high[0] << (2 * AxisBits) | high[1] << AxisBits | high[2]));
+  const int placeBits = BitsOf(items.size() - 1);
   if (keyBits + placeBits > 64) {
     std::sort(items.begin(), items.end());
     return;
   }
-  std::vector<uint64_t> keyed(items.size()), spare(items.size());
+  UnsetVector<uint64_t> keyed(items.size()), spare(items.size());
   for (size_t k = 0; k < items.size(); ++k) keyed[k] = dense(items[k].first) << placeBits | k;
-  constexpr int DigitBits = 11;
-  constexpr size_t Digits = size_t{1} << DigitBits;
-  for (int shift = placeBits; shift < placeBits + keyBits; shift += DigitBits) {
-    size_t count[Digits + 1] = {};
-    for (uint64_t k : keyed) ++count[((k >> shift) & (Digits - 1)) + 1];
-    for (size_t d = 1; d <= Digits; ++d) count[d] += count[d - 1];
-    for (uint64_t k : keyed) spare[count[(k >> shift) & (Digits - 1)]++] = k;
-    keyed.swap(spare);
-  }
+  RadixSortKeys(keyed, spare, placeBits, placeBits + keyBits);
   std::vector<std::pair<uint64_t, int>> sorted(items.size());
   const uint64_t placeMask = placeBits == 0 ? 0 : ~uint64_t{0} >> (64 - placeBits);
   for (size_t k = 0; k < keyed.size(); ++k) sorted[k] = items[keyed[k] & placeMask];
   items.swap(sorted);
+}
+
+void RadixSortKeys(UnsetVector<uint64_t>& keys, UnsetVector<uint64_t>& spare, int fromBit, int toBit) {
+  constexpr int DigitBits = 11;
+  constexpr size_t Digits = size_t{1} << DigitBits;
+  for (int shift = fromBit; shift < toBit; shift += DigitBits) {
+    size_t count[Digits + 1] = {};
+    for (uint64_t k : keys) ++count[((k >> shift) & (Digits - 1)) + 1];
+    for (size_t d = 1; d <= Digits; ++d) count[d] += count[d - 1];
+    for (uint64_t k : keys) spare[count[(k >> shift) & (Digits - 1)]++] = k;
+    keys.swap(spare);
+  }
 }
 
 uint64_t CellOf(const PointGrid& grid, const Vector3& p) {
@@ -155,8 +164,8 @@ PointGrid FrameBoxes(const std::vector<Vector3>& lows, const std::vector<Vector3
   return frame;
 }
 
-std::vector<uint64_t> BalancedColumns(const std::vector<uint64_t>& columns,
-                                      const std::vector<uint32_t>& weights, int parts) {
+std::vector<uint64_t> BalancedColumns(const UnsetVector<uint32_t>& columns, const UnsetVector<uint32_t>& weights,
+                                      int parts) {
   if (columns.empty()) return std::vector<uint64_t>(static_cast<size_t>(parts) + 1, 0);
   const auto [least, most] = std::minmax_element(columns.begin(), columns.end());
   const uint64_t first = *least;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "checks/check_work.h"
+#include "checks/unset_vector.h"
 #include "model/store.h"
 
 // The grid orders its items by radix sort and finds a cell's neighbours by
@@ -27,6 +28,11 @@ PointGrid MakePointGrid(const std::vector<Vector3>& points, long double cellSize
 // Sorts (cell, item) pairs by cell, then item; the radix sort keeps the
 // order of equal cells' items, which come in increasing order.
 void SortCellItems(std::vector<std::pair<uint64_t, int>>& items, CheckWork work);
+// Sorts keys by their bits from `fromBit` up to `toBit`, keeping the order
+// of keys equal in those bits (`spare` is room of the same size).
+void RadixSortKeys(UnsetVector<uint64_t>& keys, UnsetVector<uint64_t>& spare, int fromBit, int toBit);
+// The number of bits `value` needs.
+inline int BitsOf(uint64_t value) { return value == 0 ? 0 : 64 - __builtin_clzll(value); }
 
 // Calls visit(i, j) once for every pair of items whose cells are the same or
 // neighbours: every pair closer than the cell size among them.
@@ -53,6 +59,9 @@ struct BoxGrid {
 };
 BoxGrid MakeBoxGrid(const std::vector<Vector3>& lows, const std::vector<Vector3>& highs,
                     long double cellSize, CheckWork work = CheckWork::Fast);
+// A grid's origin and cell size over the box from `low` to `high`: cells at
+// least `cellSize` wide and at most `mostCells` along any axis.
+PointGrid FrameBox(const Vector3& low, const Vector3& high, long double cellSize, long double mostCells = 1 << 20);
 // The origin and cell size MakeBoxGrid gives the boxes, without items.
 PointGrid FrameBoxes(const std::vector<Vector3>& lows, const std::vector<Vector3>& highs, long double cellSize);
 // A grid's origin and cell size over the points, without items: cells at
@@ -60,12 +69,12 @@ PointGrid FrameBoxes(const std::vector<Vector3>& lows, const std::vector<Vector3
 PointGrid FramePoints(const std::vector<Vector3>& points, long double cellSize, long double mostCells = 1 << 20);
 
 // The column (the cell along x) of a cell.
-inline uint64_t ColumnOf(uint64_t cell) { return cell >> 42; }
+inline uint32_t ColumnOf(uint64_t cell) { return static_cast<uint32_t>(cell >> 42); }
 // Bounds that split the columns into `parts` runs of about equal weight:
 // part p takes the columns from bounds[p] up to (not with) bounds[p + 1].
 // `weights[k]` is the weight of an item in column `columns[k]`.
-std::vector<uint64_t> BalancedColumns(const std::vector<uint64_t>& columns,
-                                      const std::vector<uint32_t>& weights, int parts);
+std::vector<uint64_t> BalancedColumns(const UnsetVector<uint32_t>& columns, const UnsetVector<uint32_t>& weights,
+                                      int parts);
 uint64_t FirstCommonCell(uint64_t a, uint64_t b);
 
 // Calls visit(i, j) once for every pair of boxes that share a cell.
