@@ -15,7 +15,8 @@ int16_t WireSegmentNumber(const NecWireSegment& s) {
   return Model.Elements[s.Element].IsWire() ? s.Number : 0;
 }
 
-int Root(std::vector<int>& parent, int k) {
+template <typename Parents>
+int Root(Parents& parent, int k) {
   while (parent[k] != k) k = parent[k] = parent[parent[k]];
   return k;
 }
@@ -76,11 +77,7 @@ long double OverlapLength(const NecWireSegment& a, const NecWireSegment& b, long
 
 // Closer than the tolerance; a cheaper SamePoint for the many pairs of ends
 // the contact test and the junctions compare.
-bool Near(const Vector3& p, const Vector3& q, double toleranceSquared) {
-  const double dx = static_cast<double>(p.x) - q.x, dy = static_cast<double>(p.y) - q.y,
-               dz = static_cast<double>(p.z) - q.z;
-  return dx * dx + dy * dy + dz * dz < toleranceSquared;
-}
+bool Near(const Vector3& p, const Vector3& q, double toleranceSquared) { return NearPoints(p, q, toleranceSquared); }
 
 template <typename Segment>
 bool ShareAnEnd(const Segment& a, const Segment& b, double toleranceSquared) {
@@ -455,46 +452,61 @@ void CheckContactsInParts(const NecSegments& segments, long double tolerance, lo
   }
 }
 
-// The pairs of points closer than the tolerance (and perhaps a few more),
-// found on `partsWanted` threads, each taking a run of the grid's columns.
-// Cells a little wider than the tolerance see the same near pairs among a
-// few more, with keys short enough for the radix sort.
-std::vector<std::pair<int, int>> NearPairsInParts(const std::vector<Vector3>& points, long double tolerance,
-                                                  int partsWanted) {
-  if (points.empty()) return {};
-  const PointGrid frame = FramePoints(points, tolerance, 8192);
-  const size_t count = points.size();
-  const int parts = PartCount(count, 32768, partsWanted);
-  UnsetVector<uint64_t> cells(count);
-  UnsetVector<uint32_t> columns(count);
-  RunParts(parts, [&](int part) {
-    for (size_t k = PartStart(count, parts, part); k < PartStart(count, parts, part + 1); ++k) {
-      cells[k] = CellOf(frame, points[k]);
-      columns[k] = ColumnOf(cells[k]);
-    }
-  });
-  const std::vector<uint64_t> bounds = BalancedColumns(columns, UnsetVector<uint32_t>(count, 1), parts);
-  std::vector<std::vector<std::pair<int, int>>> found(static_cast<size_t>(parts));
-  const double toleranceSquared = static_cast<double>(tolerance * tolerance);
-  RunParts(parts, [&](int part) {
-    // The part's columns and the next one, whose cells neighbour its last.
-    PointGrid grid = frame;
-    for (size_t k = 0; k < count; ++k) {
-      if (columns[k] >= bounds[part] && columns[k] <= bounds[part + 1]) grid.Items.emplace_back(cells[k], static_cast<int>(k));
-    }
-    SortCellItems(grid.Items, CheckWork::Fast);
-    ForNeighbourPairsBefore(grid, bounds[part + 1] << 42, [&](int p, int q) {
-      if (Near(points[p], points[q], toleranceSquared)) found[part].emplace_back(p, q);
-    });
-  });
-  std::vector<std::pair<int, int>> pairs;
-  for (const auto& some : found) pairs.insert(pairs.end(), some.begin(), some.end());
-  return pairs;
-}
 }  // namespace
 
-Junctions FindJunctions(const NecSegments& segments, long double tolerance,
-                        CheckWork work, int parts) {
+namespace {
+
+const Vector3& EndOf(const NecSegments& segments, size_t end) {
+  return end % 2 == 0 ? segments[end / 2].From : segments[end / 2].To;
+}
+
+bool SamePlace(const Vector3& p, const Vector3& q) { return p.x == q.x && p.y == q.y && p.z == q.z; }
+
+// The fast form: an end at the very place of the end before it (a segment
+// starting where the one before ends) is that end's point, since what is
+// near the one is near the other; the points' near pairs are found on
+// several threads and joined here.
+Junctions JunctionsOfPoints(const NecSegments& segments, long double tolerance, int partsWanted) {
+  const size_t ends = 2 * segments.size();
+  const int parts = PartCount(ends, 65536, partsWanted);
+  std::vector<size_t> firstPoint(static_cast<size_t>(parts) + 1, 0);
+  auto isNewPoint = [&](size_t k) { return k == 0 || !SamePlace(EndOf(segments, k), EndOf(segments, k - 1)); };
+  RunParts(parts, [&](int part) {
+    for (size_t k = PartStart(ends, parts, part); k < PartStart(ends, parts, part + 1); ++k) {
+      firstPoint[part + 1] += isNewPoint(k);
+    }
+  });
+  for (int part = 0; part < parts; ++part) firstPoint[part + 1] += firstPoint[part];
+  UnsetVector<Vector3> points(firstPoint[parts]);
+  RunParts(parts, [&](int part) {
+    size_t at = firstPoint[part];
+    for (size_t k = PartStart(ends, parts, part); k < PartStart(ends, parts, part + 1); ++k) {
+      if (isNewPoint(k)) points[at++] = EndOf(segments, k);
+    }
+  });
+  UnsetVector<int> parent(points.size());
+  std::iota(parent.begin(), parent.end(), 0);
+  for (const auto& [p, q] : NearPointPairs(points, tolerance, partsWanted)) parent[Root(parent, p)] = Root(parent, q);
+  Junctions junctions;
+  junctions.Of.resize(ends);
+  UnsetVector<int> number(points.size(), -1);
+  int point = -1;
+  for (size_t k = 0; k < ends; ++k) {
+    point += isNewPoint(k);
+    const int root = Root(parent, point);
+    if (number[root] < 0) number[root] = junctions.Count++;
+    junctions.Of[k] = number[root];
+  }
+  return junctions;
+}
+
+}  // namespace
+
+Junctions FindJunctions(const NecSegments& segments, long double tolerance, CheckWork work, int parts) {
+  const double toleranceSquared = static_cast<double>(tolerance * tolerance);
+  if (work == CheckWork::Fast && toleranceSquared > 0 && !segments.empty()) {
+    return JunctionsOfPoints(segments, tolerance, parts);
+  }
   std::vector<Vector3> ends;
   ends.reserve(2 * segments.size());
   for (const NecWireSegment& s : segments) {
@@ -503,31 +515,9 @@ Junctions FindJunctions(const NecSegments& segments, long double tolerance,
   }
   std::vector<int> parent(ends.size());
   std::iota(parent.begin(), parent.end(), 0);
-  const double toleranceSquared = static_cast<double>(tolerance * tolerance);
-  auto join = [&](int p, int q) {
+  ForNeighbourPairs(MakePointGrid(ends, tolerance, work), [&](int p, int q) {
     if (Near(ends[p], ends[q], toleranceSquared)) parent[Root(parent, p)] = Root(parent, q);
-  };
-  if (work == CheckWork::Plain || !(toleranceSquared > 0)) {
-    ForNeighbourPairs(MakePointGrid(ends, tolerance, work), join);
-  } else {
-    // An end at the very place of the end before it (a segment starting
-    // where the one before ends) joins that one and needs no place of its
-    // own in the grid: what is near the one is near the other.
-    std::vector<int> placed;
-    std::vector<Vector3> points;
-    placed.reserve(ends.size());
-    points.reserve(ends.size());
-    for (size_t k = 0; k < ends.size(); ++k) {
-      const Vector3& p = ends[k];
-      if (k > 0 && p.x == ends[k - 1].x && p.y == ends[k - 1].y && p.z == ends[k - 1].z) {
-        parent[k] = static_cast<int>(k) - 1;
-        continue;
-      }
-      placed.push_back(static_cast<int>(k));
-      points.push_back(p);
-    }
-    for (const auto& [p, q] : NearPairsInParts(points, tolerance, parts)) join(placed[p], placed[q]);
-  }
+  });
   Junctions junctions;
   junctions.Of.assign(ends.size(), -1);
   std::vector<int> number(ends.size(), -1);

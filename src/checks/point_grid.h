@@ -38,10 +38,6 @@ inline int BitsOf(uint64_t value) { return value == 0 ? 0 : 64 - __builtin_clzll
 // neighbours: every pair closer than the cell size among them.
 template <typename Visit>
 void ForNeighbourPairs(const PointGrid& grid, Visit visit);
-// The same for the pairs whose first cell in key order lies before
-// `lastCell`; the items after it are there as neighbours only.
-template <typename Visit>
-void ForNeighbourPairsBefore(const PointGrid& grid, uint64_t lastCell, Visit visit);
 
 // Calls visit(item) for every item in the cells that the box from `low` to
 // `high` touches (and perhaps a few more).
@@ -64,6 +60,19 @@ BoxGrid MakeBoxGrid(const std::vector<Vector3>& lows, const std::vector<Vector3>
 PointGrid FrameBox(const Vector3& low, const Vector3& high, long double cellSize, long double mostCells = 1 << 20);
 // The origin and cell size MakeBoxGrid gives the boxes, without items.
 PointGrid FrameBoxes(const std::vector<Vector3>& lows, const std::vector<Vector3>& highs, long double cellSize);
+// Closer than the tolerance, in double (which places the 32-bit
+// coordinates' differences exactly).
+inline bool NearPoints(const Vector3& p, const Vector3& q, double toleranceSquared) {
+  const double dx = static_cast<double>(p.x) - q.x, dy = static_cast<double>(p.y) - q.y,
+               dz = static_cast<double>(p.z) - q.z;
+  return dx * dx + dy * dy + dz * dz < toleranceSquared;
+}
+
+// The pairs (i, j), i < j, of points closer than the tolerance, found on
+// `parts` threads (0: one per core) that each take a run of the grid's
+// columns, in no particular order.
+std::vector<std::pair<int, int>> NearPointPairs(const UnsetVector<Vector3>& points, long double tolerance, int parts);
+
 // A grid's origin and cell size over the points, without items: cells at
 // least `cellSize` wide and at most `mostCells` along any axis.
 PointGrid FramePoints(const std::vector<Vector3>& points, long double cellSize, long double mostCells = 1 << 20);
@@ -106,16 +115,11 @@ uint64_t ForwardNeighbour(uint64_t cell, int which);
 
 template <typename Visit>
 void ForNeighbourPairs(const PointGrid& grid, Visit visit) {
-  ForNeighbourPairsBefore(grid, UINT64_MAX, visit);
-}
-
-template <typename Visit>
-void ForNeighbourPairsBefore(const PointGrid& grid, uint64_t lastCell, Visit visit) {
   const auto& items = grid.Items;
   // A neighbour's key grows with the cell's, so in the fast form each of
   // the 13 keeps a cursor that only moves forward.
   size_t cursor[ForwardNeighbours] = {};
-  for (size_t begin = 0; begin < items.size() && items[begin].first < lastCell;) {
+  for (size_t begin = 0; begin < items.size();) {
     const uint64_t cell = items[begin].first;
     size_t end = begin;
     while (end < items.size() && items[end].first == cell) ++end;
