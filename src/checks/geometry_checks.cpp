@@ -390,7 +390,7 @@ void CheckContactsInParts(const NecSegments& segments, long double tolerance, lo
   std::vector<Vector3> lows(static_cast<size_t>(parts), segments[0].From), highs(lows);
   RunParts(parts, [&](int part) {
     Vector3 low = segments[0].From, high = low;
-    for (size_t k = PartStart(count, parts, part); k < PartStart(count, parts, part + 1); ++k) {
+    for (size_t k = PartStart(count, parts, part), stop = PartStart(count, parts, part + 1); k < stop; ++k) {
       for (const Vector3& p : {segments[k].From, segments[k].To}) {
         low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
         high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
@@ -412,7 +412,7 @@ void CheckContactsInParts(const NecSegments& segments, long double tolerance, lo
   std::vector<ColumnRun> rows(static_cast<size_t>(parts));
   RunParts(parts, [&](int part) {
     uint64_t lowY = AxisMask, highY = 0, lowZ = AxisMask, highZ = 0;
-    for (size_t k = PartStart(count, parts, part); k < PartStart(count, parts, part + 1); ++k) {
+    for (size_t k = PartStart(count, parts, part), stop = PartStart(count, parts, part + 1); k < stop; ++k) {
       const NecWireSegment& s = segments[k];
       Vector3 boxLow, boxHigh;
       WidenedBox(s, margin, boxLow, boxHigh);
@@ -438,9 +438,12 @@ void CheckContactsInParts(const NecSegments& segments, long double tolerance, lo
   }
   every.RowsY = every.RowsY - every.LowY + 1;
   every.RowsZ = every.RowsZ - every.LowZ + 1;
-  const std::vector<uint64_t> bounds = BalancedColumns(columns, weights, parts);
-  std::vector<std::vector<Contact>> found(static_cast<size_t>(parts));
-  RunParts(parts, [&](int part) {
+  // More runs than threads, so that a thread held up by other work on the
+  // machine leaves its share to the others.
+  const int runs = PartCount(count, 4096, partsWanted, 3);
+  const std::vector<uint64_t> bounds = BalancedColumns(columns, weights, runs);
+  std::vector<std::vector<Contact>> found(static_cast<size_t>(runs));
+  RunParts(runs, [&](int part) {
     ColumnRun run = every;
     run.First = bounds[part];
     run.Last = bounds[part + 1];
@@ -472,7 +475,7 @@ Junctions JunctionsOfPoints(const NecSegments& segments, long double tolerance, 
   std::vector<size_t> firstPoint(static_cast<size_t>(parts) + 1, 0);
   auto isNewPoint = [&](size_t k) { return k == 0 || !SamePlace(EndOf(segments, k), EndOf(segments, k - 1)); };
   RunParts(parts, [&](int part) {
-    for (size_t k = PartStart(ends, parts, part); k < PartStart(ends, parts, part + 1); ++k) {
+    for (size_t k = PartStart(ends, parts, part), stop = PartStart(ends, parts, part + 1); k < stop; ++k) {
       firstPoint[part + 1] += isNewPoint(k);
     }
   });
@@ -480,7 +483,7 @@ Junctions JunctionsOfPoints(const NecSegments& segments, long double tolerance, 
   UnsetVector<Vector3> points(firstPoint[parts]);
   RunParts(parts, [&](int part) {
     size_t at = firstPoint[part];
-    for (size_t k = PartStart(ends, parts, part); k < PartStart(ends, parts, part + 1); ++k) {
+    for (size_t k = PartStart(ends, parts, part), stop = PartStart(ends, parts, part + 1); k < stop; ++k) {
       if (isNewPoint(k)) points[at++] = EndOf(segments, k);
     }
   });

@@ -18,7 +18,7 @@ NecSegments BuildNecSegments(const GeometryPlan& plan, int parts) {
   const int count = PartCount(cards, 256, parts);
   RunParts(count, [&](int part) {
     std::vector<PlannedSegment> pieces;
-    for (size_t c = PartStart(cards, count, part); c < PartStart(cards, count, part + 1); ++c) {
+    for (size_t c = PartStart(cards, count, part), stop = PartStart(cards, count, part + 1); c < stop; ++c) {
       const WireCard& card = plan.Cards[c];
       pieces.clear();
       ExpandCard(card, pieces);

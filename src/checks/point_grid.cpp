@@ -210,11 +210,6 @@ BoxGrid MakeBoxGrid(const std::vector<Vector3>& lows, const std::vector<Vector3>
   return boxes;
 }
 
-uint64_t FirstCommonCell(uint64_t a, uint64_t b) {
-  return std::max(a >> 42, b >> 42) << 42 |
-         std::max((a >> 21) & AxisMask, (b >> 21) & AxisMask) << 21 |
-         std::max(a & AxisMask, b & AxisMask);
-}
 
 namespace {
 
@@ -319,7 +314,7 @@ std::vector<std::pair<int, int>> NearPointPairs(const UnsetVector<Vector3>& poin
   UnsetVector<uint64_t> cells(count);
   UnsetVector<uint32_t> columns(count);
   RunParts(parts, [&](int part) {
-    for (size_t k = PartStart(count, parts, part); k < PartStart(count, parts, part + 1); ++k) {
+    for (size_t k = PartStart(count, parts, part), stop = PartStart(count, parts, part + 1); k < stop; ++k) {
       cells[k] = CellOf(frame, points[k]);
       columns[k] = ColumnOf(cells[k]);
     }

@@ -2,6 +2,7 @@
 // one cell size are found by looking at neighbouring cells only.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <tuple>
 #include <utility>
@@ -84,7 +85,10 @@ inline uint32_t ColumnOf(uint64_t cell) { return static_cast<uint32_t>(cell >> 4
 // `weights[k]` is the weight of an item in column `columns[k]`.
 std::vector<uint64_t> BalancedColumns(const UnsetVector<uint32_t>& columns, const UnsetVector<uint32_t>& weights,
                                       int parts);
-uint64_t FirstCommonCell(uint64_t a, uint64_t b);
+inline uint64_t FirstCommonCell(uint64_t a, uint64_t b) {
+  return std::max(a >> 42, b >> 42) << 42 | std::max((a >> 21) & AxisMask, (b >> 21) & AxisMask) << 21 |
+         std::max(a & AxisMask, b & AxisMask);
+}
 
 // Calls visit(i, j) once for every pair of boxes that share a cell.
 template <typename Visit>
