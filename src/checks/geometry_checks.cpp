@@ -377,6 +377,35 @@ void WidenedBox(const NecWireSegment& s, float margin, Vector3& low, Vector3& hi
           std::max(s.From.z, s.To.z) + margin};
 }
 
+
+// The median and the longest of the segments' lengths, found from their
+// lengths rounded to double: rounding keeps their order, so the median is
+// the one of the right rank among those that round to the median double.
+void MedianAndLongest(const NecSegments& segments, int partsWanted, long double& median, long double& longest) {
+  const size_t count = segments.size(), rank = count / 2;
+  const int parts = PartCount(count, 32768, partsWanted);
+  UnsetVector<double> rounded(count);
+  std::vector<long double> longestOf(static_cast<size_t>(parts), segments[0].Length);
+  RunParts(parts, [&](int part) {
+    for (size_t k = PartStart(count, parts, part), stop = PartStart(count, parts, part + 1); k < stop; ++k) {
+      rounded[k] = static_cast<double>(segments[k].Length);
+      longestOf[part] = std::max(longestOf[part], segments[k].Length);
+    }
+  });
+  longest = *std::max_element(longestOf.begin(), longestOf.end());
+  std::nth_element(rounded.begin(), rounded.begin() + static_cast<long>(rank), rounded.end());
+  const double middle = rounded[rank];
+  size_t below = 0;
+  std::vector<long double> tied;
+  for (const NecWireSegment& s : segments) {
+    const double d = static_cast<double>(s.Length);
+    below += d < middle;
+    if (d == middle) tied.push_back(s.Length);
+  }
+  std::nth_element(tied.begin(), tied.begin() + static_cast<long>(rank - below), tied.end());
+  median = tied[rank - below];
+}
+
 // The fast contact test: the grid MakeBoxGrid makes, its columns split into
 // parts of about equal numbers of cell entries tested side by side; what
 // they find is recorded in part order, the order of the plain form.
@@ -605,12 +634,17 @@ void CheckContacts(const NecSegments& segments, long double tolerance,
   // Each segment's box, widened by the tolerance, goes into every cell it
   // touches; cells about a median segment long keep few boxes in each, and
   // no segment touches more than nine cells along any axis.
-  std::vector<long double> lengths;
-  lengths.reserve(segments.size());
-  for (const NecWireSegment& s : segments) lengths.push_back(s.Length);
-  std::nth_element(lengths.begin(), lengths.begin() + lengths.size() / 2, lengths.end());
-  const long double median = lengths[lengths.size() / 2];
-  const long double longest = *std::max_element(lengths.begin(), lengths.end());
+  long double median = 0, longest = 0;
+  if (work == CheckWork::Plain) {
+    std::vector<long double> lengths;
+    lengths.reserve(segments.size());
+    for (const NecWireSegment& s : segments) lengths.push_back(s.Length);
+    std::nth_element(lengths.begin(), lengths.begin() + lengths.size() / 2, lengths.end());
+    median = lengths[lengths.size() / 2];
+    longest = *std::max_element(lengths.begin(), lengths.end());
+  } else {
+    MedianAndLongest(segments, parts, median, longest);
+  }
   const long double cell = std::max({median, longest / 8, 4 * tolerance});
   if (work != CheckWork::Plain) {
     CheckContactsInParts(segments, tolerance, cell, findings, parts);
