@@ -3,7 +3,9 @@
 // all cores against one nec2c run of the whole band (and the share of the
 // cores its nec2c children kept busy), and, with KORVANEX_BENCH_LONG=1,
 // the NLopt methods compared on the test cases (evaluations needed, time,
-// goals met) from which the local and the global method were chosen.
+// goals met) from which the local and the global method were chosen; one
+// generation of the global method's population computed at once against
+// its candidates one by one; and the population against NLopt's CRS2.
 #include <benchmark/benchmark.h>
 #include <nlopt.h>
 #include <sys/resource.h>
@@ -179,6 +181,105 @@ void MethodsOnTheTestCases(benchmark::State& state) {
   state.counters["runs"] = runs;
   state.counters["goals_met"] = met;
 }
+
+// One generation of the population (a candidate per cores' worth) of the
+// Yagi computed at once, against the same candidates evaluated one after
+// another, and the share of the cores the generation's nec2c children
+// kept busy.
+void GenerationOnAllCores(benchmark::State& state) {
+  const Case yagi = Cases()[1];
+  yagi.Build();
+  OptimisationSetup setup;
+  std::string problem;
+  if (!SetupFor(yagi.Element, yagi.Segment, yagi.Mhz, yagi.Variables, yagi.Goals, setup, problem)) {
+    state.SkipWithError(problem.c_str());
+    return;
+  }
+  const int cores = UsableCores();
+  LocalPieceRunner runner(cores, -1);
+  const int count = LongMode() ? 50 : 25;
+  std::vector<std::vector<long double>> candidates;
+  for (int c = 0; c < count; ++c) {
+    std::vector<long double> values;
+    for (const Variable& v : setup.Variables) values.push_back(v.Min + (v.Max - v.Min) * (c + 0.5L) / count);
+    candidates.push_back(values);
+  }
+  double together = 0, cpu = 0, oneByOne = 0;
+  for (auto _ : state) {
+    const double before = ChildCpuSeconds();
+    auto start = std::chrono::steady_clock::now();
+    std::vector<Evaluation> results;
+    EvaluateTogether(setup, candidates, runner, [] { return true; }, results);
+    together += Seconds(start);
+    cpu += ChildCpuSeconds() - before;
+    start = std::chrono::steady_clock::now();
+    for (const std::vector<long double>& values : candidates) {
+      Evaluation e;
+      Evaluate(setup, values, runner, [] { return true; }, e);
+    }
+    oneByOne += Seconds(start);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["cores"] = cores;
+  state.counters["candidates"] = count;
+  state.counters["generation_ms"] = 1000 * together / n;
+  state.counters["one_by_one_ms"] = 1000 * oneByOne / n;
+  state.counters["speed_up"] = oneByOne / together;
+  state.counters["cpu_use"] = cpu / (together * cores);  // 1: every core busy all the time
+}
+BENCHMARK(GenerationOnAllCores)->Iterations(LongMode() ? 5 : 1)->Unit(benchmark::kMillisecond);
+
+// The global method as it is (the population, then the polish) against
+// NLopt's CRS2 as the global method was before, on the test cases (brief:
+// the dipole; long: all three, six seeds each): a line per run on
+// standard error, the totals as counters.
+void GlobalMethodsOnTheTestCases(benchmark::State& state) {
+  std::vector<Case> cases = Cases();
+  if (!LongMode()) cases.resize(1);
+  const int seeds = LongMode() ? 6 : 1;
+  double seconds[2] = {0, 0};
+  int evaluations[2] = {0, 0}, met[2] = {0, 0};
+  for (auto _ : state) {
+    LocalPieceRunner runner(0, -1);
+    for (const Case& c : cases) {
+      for (int seed = 1; seed <= seeds; ++seed) {
+        for (int method = 0; method < 2; ++method) {
+          c.Build();
+          OptimisationSetup setup;
+          std::string problem;
+          if (!SetupFor(c.Element, c.Segment, c.Mhz, c.Variables, c.Goals, setup, problem)) {
+            state.SkipWithError(problem.c_str());
+            return;
+          }
+          SearchSettings settings;
+          settings.Method = SearchMethod::Global;
+          settings.Evaluations = LongMode() ? 600 : 200;
+          settings.Seed = static_cast<uint32_t>(seed);
+          SearchWatch watch;
+          watch.Poll = [] { return true; };
+          const auto start = std::chrono::steady_clock::now();
+          const SearchReport report = method == 0
+                                          ? RunSearchWith(EarlierGlobalAlgorithm(), setup, settings, runner, watch)
+                                          : RunSearch(setup, settings, runner, watch);
+          const double took = Seconds(start);
+          std::fprintf(stderr, "%-7s seed %d %-22s %4d evaluations %7.2f s  %-28s score %.4g\n", c.Name, seed,
+                       method == 0 ? "CRS2 through NLopt" : "population + polish", report.Evaluations, took,
+                       SearchEndText(report.End).c_str(), report.Best.Score);
+          seconds[method] += took;
+          evaluations[method] += report.Evaluations;
+          met[method] += report.Best.AllMet;
+        }
+      }
+    }
+  }
+  state.counters["crs2_evaluations"] = evaluations[0];
+  state.counters["crs2_s"] = seconds[0];
+  state.counters["crs2_met"] = met[0];
+  state.counters["population_evaluations"] = evaluations[1];
+  state.counters["population_s"] = seconds[1];
+  state.counters["population_met"] = met[1];
+}
+BENCHMARK(GlobalMethodsOnTheTestCases)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

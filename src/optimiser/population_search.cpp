@@ -3,6 +3,7 @@
 // another and computed together, so that a generation keeps all the
 // runner's workers busy; the population then hands its best to the polish.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <random>
 
@@ -13,11 +14,15 @@ namespace {
 constexpr int PerVariable = 5;  // candidates per variable,
 constexpr int FewestCandidates = 10;  // within these bounds
 constexpr int MostCandidates = 30;
-constexpr double Weight = 0.7;     // of the difference vectors
+constexpr double Weight = 0.5;     // of the difference vectors
 constexpr double Crossover = 0.9;  // the share of a trial's values taken from its mutant
 // The share of the evaluations the population may use; the rest is the
 // polish's.
 constexpr double PopulationShare = 0.6;
+// The population hands over to the polish when its best has improved by
+// less than this part for so many generations.
+constexpr double Improvement = 1e-3;
+constexpr int StaleGenerations = 6;
 // The population has closed in when every variable's spread across it is
 // below this part of its range.
 constexpr double SmallestSpread = 1e-3;
@@ -111,33 +116,63 @@ bool Generation(SearchState& state, const std::vector<std::vector<double>>& poin
   return !state.Ended;
 }
 
-}  // namespace
-
-void PopulationPhase(SearchState& state, std::vector<double>& best) {
-  const size_t n = best.size();
-  const int count = std::clamp(PerVariable * static_cast<int>(n), FewestCandidates, MostCandidates);
-  const int budget = static_cast<int>(PopulationShare * state.Settings->Evaluations);
-  std::mt19937 random(state.Settings->Seed);
-  // The start is a member already computed; the others spread over the box.
-  std::vector<Member> population{{state.StartPoint, state.Report.Start.Computed ? state.Report.Start.Score : FailedScore}};
-  std::vector<std::vector<double>> points = SpreadPoints(random, count - 1, n);
+// Generations until the population closes in, stops improving or has
+// used its share of the evaluations left; false when the search ended.
+bool Evolve(SearchState& state, std::mt19937& random, std::vector<Member>& population, size_t count,
+            std::vector<std::vector<double>> points) {
+  const int budget = state.Report.Evaluations + static_cast<int>(PopulationShare * EvaluationsLeft(state));
+  double bestScore = population.empty() ? FailedScore : population[BestOf(population)].Score;
+  int stale = 0;
   for (;;) {
     const int room = std::min(EvaluationsLeft(state), budget - state.Report.Evaluations);
     if (room <= 0 || TimeIsUp(state)) break;
     if (static_cast<int>(points.size()) > room) points.resize(static_cast<size_t>(room));
     std::vector<double> scores;
     const bool goOn = Generation(state, points, scores);
-    if (population.size() < static_cast<size_t>(count)) {
-      for (size_t k = 0; k < scores.size(); ++k) population.push_back({points[k], scores[k]});
-    } else {
-      for (size_t k = 0; k < scores.size(); ++k) {
-        if (scores[k] <= population[k].Score) population[k] = {points[k], scores[k]};
+    const bool filling = population.size() < count;
+    for (size_t k = 0; k < scores.size(); ++k) {
+      if (filling) {
+        population.push_back({points[k], scores[k]});
+      } else if (scores[k] <= population[k].Score) {
+        population[k] = {points[k], scores[k]};
       }
     }
-    if (!goOn || ClosedIn(population)) break;
+    if (!goOn) return false;
     const size_t top = BestOf(population);
+    stale = population[top].Score < bestScore - Improvement * std::fabs(bestScore) ? 0 : stale + 1;
+    bestScore = std::min(bestScore, population[top].Score);
+    if (population.size() < count || ClosedIn(population) || (!filling && stale >= StaleGenerations)) break;
     points.clear();
     for (size_t i = 0; i < population.size(); ++i) points.push_back(Trial(random, population, i, top));
   }
-  best = population[BestOf(population)].X;
+  return !state.Ended;
+}
+
+}  // namespace
+
+void GlobalSearch(SearchState& state) {
+  const size_t n = state.StartPoint.size();
+  const size_t count = static_cast<size_t>(std::clamp(PerVariable * static_cast<int>(n), FewestCandidates, MostCandidates));
+  std::mt19937 random(state.Settings->Seed);
+  // The start is a member already computed; the others spread over the box.
+  std::vector<Member> population{{state.StartPoint, state.Report.Start.Computed ? state.Report.Start.Score : FailedScore}};
+  std::vector<std::vector<double>> points = SpreadPoints(random, static_cast<int>(count) - 1, n);
+  for (;;) {
+    if (!Evolve(state, random, population, count, points)) return;
+    // The population's best polished by the local method.
+    const size_t top = BestOf(population);
+    std::vector<double> best = population[top].X;
+    const double polished = NloptPhase(state, LocalAlgorithm(), best, EvaluationsLeft(state));
+    if (state.Ended) return;
+    // Converged short of the goals: the polished point joins the population
+    // and, when it had closed in, the rest spreads over the box again.
+    if (polished < population[top].Score) population[top] = {best, polished};
+    points.clear();
+    if (ClosedIn(population)) population = {population[top]};
+    if (population.size() < count) {
+      points = SpreadPoints(random, static_cast<int>(count - population.size()), n);
+    } else {
+      for (size_t i = 0; i < population.size(); ++i) points.push_back(Trial(random, population, i, BestOf(population)));
+    }
+  }
 }

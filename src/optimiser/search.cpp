@@ -33,9 +33,12 @@ double Objective(unsigned n, const double* x, double* gradient, void* data) {
   }
   const std::vector<long double> values = ValuesAt(*state.Setup, x);
   Evaluation evaluation;
-  // Methods that begin by evaluating the start again get its figures.
+  // Methods that begin by evaluating the start (or a polish the best) again
+  // get its figures.
   if (values == report.StartValues) {
     evaluation = report.Start;
+  } else if (report.BestFound && values == report.BestValues) {
+    evaluation = report.Best;
   } else if (!Evaluate(*state.Setup, values, *state.Runner, state.Watch->Poll, evaluation)) {
     EndSearch(state, SearchEnd::Stopped);
     nlopt_force_stop(run.Optimiser);
@@ -126,7 +129,7 @@ bool BeginSearch(SearchState& state) {
   return !state.Ended;
 }
 
-void NloptPhase(SearchState& state, int algorithm, std::vector<double>& x, int evaluations) {
+double NloptPhase(SearchState& state, int algorithm, std::vector<double>& x, int evaluations) {
   const unsigned n = static_cast<unsigned>(x.size());
   NloptRun run;
   run.State = &state;
@@ -143,9 +146,10 @@ void NloptPhase(SearchState& state, int algorithm, std::vector<double>& x, int e
   double score = 0;
   const nlopt_result result = nlopt_optimize(run.Optimiser, x.data(), &score);
   nlopt_destroy(run.Optimiser);
-  if (state.Ended) return;
+  if (state.Ended) return score;
   if (result == NLOPT_MAXEVAL_REACHED) EndSearch(state, SearchEnd::EvaluationLimit);
   if (result < 0) EndSearch(state, SearchEnd::Failed);
+  return score;
 }
 
 SearchReport FinishSearch(SearchState& state) {
@@ -165,11 +169,7 @@ SearchReport RunSearch(const OptimisationSetup& setup, const SearchSettings& set
                        const SearchWatch& watch) {
   if (settings.Method == SearchMethod::Local) return RunSearchWith(LocalAlgorithm(), setup, settings, runner, watch);
   SearchState state{&setup, &settings, &runner, &watch};
-  if (!BeginSearch(state)) return FinishSearch(state);
-  std::vector<double> best = state.StartPoint;
-  PopulationPhase(state, best);
-  // The best of the population polished by the local method.
-  if (!state.Ended) NloptPhase(state, LocalAlgorithm(), best, EvaluationsLeft(state));
+  if (BeginSearch(state)) GlobalSearch(state);
   return FinishSearch(state);
 }
 

@@ -34,10 +34,12 @@ void Record(SearchState& state, const Evaluation& evaluation, const std::vector<
 // Evaluates the start; false when the search ends with it.
 bool BeginSearch(SearchState& state);
 // NLopt's `algorithm` from `x`, at most `evaluations` evaluations; leaves
-// the best point found in `x`.
-void NloptPhase(SearchState& state, int algorithm, std::vector<double>& x, int evaluations);
+// the best point it found in `x` and returns its score.
+double NloptPhase(SearchState& state, int algorithm, std::vector<double>& x, int evaluations);
 // The end named once the phases are over; the store holds the start again.
 SearchReport FinishSearch(SearchState& state);
 
-// The population search of the global method (population_search.cpp).
-void PopulationPhase(SearchState& state, std::vector<double>& best);
+// The global method after the start (population_search.cpp): rounds of a
+// population over the box, each generation computed at once, its best
+// polished by the local method, until the search ends.
+void GlobalSearch(SearchState& state);
