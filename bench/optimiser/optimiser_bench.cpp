@@ -19,6 +19,7 @@
 #include "compute/piece_runner.h"
 #include "model/store.h"
 #include "segmentation/geometry_plan.h"
+#include "segmentation/segment.h"
 #include "tests/optimiser/optimiser_models.h"
 
 namespace {
@@ -182,22 +183,30 @@ void MethodsOnTheTestCases(benchmark::State& state) {
   state.counters["goals_met"] = met;
 }
 
-// One generation of the population (a candidate per cores' worth) of the
-// Yagi computed at once, against the same candidates evaluated one after
-// another, and the share of the cores the generation's nec2c children
-// kept busy.
+// One generation of the population (25 candidates) of the Yagi computed
+// at once, against the same candidates evaluated one after another, and the
+// share of the cores the generation's nec2c children kept busy; with the
+// test's segments (process starts outweigh nec2c's work) and with segments
+// of `state.range(0)` mm (nec2c's matrix outweighs them).
 void GenerationOnAllCores(benchmark::State& state) {
   const Case yagi = Cases()[1];
   yagi.Build();
+  if (state.range(0) > 0) {
+    Model.NominalSegmentLength = static_cast<float>(state.range(0)) / 1000;
+    for (int e = 0; e < Model.ElementCount; ++e) {
+      SegmentElement(Model.Elements[e], Model.ChordsA[e], Model.ChordsB[e], true);
+    }
+  }
   OptimisationSetup setup;
   std::string problem;
-  if (!SetupFor(yagi.Element, yagi.Segment, yagi.Mhz, yagi.Variables, yagi.Goals, setup, problem)) {
+  if (!SetupFor(yagi.Element, Model.Elements[1].Subdivisions[0] / 2 + 1, yagi.Mhz, yagi.Variables, yagi.Goals,
+                setup, problem)) {
     state.SkipWithError(problem.c_str());
     return;
   }
   const int cores = UsableCores();
   LocalPieceRunner runner(cores, -1);
-  const int count = LongMode() ? 50 : 25;
+  const int count = 25;
   std::vector<std::vector<long double>> candidates;
   for (int c = 0; c < count; ++c) {
     std::vector<long double> values;
@@ -212,6 +221,9 @@ void GenerationOnAllCores(benchmark::State& state) {
     EvaluateTogether(setup, candidates, runner, [] { return true; }, results);
     together += Seconds(start);
     cpu += ChildCpuSeconds() - before;
+    for (const Evaluation& e : results) {
+      if (!e.Computed) state.SkipWithError(e.Failure.c_str());
+    }
     start = std::chrono::steady_clock::now();
     for (const std::vector<long double>& values : candidates) {
       Evaluation e;
@@ -221,13 +233,18 @@ void GenerationOnAllCores(benchmark::State& state) {
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["cores"] = cores;
+  state.counters["segments"] = Model.Elements[0].Subdivisions[0] * 3;
   state.counters["candidates"] = count;
   state.counters["generation_ms"] = 1000 * together / n;
   state.counters["one_by_one_ms"] = 1000 * oneByOne / n;
   state.counters["speed_up"] = oneByOne / together;
   state.counters["cpu_use"] = cpu / (together * cores);  // 1: every core busy all the time
 }
-BENCHMARK(GenerationOnAllCores)->Iterations(LongMode() ? 5 : 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(GenerationOnAllCores)
+    ->Arg(0)
+    ->Arg(LongMode() ? 8 : 15)
+    ->Iterations(LongMode() ? 3 : 1)
+    ->Unit(benchmark::kMillisecond);
 
 // The global method as it is (the population, then the polish) against
 // NLopt's CRS2 as the global method was before, on the test cases (brief:

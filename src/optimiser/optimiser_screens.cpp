@@ -284,8 +284,9 @@ OptimiserOutcome OptimiseFromResults(const std::string& deckText, const std::str
   TableScreen goals;
   goals.Title = "Optimiser: goals for " + deckName;
   goals.Heading = "  Goal (weight after @)";
-  goals.Hint = "Forms: vswr:F1,F2,N:T impedance:F:R,X resonance:F gain:F:THETA,PHI|cuts|theta=T|phi=P fb:F:D "
-               "efficiency:F:PERCENT, e.g. resonance:" + frequency;
+  goals.Hint = "Forms (e.g. resonance:" + frequency +
+               "): vswr:F1,F2,N:T impedance:F:R,X resonance:F gain:F:THETA,PHI|cuts|theta=T|phi=P fb:F:D "
+               "efficiency:F:PERCENT";
   goals.Prompt = "Goal: ";
   goals.Read = [&](const std::string& form, std::string& row, std::string& why) {
     Goal g;
