@@ -142,11 +142,11 @@ void CheckSources(const std::vector<ComputationChoice>& computations, Findings& 
 
 Findings CheckModel(const GeometryPlan& plan, const CheckRequest& request) {
   Findings findings;
-  const std::vector<NecWireSegment> segments = BuildNecSegments(plan);
+  const std::vector<NecWireSegment> segments = BuildNecSegments(plan, request.Work == CheckWork::Plain ? 1 : request.Parts);
   const long double tolerance = 0.001L * Model.NominalSegmentLength;
   CheckRadius(segments, findings);
-  CheckJunctions(segments, FindJunctions(segments, tolerance, request.Work), findings);
-  CheckContacts(segments, tolerance, findings, request.Work);
+  CheckJunctions(segments, FindJunctions(segments, tolerance, request.Work, request.Parts), findings);
+  CheckContacts(segments, tolerance, findings, request.Work, request.Parts);
   CheckRepeatedWires(plan.Spans, findings);
   CheckWavelength(segments, request.Frequencies, findings);
   CheckGround(segments, request.Ground, tolerance, findings);

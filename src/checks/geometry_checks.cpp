@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "checks/parallel_parts.h"
 #include "checks/point_grid.h"
 #include "segmentation/count.h"
 #include "segmentation/geometry.h"
@@ -87,62 +88,117 @@ bool ShareAnEnd(const Segment& a, const Segment& b, double toleranceSquared) {
          Near(a.To, b.From, toleranceSquared) || Near(a.To, b.To, toleranceSquared);
 }
 
-void Classify(const std::vector<NecWireSegment>& segments, int i, int j, long double tolerance,
-              Findings& findings) {
-  const NecWireSegment& a = segments[i];
-  const NecWireSegment& b = segments[j];
-  if (a.Length <= 0 || b.Length <= 0) return;
+// What the contact test finds for a pair of segments: nothing, or a
+// finding (an overlap's length to be added up over the pair's segments).
+struct Contact {
+  bool Found = false;
+  Finding About;
+};
+
+Contact ClassifyPair(const NecWireSegment& a, const NecWireSegment& b, long double tolerance) {
+  Contact contact;
+  if (a.Length <= 0 || b.Length <= 0) return contact;
   // Two straight segments joined at an end meet nowhere else unless they
   // lie along one another.
   const bool joined = ShareAnEnd(a, b, static_cast<double>(tolerance * tolerance));
   Closest c;
   if (!joined) {
     c = ClosestPoints(a, b);
-    if (c.Distance >= tolerance) return;
+    if (c.Distance >= tolerance) return contact;
   }
   const long double overlap = OverlapLength(a, b, tolerance);
-  if (joined && overlap <= tolerance) return;
+  if (joined && overlap <= tolerance) return contact;
   if (joined) c.Where = a.From;
+  contact.Found = true;
+  Finding& f = contact.About;
   if (overlap > tolerance) {
     const NecWireSegment& low = a.Element <= b.Element ? a : b;
     const NecWireSegment& high = a.Element <= b.Element ? b : a;
-    Finding f{Severity::Warning, Rule::Overlap, high.Element, WireSegmentNumber(high), low.Element};
+    f = {Severity::Warning, Rule::Overlap, high.Element, WireSegmentNumber(high), low.Element};
     f.Measured = overlap;
     f.Limit = tolerance;
     f.Where = c.Where;
-    // Added up over the pair's segments in the finding already listed.
-    for (Finding& listed : findings.List) {
-      if (listed.Kind == Rule::Overlap && listed.Element == f.Element && listed.Other == f.Other) {
-        listed.Measured += overlap;
-        return;
-      }
-    }
-    AddFinding(findings, f);
-    return;
+    return contact;
   }
   const bool atEndOfA = std::min(c.S, 1 - c.S) * a.Length < tolerance;
   const bool atEndOfB = std::min(c.T, 1 - c.T) * b.Length < tolerance;
-  if (atEndOfA && atEndOfB) return;  // a junction of segment ends, which NEC connects
+  if (atEndOfA && atEndOfB) {  // a junction of segment ends, which NEC connects
+    contact.Found = false;
+    return contact;
+  }
   if (atEndOfA || atEndOfB) {
     const NecWireSegment& ending = atEndOfA ? a : b;
     const NecWireSegment& passing = atEndOfA ? b : a;
     const long double along = atEndOfA ? c.T : c.S;
-    Finding f{Severity::Error, Rule::EndOnSpan, ending.Element, WireSegmentNumber(ending),
-              passing.Element};
+    f = {Severity::Error, Rule::EndOnSpan, ending.Element, WireSegmentNumber(ending), passing.Element};
     f.Measured = std::min(along, 1 - along) * passing.Length;
     f.Limit = tolerance;
     f.Where = c.Where;
-    AddFinding(findings, f);
-    return;
+    return contact;
   }
   const NecWireSegment& low = a.Element <= b.Element ? a : b;
   const NecWireSegment& high = a.Element <= b.Element ? b : a;
-  Finding f{Severity::Error, Rule::Crossing, low.Element, WireSegmentNumber(low), high.Element};
+  f = {Severity::Error, Rule::Crossing, low.Element, WireSegmentNumber(low), high.Element};
   f.Measured = c.Distance;
   f.Limit = tolerance;
   f.Where = c.Where;
+  return contact;
+}
+
+// An overlap adds to the one listed for the same pair of elements; any
+// other contact is listed once per rule and pair.
+void RecordContact(const Contact& contact, Findings& findings) {
+  if (!contact.Found) return;
+  const Finding& f = contact.About;
+  if (f.Kind == Rule::Overlap) {
+    for (Finding& listed : findings.List) {
+      if (listed.Kind == Rule::Overlap && listed.Element == f.Element && listed.Other == f.Other) {
+        listed.Measured += f.Measured;
+        return;
+      }
+    }
+  }
   AddFinding(findings, f);
 }
+
+// RecordContact with the listed contacts found by their rule and pair of
+// elements instead of by going through the list.
+class ContactRecorder {
+ public:
+  explicit ContactRecorder(Findings& findings) : findings_(findings), listed_(3 * MaxElements * MaxElements, -1) {
+    for (size_t k = 0; k < findings.List.size(); ++k) {
+      const Finding& f = findings.List[k];
+      const int at = Key(f);
+      if (at >= 0 && f.Computation == 0 && listed_[at] < 0) listed_[at] = static_cast<int>(k);
+    }
+  }
+
+  void Record(const Contact& contact) {
+    if (!contact.Found) return;
+    const Finding& f = contact.About;
+    const int at = Key(f);
+    if (at < 0) {
+      RecordContact(contact, findings_);
+      return;
+    }
+    if (listed_[at] >= 0) {
+      if (f.Kind == Rule::Overlap) findings_.List[listed_[at]].Measured += f.Measured;
+      return;
+    }
+    listed_[at] = static_cast<int>(findings_.List.size());
+    ListFinding(findings_, f);
+  }
+
+ private:
+  static int Key(const Finding& f) {
+    const int kind = f.Kind == Rule::Overlap ? 0 : f.Kind == Rule::EndOnSpan ? 1 : f.Kind == Rule::Crossing ? 2 : -1;
+    if (kind < 0 || f.Element < 0 || f.Element >= MaxElements || f.Other < 0 || f.Other >= MaxElements) return -1;
+    return (kind * MaxElements + f.Element) * MaxElements + f.Other;
+  }
+
+  Findings& findings_;
+  std::vector<int> listed_;
+};
 
 // The segment's bounding boxes, widened by the tolerance, overlap.
 template <typename Segment>
@@ -219,13 +275,127 @@ struct ContactPart {
   double Length = 0;
   int32_t Card = 0;
   int Index = 0;
-  uint64_t FirstCell = 0;
+  uint64_t FirstCell = 0, LastCell = 0;
 };
 
+
+// The contacts of the pairs whose first shared cell lies in the columns
+// from `first` up to `last`, in the order ForSharedCellPairs visits them:
+// the part's boxes entered in its cells only, each cell's pairs tested on
+// a copy of its segments' parts.
+std::vector<Contact> ContactsOfColumns(const std::vector<NecWireSegment>& segments,
+                                       const std::vector<ContactPart>& parts, uint64_t first, uint64_t last,
+                                       long double tolerance) {
+  std::vector<std::pair<uint64_t, int>> items;
+  for (size_t k = 0; k < parts.size(); ++k) {
+    const uint64_t low = parts[k].FirstCell, high = parts[k].LastCell;
+    const uint64_t from = std::max(ColumnOf(low), first), to = std::min(ColumnOf(high) + 1, last);
+    for (uint64_t x = from; x < to; ++x) {
+      for (uint64_t y = (low >> 21) & AxisMask; y <= ((high >> 21) & AxisMask); ++y) {
+        for (uint64_t z = low & AxisMask; z <= (high & AxisMask); ++z) {
+          items.emplace_back(x << 42 | y << 21 | z, static_cast<int>(k));
+        }
+      }
+    }
+  }
+  SortCellItems(items, CheckWork::Fast);
+  const float margin = static_cast<float>(tolerance);
+  const double toleranceSquared = static_cast<double>(tolerance * tolerance);
+  std::vector<Contact> found;
+  std::vector<ContactPart> here;
+  for (size_t begin = 0; begin < items.size();) {
+    const uint64_t cellKey = items[begin].first;
+    here.clear();
+    size_t end = begin;
+    for (; end < items.size() && items[end].first == cellKey; ++end) here.push_back(parts[items[end].second]);
+    for (size_t i = 0; i < here.size(); ++i) {
+      const ContactPart& a = here[i];
+      for (size_t j = i + 1; j < here.size(); ++j) {
+        const ContactPart& b = here[j];
+        if (a.Card == b.Card || FirstCommonCell(a.FirstCell, b.FirstCell) != cellKey) continue;
+        if (!BoxesMeet(a, b, margin) || NothingToClassify(a, b, tolerance, toleranceSquared)) continue;
+        const Contact contact = ClassifyPair(segments[a.Index], segments[b.Index], tolerance);
+        if (contact.Found) found.push_back(contact);
+      }
+    }
+    begin = end;
+  }
+  return found;
+}
+
+// The fast contact test: the grid's columns split into parts of about
+// equal numbers of cell entries, tested side by side; what they find is
+// recorded in part order, the order of the plain form.
+void CheckContactsInParts(const std::vector<NecWireSegment>& segments, long double tolerance,
+                          const PointGrid& frame, const std::vector<Vector3>& lows,
+                          const std::vector<Vector3>& highs, Findings& findings, int partsWanted) {
+  const size_t count = segments.size();
+  std::vector<ContactPart> parts(count);
+  std::vector<uint64_t> columns(count);
+  std::vector<uint32_t> weights(count);
+  RunParts(PartCount(count, 16384, partsWanted), [&](int part) {
+    const int of = PartCount(count, 16384, partsWanted);
+    for (size_t k = PartStart(count, of, part); k < PartStart(count, of, part + 1); ++k) {
+      const NecWireSegment& s = segments[k];
+      const uint64_t first = CellOf(frame, lows[k]), last = CellOf(frame, highs[k]);
+      parts[k] = {s.From, s.To, static_cast<double>(s.Length), s.Card, static_cast<int>(k), first, last};
+      columns[k] = ColumnOf(first);
+      auto cells = [&](int shift) { return ((last >> shift) & AxisMask) - ((first >> shift) & AxisMask) + 1; };
+      weights[k] = static_cast<uint32_t>(cells(42) * cells(21) * cells(0));
+    }
+  });
+  const int columnParts = PartCount(count, 16384, partsWanted);
+  const std::vector<uint64_t> bounds = BalancedColumns(columns, weights, columnParts);
+  std::vector<std::vector<Contact>> found(static_cast<size_t>(columnParts));
+  RunParts(columnParts, [&](int part) {
+    found[part] = ContactsOfColumns(segments, parts, bounds[part], bounds[part + 1], tolerance);
+  });
+  ContactRecorder recorder(findings);
+  for (const std::vector<Contact>& contacts : found) {
+    for (const Contact& contact : contacts) recorder.Record(contact);
+  }
+}
+
+
+// The pairs of points closer than the tolerance (and perhaps a few more),
+// found on `partsWanted` threads, each taking a run of the grid's columns.
+// Cells a little wider than the tolerance see the same near pairs among a
+// few more, with keys short enough for the radix sort.
+std::vector<std::pair<int, int>> NearPairsInParts(const std::vector<Vector3>& points, long double tolerance,
+                                                  int partsWanted) {
+  if (points.empty()) return {};
+  const PointGrid frame = FramePoints(points, tolerance, 8192);
+  const size_t count = points.size();
+  const int parts = PartCount(count, 32768, partsWanted);
+  std::vector<uint64_t> cells(count), columns(count);
+  RunParts(parts, [&](int part) {
+    for (size_t k = PartStart(count, parts, part); k < PartStart(count, parts, part + 1); ++k) {
+      cells[k] = CellOf(frame, points[k]);
+      columns[k] = ColumnOf(cells[k]);
+    }
+  });
+  const std::vector<uint64_t> bounds = BalancedColumns(columns, std::vector<uint32_t>(count, 1), parts);
+  std::vector<std::vector<std::pair<int, int>>> found(static_cast<size_t>(parts));
+  const double toleranceSquared = static_cast<double>(tolerance * tolerance);
+  RunParts(parts, [&](int part) {
+    // The part's columns and the next one, whose cells neighbour its last.
+    PointGrid grid = frame;
+    for (size_t k = 0; k < count; ++k) {
+      if (columns[k] >= bounds[part] && columns[k] <= bounds[part + 1]) grid.Items.emplace_back(cells[k], static_cast<int>(k));
+    }
+    SortCellItems(grid.Items, CheckWork::Fast);
+    ForNeighbourPairsBefore(grid, bounds[part + 1] << 42, [&](int p, int q) {
+      if (Near(points[p], points[q], toleranceSquared)) found[part].emplace_back(p, q);
+    });
+  });
+  std::vector<std::pair<int, int>> pairs;
+  for (const auto& some : found) pairs.insert(pairs.end(), some.begin(), some.end());
+  return pairs;
+}
 }  // namespace
 
 Junctions FindJunctions(const std::vector<NecWireSegment>& segments, long double tolerance,
-                        CheckWork work) {
+                        CheckWork work, int parts) {
   std::vector<Vector3> ends;
   ends.reserve(2 * segments.size());
   for (const NecWireSegment& s : segments) {
@@ -246,6 +416,8 @@ Junctions FindJunctions(const std::vector<NecWireSegment>& segments, long double
     // own in the grid: what is near the one is near the other.
     std::vector<int> placed;
     std::vector<Vector3> points;
+    placed.reserve(ends.size());
+    points.reserve(ends.size());
     for (size_t k = 0; k < ends.size(); ++k) {
       const Vector3& p = ends[k];
       if (k > 0 && p.x == ends[k - 1].x && p.y == ends[k - 1].y && p.z == ends[k - 1].z) {
@@ -255,18 +427,7 @@ Junctions FindJunctions(const std::vector<NecWireSegment>& segments, long double
       placed.push_back(static_cast<int>(k));
       points.push_back(p);
     }
-    // Cells a little wider than the tolerance see the same near pairs among
-    // a few more, with keys short enough for the radix sort.
-    Vector3 low = points[0], high = points[0];
-    for (const Vector3& p : points) {
-      low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
-      high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
-    }
-    const long double extent = std::max({static_cast<long double>(high.x) - low.x,
-                                         static_cast<long double>(high.y) - low.y,
-                                         static_cast<long double>(high.z) - low.z});
-    ForNeighbourPairs(MakePointGrid(points, std::max(tolerance, extent / 8192), work),
-                      [&](int p, int q) { join(placed[p], placed[q]); });
+    for (const auto& [p, q] : NearPairsInParts(points, tolerance, parts)) join(placed[p], placed[q]);
   }
   Junctions junctions;
   junctions.Of.assign(ends.size(), -1);
@@ -347,7 +508,7 @@ void CheckJunctions(const std::vector<NecWireSegment>& segments, const Junctions
 }
 
 void CheckContacts(const std::vector<NecWireSegment>& segments, long double tolerance,
-                   Findings& findings, CheckWork work) {
+                   Findings& findings, CheckWork work, int parts) {
   if (segments.empty()) return;
   // Each segment's box, widened by the tolerance, goes into every cell it
   // touches; cells about a median segment long keep few boxes in each, and
@@ -369,41 +530,16 @@ void CheckContacts(const std::vector<NecWireSegment>& segments, long double tole
     highs.push_back({std::max(s.From.x, s.To.x) + margin, std::max(s.From.y, s.To.y) + margin,
                      std::max(s.From.z, s.To.z) + margin});
   }
-  const BoxGrid boxes = MakeBoxGrid(lows, highs, cell, work);
   if (work == CheckWork::Plain) {
+    const BoxGrid boxes = MakeBoxGrid(lows, highs, cell, work);
     ForSharedCellPairs(boxes, [&](int i, int j) {
       if (segments[i].Card == segments[j].Card) return;
       if (!BoxesMeet(segments[i], segments[j], margin)) return;
-      Classify(segments, i, j, tolerance, findings);
+      RecordContact(ClassifyPair(segments[i], segments[j], tolerance), findings);
     });
     return;
   }
-  // The pairs in the order ForSharedCellPairs visits them, each cell's
-  // from a copy of its segments' parts.
-  std::vector<ContactPart> parts(segments.size());
-  for (size_t k = 0; k < segments.size(); ++k) {
-    const NecWireSegment& s = segments[k];
-    parts[k] = {s.From, s.To, static_cast<double>(s.Length), s.Card, static_cast<int>(k), boxes.FirstCell[k]};
-  }
-  const double toleranceSquared = static_cast<double>(tolerance * tolerance);
-  const auto& items = boxes.Cells.Items;
-  std::vector<ContactPart> here;
-  for (size_t begin = 0; begin < items.size();) {
-    const uint64_t cellKey = items[begin].first;
-    here.clear();
-    size_t end = begin;
-    for (; end < items.size() && items[end].first == cellKey; ++end) here.push_back(parts[items[end].second]);
-    for (size_t i = 0; i < here.size(); ++i) {
-      const ContactPart& a = here[i];
-      for (size_t j = i + 1; j < here.size(); ++j) {
-        const ContactPart& b = here[j];
-        if (a.Card == b.Card || FirstCommonCell(a.FirstCell, b.FirstCell) != cellKey) continue;
-        if (!BoxesMeet(a, b, margin) || NothingToClassify(a, b, tolerance, toleranceSquared)) continue;
-        Classify(segments, a.Index, b.Index, tolerance, findings);
-      }
-    }
-    begin = end;
-  }
+  CheckContactsInParts(segments, tolerance, FrameBoxes(lows, highs, cell), lows, highs, findings, parts);
 }
 
 void CheckRepeatedWires(const SpanList& spans, Findings& findings) {

@@ -18,5 +18,6 @@ struct NecWireSegment {
   bool OnPlate = false;
 };
 
-// Every NEC segment of the plan, in deck order.
-std::vector<NecWireSegment> BuildNecSegments(const GeometryPlan& plan);
+// Every NEC segment of the plan, in deck order, the cards expanded on
+// `parts` threads (0: one per core).
+std::vector<NecWireSegment> BuildNecSegments(const GeometryPlan& plan, int parts = 0);

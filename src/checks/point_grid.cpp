@@ -14,12 +14,13 @@ constexpr long double MostCells = 1 << 20;
 namespace {
 
 // The origin and cell size of a grid over the box from `low` to `high`.
-void FrameGrid(PointGrid& grid, const Vector3& low, const Vector3& high, long double cellSize) {
+void FrameGrid(PointGrid& grid, const Vector3& low, const Vector3& high, long double cellSize,
+               long double mostCells = MostCells) {
   const long double extent = std::max({static_cast<long double>(high.x) - low.x,
                                        static_cast<long double>(high.y) - low.y,
                                        static_cast<long double>(high.z) - low.z});
   grid.Origin = low;
-  grid.CellSize = std::max({cellSize, extent / MostCells, 1e-30L});
+  grid.CellSize = std::max({cellSize, extent / mostCells, extent / MostCells, 1e-30L});
 }
 
 void Widen(Vector3& low, Vector3& high, const Vector3& p) {
@@ -29,13 +30,19 @@ void Widen(Vector3& low, Vector3& high, const Vector3& p) {
 
 }  // namespace
 
-PointGrid MakePointGrid(const std::vector<Vector3>& points, long double cellSize, CheckWork work) {
+PointGrid FramePoints(const std::vector<Vector3>& points, long double cellSize, long double mostCells) {
   PointGrid grid;
-  grid.Work = work;
   if (points.empty()) return grid;
   Vector3 low = points[0], high = points[0];
   for (const Vector3& p : points) Widen(low, high, p);
-  FrameGrid(grid, low, high, cellSize);
+  FrameGrid(grid, low, high, cellSize, mostCells);
+  return grid;
+}
+
+PointGrid MakePointGrid(const std::vector<Vector3>& points, long double cellSize, CheckWork work) {
+  PointGrid grid = FramePoints(points, cellSize);
+  grid.Work = work;
+  if (points.empty()) return grid;
   grid.Items.reserve(points.size());
   for (size_t k = 0; k < points.size(); ++k) {
     grid.Items.emplace_back(CellOf(grid, points[k]), static_cast<int>(k));
@@ -135,10 +142,8 @@ std::pair<size_t, size_t> CellRange(const PointGrid& grid, uint64_t cell, size_t
   return {static_cast<size_t>(first - items.begin()), static_cast<size_t>(last - items.begin())};
 }
 
-namespace {
-
-PointGrid BoxFrame(const std::vector<Vector3>& lows, const std::vector<Vector3>& highs,
-                   long double cellSize) {
+PointGrid FrameBoxes(const std::vector<Vector3>& lows, const std::vector<Vector3>& highs,
+                     long double cellSize) {
   PointGrid frame;
   if (lows.empty()) return frame;
   Vector3 low = lows[0], high = lows[0];
@@ -150,12 +155,32 @@ PointGrid BoxFrame(const std::vector<Vector3>& lows, const std::vector<Vector3>&
   return frame;
 }
 
-}  // namespace
+std::vector<uint64_t> BalancedColumns(const std::vector<uint64_t>& columns,
+                                      const std::vector<uint32_t>& weights, int parts) {
+  if (columns.empty()) return std::vector<uint64_t>(static_cast<size_t>(parts) + 1, 0);
+  const auto [least, most] = std::minmax_element(columns.begin(), columns.end());
+  const uint64_t first = *least;
+  std::vector<uint64_t> weightOf(*most - first + 1, 0);
+  uint64_t total = 0;
+  for (size_t k = 0; k < columns.size(); ++k) {
+    weightOf[columns[k] - first] += weights[k];
+    total += weights[k];
+  }
+  std::vector<uint64_t> bounds{first};
+  uint64_t sum = 0;
+  for (size_t c = 0; c < weightOf.size() && bounds.size() < static_cast<size_t>(parts); ++c) {
+    sum += weightOf[c];
+    if (sum * static_cast<uint64_t>(parts) >= total * bounds.size()) bounds.push_back(first + c + 1);
+  }
+  while (bounds.size() <= static_cast<size_t>(parts)) bounds.push_back(*most + 1);
+  bounds.back() = *most + 1;
+  return bounds;
+}
 
 BoxGrid MakeBoxGrid(const std::vector<Vector3>& lows, const std::vector<Vector3>& highs,
                     long double cellSize, CheckWork work) {
   BoxGrid boxes;
-  boxes.Cells = BoxFrame(lows, highs, cellSize);
+  boxes.Cells = FrameBoxes(lows, highs, cellSize);
   boxes.Cells.Work = work;
   if (lows.empty()) return boxes;
   boxes.FirstCell.resize(lows.size());

@@ -32,6 +32,10 @@ void SortCellItems(std::vector<std::pair<uint64_t, int>>& items, CheckWork work)
 // neighbours: every pair closer than the cell size among them.
 template <typename Visit>
 void ForNeighbourPairs(const PointGrid& grid, Visit visit);
+// The same for the pairs whose first cell in key order lies before
+// `lastCell`; the items after it are there as neighbours only.
+template <typename Visit>
+void ForNeighbourPairsBefore(const PointGrid& grid, uint64_t lastCell, Visit visit);
 
 // Calls visit(item) for every item in the cells that the box from `low` to
 // `high` touches (and perhaps a few more).
@@ -49,6 +53,19 @@ struct BoxGrid {
 };
 BoxGrid MakeBoxGrid(const std::vector<Vector3>& lows, const std::vector<Vector3>& highs,
                     long double cellSize, CheckWork work = CheckWork::Fast);
+// The origin and cell size MakeBoxGrid gives the boxes, without items.
+PointGrid FrameBoxes(const std::vector<Vector3>& lows, const std::vector<Vector3>& highs, long double cellSize);
+// A grid's origin and cell size over the points, without items: cells at
+// least `cellSize` wide and at most `mostCells` along any axis.
+PointGrid FramePoints(const std::vector<Vector3>& points, long double cellSize, long double mostCells = 1 << 20);
+
+// The column (the cell along x) of a cell.
+inline uint64_t ColumnOf(uint64_t cell) { return cell >> 42; }
+// Bounds that split the columns into `parts` runs of about equal weight:
+// part p takes the columns from bounds[p] up to (not with) bounds[p + 1].
+// `weights[k]` is the weight of an item in column `columns[k]`.
+std::vector<uint64_t> BalancedColumns(const std::vector<uint64_t>& columns,
+                                      const std::vector<uint32_t>& weights, int parts);
 uint64_t FirstCommonCell(uint64_t a, uint64_t b);
 
 // Calls visit(i, j) once for every pair of boxes that share a cell.
@@ -80,11 +97,16 @@ uint64_t ForwardNeighbour(uint64_t cell, int which);
 
 template <typename Visit>
 void ForNeighbourPairs(const PointGrid& grid, Visit visit) {
+  ForNeighbourPairsBefore(grid, UINT64_MAX, visit);
+}
+
+template <typename Visit>
+void ForNeighbourPairsBefore(const PointGrid& grid, uint64_t lastCell, Visit visit) {
   const auto& items = grid.Items;
   // A neighbour's key grows with the cell's, so in the fast form each of
   // the 13 keeps a cursor that only moves forward.
   size_t cursor[ForwardNeighbours] = {};
-  for (size_t begin = 0; begin < items.size();) {
+  for (size_t begin = 0; begin < items.size() && items[begin].first < lastCell;) {
     const uint64_t cell = items[begin].first;
     size_t end = begin;
     while (end < items.size() && items[end].first == cell) ++end;
