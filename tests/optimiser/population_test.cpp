@@ -50,33 +50,18 @@ SearchSettings Global(int evaluations, uint32_t seed = 1) {
   return s;
 }
 
-std::vector<Variable> YagiVariables() {
-  return {LengthOf(0, 0.9L, 1.15L), LengthOf(1, 0.9L, 1.15L), LengthOf(2, 0.85L, 1.1L),
-          SpacingOf(1, 2, 0, -0.1L, 0.15L), SpacingOf(2, 2, 0, -0.1L, 0.15L)};
-}
+std::vector<Variable> YagiVariables() { return TestCases()[1].Variables; }
 
 }  // namespace
 
 TEST(Population, MeetsTheDipolesAndTheYagisGoalsWithEachGenerationOnTheRunnerAtOnce) {
-  struct Case {
-    const char* Name;
-    void (*Build)();
-    int Element, Segment;
-    long double Mhz;
-    std::vector<Variable> Variables;
-    std::vector<Goal> Goals;
-    int Candidates;  // 5 per variable, at least 10
-  };
-  const Case cases[] = {
-      {"dipole", BuildLongDipole, 0, 7, 29, {LengthOf(0, 0.935L, 1.0L)}, {Resonance(29)}, 10},
-      {"yagi", BuildDetunedYagi, 1, 6, 145, YagiVariables(), {Band(144, 146, 5, 2), FrontToBack(145, 15)}, 25},
-  };
-  for (const Case& c : cases) {
+  const std::vector<TestCase> all = TestCases();
+  const std::pair<TestCase, int> cases[] = {{all[0], 10}, {all[1], 25}};  // 5 candidates per variable, 10 at least
+  for (const auto& [c, candidates] : cases) {
     SCOPED_TRACE(c.Name);
-    c.Build();
     OptimisationSetup setup;
     std::string problem;
-    ASSERT_TRUE(SetupFor(c.Element, c.Segment, c.Mhz, c.Variables, c.Goals, setup, problem)) << problem;
+    ASSERT_TRUE(SetupForCase(c, setup, problem)) << problem;
     // Four workers: a candidate's band stays one deck among so many candidates.
     CountingRunner runner(4);
     const SearchReport report = RunSearch(setup, Global(200), runner, QuietWatch());
@@ -86,8 +71,8 @@ TEST(Population, MeetsTheDipolesAndTheYagisGoalsWithEachGenerationOnTheRunnerAtO
     // The start alone, then the first generation (every other candidate,
     // each with a deck per goal) in one start of the runner.
     ASSERT_GE(runner.Starts.size(), 2u);
-    EXPECT_EQ(runner.Starts[1], static_cast<int>((c.Candidates - 1) * c.Goals.size()));
-    EXPECT_GE(report.Evaluations, c.Candidates);
+    EXPECT_EQ(runner.Starts[1], static_cast<int>((candidates - 1) * c.Goals.size()));
+    EXPECT_GE(report.Evaluations, candidates);
     // The search leaves the store as it found it.
     EXPECT_FLOAT_EQ(Model.Elements[0].Nodes[1].y, setup.Start->Elements[0].Nodes[1].y);
   }
