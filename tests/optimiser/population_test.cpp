@@ -2,6 +2,7 @@
 // goals met, its seed, Esc, and a failing candidate among the others.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "model/store.h"
@@ -156,5 +157,41 @@ TEST(Population, ACandidateThatFailsIsScoredAsFailingAndTheOthersAreComputedAgai
     ASSERT_TRUE(together[c].Computed) << together[c].Failure;
     EXPECT_EQ(together[c].Score, alone.Score);
     EXPECT_EQ(together[c].Figures[0].Reactance, alone.Figures[0].Reactance);
+  }
+}
+
+TEST(Population, TheTimeAndTheEvaluationLimitsEndTheSearchWithTheBestSoFar) {
+  struct Case {
+    const char* Name;
+    int Evaluations;
+    long double Seconds;
+    SearchEnd End;
+    int Done;
+  };
+  // Each evaluation takes 3 s on the search's clock: the time is up once the
+  // first generation (the start and 24 candidates) is in. Within 30
+  // evaluations the population has 17 before the polish takes the rest.
+  const Case cases[] = {{"time", 200, 10, SearchEnd::TimeLimit, 25},
+                        {"evaluations", 30, 0, SearchEnd::EvaluationLimit, 30}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    BuildDetunedYagi();
+    OptimisationSetup setup;
+    std::string problem;
+    ASSERT_TRUE(SetupFor(1, 6, 145, YagiVariables(), {Band(144, 146, 3, 1)}, setup, problem)) << problem;
+    LocalPieceRunner runner(0, -1);
+    SearchSettings settings = Global(c.Evaluations);
+    settings.Seconds = c.Seconds;
+    double now = 0, lowest = 1e30;
+    SearchWatch watch = QuietWatch();
+    watch.Clock = [&] { return now; };
+    watch.Evaluated = [&](const SearchReport&, const Evaluation& e, const std::vector<long double>&) {
+      now += 3;
+      if (e.Computed) lowest = std::min(lowest, e.Score);
+    };
+    const SearchReport report = RunSearch(setup, settings, runner, watch);
+    EXPECT_EQ(report.End, c.End);
+    EXPECT_EQ(report.Evaluations, c.Done);
+    EXPECT_EQ(report.Best.Score, lowest);
   }
 }
