@@ -14,8 +14,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "compute/nec_run.h"
+#include "compute/piece_runner.h"
 #include "compute/sweep.h"
 #include "compute/sweep_run.h"
 
@@ -39,6 +42,24 @@ double Seconds(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The machine's own ceiling for side-by-side runs: one step computed alone
+// against `workers` copies of it computed at once. Runs that share the
+// memory bus and the last-level cache slow each other down; no pool of
+// separate nec2c processes can beat the rate of this round. Returns the
+// seconds of the one step alone and of the round of copies.
+bool TimeRoundOfCopies(const std::string& stepDeck, int workers, double& alone, double& round) {
+  auto start = std::chrono::steady_clock::now();
+  if (ComputeDeckText(stepDeck).Fault != RunFault::None) return false;
+  alone = Seconds(start);
+  LocalPieceRunner runner(workers, -1);
+  DeckComputation failure;
+  start = std::chrono::steady_clock::now();
+  if (!runner.Start(std::vector<std::string>(static_cast<size_t>(workers), stepDeck), failure)) return false;
+  while (runner.Running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  round = Seconds(start);
+  return FirstFault(runner.Finish()).Fault == RunFault::None;
+}
+
 // Times the sweep and the single run alternately, `rounds` times, and
 // prints the medians.
 void TimeSweep(benchmark::State& state, int segments, int steps, double aim) {
@@ -60,12 +81,21 @@ void TimeSweep(benchmark::State& state, int segments, int steps, double aim) {
     }
   }
   (void)rounds;
+  const int workers = std::min(cores, MaxLiveDirectories);
+  // The ceiling applies where the pool runs one step a piece; a small deck's
+  // sweep runs in blocks of steps, and one step alone says little of them.
+  const bool stepPerPiece = FewestStepsPerPiece(deck) == 1;
+  double alone = 0, round = 0;
+  if (stepPerPiece &&
+      !TimeRoundOfCopies(SweepPieceDeck(deck, request, request.Steps / 2, 1), workers, alone, round)) {
+    state.SkipWithError("nec2c did not compute the round of copies");
+    return;
+  }
   auto median = [](std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
   };
   const double one = median(single), pool = median(pooled);
-  const int workers = std::min(cores, MaxLiveDirectories);
   state.counters["cores"] = cores;
   state.counters["segments"] = segments;
   state.counters["steps"] = steps;
@@ -73,7 +103,15 @@ void TimeSweep(benchmark::State& state, int segments, int steps, double aim) {
   state.counters["single_run_ms"] = 1000 * one;
   state.counters["pool_ms"] = 1000 * pool;
   state.counters["speed_up"] = one / pool;
-  state.counters["ideal"] = static_cast<double>(steps) / std::ceil(static_cast<double>(steps) / workers);
+  const double ideal = static_cast<double>(steps) / std::ceil(static_cast<double>(steps) / workers);
+  state.counters["ideal"] = ideal;
+  // What the machine allows: `workers` copies of one step at once against
+  // that step alone, and the ideal of equal steps slowed as that round is.
+  if (stepPerPiece) {
+    state.counters["copies_at_once"] = workers * alone / round;
+    state.counters["machine_ceiling"] = ideal * alone / round;
+    state.counters["of_ceiling"] = (one / pool) / (ideal * alone / round);
+  }
   state.counters["aim"] = aim;
 }
 

@@ -31,6 +31,7 @@ struct CheckRequest {
   std::vector<ComputationChoice> Computations;
   bool RealGround = false;  // the ground is the model's real ground, not a perfect one
   CheckWork Work = CheckWork::Fast;
+  int Parts = 0;  // threads of the fast form; 0: one per core
 };
 
 // Runs every rule the request allows on the model's NEC segments as the

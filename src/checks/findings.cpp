@@ -122,6 +122,10 @@ void AddFinding(Findings& findings, const Finding& finding) {
   for (const Finding& f : findings.List) {
     if (SameSubject(f, finding)) return;
   }
+  ListFinding(findings, finding);
+}
+
+void ListFinding(Findings& findings, const Finding& finding) {
   findings.List.push_back(finding);
   switch (finding.Level) {
     case Severity::Error: ++findings.Errors; break;

@@ -73,6 +73,8 @@ struct Findings {
 // Adds a finding unless one of the same rule for the same elements (and
 // computation) is already there.
 void AddFinding(Findings& findings, const Finding& finding);
+// Adds a finding the caller knows to be the first of its subject.
+void ListFinding(Findings& findings, const Finding& finding);
 // Orders the list by severity, then element, then segment.
 void SortFindings(Findings& findings);
 

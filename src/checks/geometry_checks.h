@@ -13,14 +13,17 @@ struct Junctions {
   std::vector<int> Of;  // junction of end 2k (From) and 2k + 1 (To) of segment k
   int Count = 0;
 };
-Junctions FindJunctions(const std::vector<NecWireSegment>& segments, long double tolerance,
-                        CheckWork work = CheckWork::Fast);
+// The fast form runs on `parts` threads (0: one per core).
+Junctions FindJunctions(const NecSegments& segments, long double tolerance,
+                        CheckWork work = CheckWork::Fast, int parts = 0);
 
-void CheckRadius(const std::vector<NecWireSegment>& segments, Findings& findings);
-void CheckJunctions(const std::vector<NecWireSegment>& segments, const Junctions& junctions,
+void CheckRadius(const NecSegments& segments, Findings& findings);
+void CheckJunctions(const NecSegments& segments, const Junctions& junctions,
                     Findings& findings);
 // The fast form passes over pairs that a bound in double shows to be apart
 // or joined without running along each other.
-void CheckContacts(const std::vector<NecWireSegment>& segments, long double tolerance,
-                   Findings& findings, CheckWork work = CheckWork::Fast);
+// It runs on `parts` threads (0: one per core) and finds what the plain
+// form finds, in the same order.
+void CheckContacts(const NecSegments& segments, long double tolerance,
+                   Findings& findings, CheckWork work = CheckWork::Fast, int parts = 0);
 void CheckRepeatedWires(const SpanList& spans, Findings& findings);

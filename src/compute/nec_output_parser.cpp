@@ -481,7 +481,7 @@ class NecOutputReader::Lines {
       if (Contains(text, "DEGREES")) patternHeaderSeen_ = true;
       return;
     }
-    PatternPoint p{F(n[0]), F(n[1]), F(n[2]), F(n[3]), F(n[4])};
+    PatternPoint p{Hundredths(n[0]), Hundredths(n[1]), Hundredths(n[2]), Hundredths(n[3]), Hundredths(n[4])};
     std::vector<PatternCut>& cuts = Current().Cuts;
     if (cut_ && !cut_->Points.empty()) {
       const PatternPoint& last = cut_->Points.back();

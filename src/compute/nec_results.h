@@ -3,6 +3,7 @@
 // of the output. Values are stored as nec2c printed them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -53,10 +54,24 @@ struct SegmentCurrent {
   double Phase = 0;  // degrees
 };
 
+// A figure nec2c prints with two decimals (pattern angles and gains), kept
+// as a whole number of hundredths in 4 bytes: a pattern's points are most
+// of the record. It reads back as exactly the double its printed text reads
+// as; storing a figure with more decimals rounds it, hence explicit.
+class Hundredths {
+ public:
+  Hundredths() = default;
+  explicit Hundredths(double value);
+  operator double() const { return static_cast<double>(count_) / 100.0; }
+
+ private:
+  int32_t count_ = 0;
+};
+
 // Gains of one direction in dBi; nec2c writes -999.99 for none.
 struct PatternPoint {
-  double Theta = 0, Phi = 0;  // degrees
-  double Vertical = 0, Horizontal = 0, Total = 0;
+  Hundredths Theta, Phi;  // degrees
+  Hundredths Vertical, Horizontal, Total;
 };
 
 // A run of pattern points along which one angle varies and the other stays.

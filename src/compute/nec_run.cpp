@@ -191,7 +191,7 @@ DeckComputation ComputeDeckText(const std::string& deckText, KeepOutput keep) {
   DeckComputation outcome;
   if (!run.Start(deckText, AvailableMemoryBytes(), outcome, keep)) return outcome;
   while (run.Running()) {
-    if (run.ReadAppended(OutputBytesPerLook) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (run.ReadAppended(OutputBytesPerLook) == 0) Processes().WaitForAnEnd({run.Child()}, 2);
   }
   return run.Finish();
 }

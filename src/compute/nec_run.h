@@ -56,6 +56,8 @@ class NecRun {
              KeepOutput keep = KeepOutput::No);
   // True while nec2c is still computing (does not wait).
   bool Running();
+  // The child's id while it runs (to wait on several runs at once), else 0.
+  int Child() const { return running_ ? child_ : 0; }
   // Reads what nec2c appended to its output since the last look, at most
   // `most` bytes, so that one look takes a bounded time; returns the bytes
   // read. The rest is read by Finish.

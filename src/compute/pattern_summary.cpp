@@ -13,8 +13,8 @@ struct Direction {
   long double X, Y, Z;
 };
 
-Direction UnitVector(const PatternPoint& p) {
-  long double theta = p.Theta * Radian, phi = p.Phi * Radian;
+Direction UnitVector(long double thetaDegrees, long double phiDegrees) {
+  long double theta = thetaDegrees * Radian, phi = phiDegrees * Radian;
   return {std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta)};
 }
 
@@ -51,7 +51,7 @@ size_t DistinctPoints(const PatternCut& cut, bool circular) {
 size_t MiddleOfTheMaximum(const PatternCut& cut, bool circular, double& theta, double& phi) {
   const size_t n = DistinctPoints(cut, circular);
   double best = cut.Points[0].Total;
-  for (size_t i = 1; i < n; ++i) best = std::max(best, cut.Points[i].Total);
+  for (size_t i = 1; i < n; ++i) best = std::max<double>(best, cut.Points[i].Total);
   auto isTop = [&](size_t i) { return cut.Points[i % n].Total == best; };
   size_t origin = 0;
   while (origin < n && isTop(origin)) ++origin;
@@ -154,14 +154,11 @@ void SummarisePatternCut(PatternCut& cut) {
   cut.MaxGain = top.Total;
 
   // The back is the point of the cut that looks the opposite way.
-  PatternPoint middle = top;
-  middle.Theta = cut.MaxTheta;
-  middle.Phi = cut.MaxPhi;
-  Direction front = UnitVector(middle);
+  Direction front = UnitVector(cut.MaxTheta, cut.MaxPhi);
   size_t back = peak;
   long double mostOpposite = 1;
   for (size_t i = 0; i < cut.Points.size(); ++i) {
-    long double d = Dot(front, UnitVector(cut.Points[i]));
+    long double d = Dot(front, UnitVector(cut.Points[i].Theta, cut.Points[i].Phi));
     if (d < mostOpposite) {
       mostOpposite = d;
       back = i;

@@ -3,8 +3,10 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
 
+#include "platform/processes.h"
 #include "platform/temporary_directory.h"
 
 DeckComputation CancelledComputation() {
@@ -114,6 +116,17 @@ PieceProgress LocalPieceRunner::Progress() {
     }
   }
   return progress;
+}
+
+void PieceRunner::WaitForAnEnd(int mostMs) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(mostMs));
+}
+
+void LocalPieceRunner::WaitForAnEnd(int mostMs) {
+  std::vector<int> children;
+  for (size_t i = 0; i < next_; ++i)
+    if (runs_[i] && runs_[i]->Child() != 0) children.push_back(runs_[i]->Child());
+  Processes().WaitForAnEnd(children, mostMs);
 }
 
 void LocalPieceRunner::EndAll() {

@@ -34,6 +34,10 @@ class PieceRunner {
   // stops the others.
   virtual bool Running() = 0;
   virtual PieceProgress Progress() = 0;
+  // Returns when a piece may have ended or after `mostMs`, whichever comes
+  // first, so that a caller polling Running() refills the pool at once.
+  // This base form only pauses.
+  virtual void WaitForAnEnd(int mostMs);
   // Ends every piece at once and removes their files.
   virtual void Cancel() = 0;
   // After Running() has turned false: the outcome of each piece, in the
@@ -62,6 +66,7 @@ class LocalPieceRunner : public PieceRunner {
   bool Start(const std::vector<std::string>& decks, DeckComputation& failure) override;
   bool Running() override;
   PieceProgress Progress() override;
+  void WaitForAnEnd(int mostMs) override;
   void Cancel() override;
   std::vector<DeckComputation> Finish() override;
 

@@ -25,6 +25,10 @@ bool SweepRun::Start(const std::string& deckText, const SweepRequest& request, i
 
 bool SweepRun::Running() { return started_ && !cancelled_ && runner_->Running(); }
 
+void SweepRun::WaitForAnEnd(int mostMs) {
+  if (started_) runner_->WaitForAnEnd(mostMs);
+}
+
 int SweepRun::StepsDone() {
   if (!started_) return 0;
   return std::min(request_.Steps, runner_->Progress().Computations);
@@ -64,6 +68,6 @@ DeckComputation ComputeSweep(const std::string& deckText, const SweepRequest& re
   SweepRun run(std::move(runner));
   DeckComputation outcome;
   if (!run.Start(deckText, request, workers, AvailableMemoryBytes(), outcome)) return outcome;
-  while (run.Running()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  while (run.Running()) run.WaitForAnEnd(2);
   return run.Finish();
 }

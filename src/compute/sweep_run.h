@@ -25,6 +25,9 @@ class SweepRun {
   // True while a piece is still computing (does not wait); a piece that
   // fails stops them all.
   bool Running();
+  // Returns when a piece may have ended or after `mostMs` (the runner's
+  // WaitForAnEnd).
+  void WaitForAnEnd(int mostMs);
   // The steps computed so far (read from the outputs as they grow).
   int StepsDone();
   // The runner's count of pieces (and, on a cluster, of those waiting and

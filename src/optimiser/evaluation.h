@@ -39,3 +39,13 @@ struct Evaluation {
 // (false).
 bool Evaluate(const OptimisationSetup& setup, const std::vector<long double>& values, PieceRunner& runner,
               const std::function<bool()>& poll, Evaluation& result);
+
+// Several evaluations at once: each candidate's model is applied, checked
+// and written in turn, then every deck of every candidate goes to one start
+// of the runner, and each candidate is scored from its own decks. A
+// candidate that breaks an error rule sends nothing to nec2c; one whose
+// deck nec2c fails is scored as failing and the others are computed again
+// without it. The store holds the last candidate's model afterwards. False
+// when `poll` stopped the run (`results` then holds nothing).
+bool EvaluateTogether(const OptimisationSetup& setup, const std::vector<std::vector<long double>>& candidates,
+                      PieceRunner& runner, const std::function<bool()>& poll, std::vector<Evaluation>& results);

@@ -86,7 +86,10 @@ bool SplitDeck(const std::string& deckText, DeckParts& parts, std::string& probl
   for (const std::string& line : Lines(parts.Controls)) {
     const std::string card = CardMnemonic(line);
     if (!first) break;
-    if (card == "RP") parts.HasCuts = true;
+    if (card == "RP") {
+      parts.HasCuts = true;
+      ++parts.CutCount;
+    }
     if (EndsComputation(card)) first = card == "RP";
   }
   return true;
@@ -105,7 +108,7 @@ bool DeckIsOfModel(const DeckParts& parts) {
 }
 
 std::string PointDeck(const DeckParts& parts, const GeometryPlan& plan, long double mhz, bool patterns,
-                      const std::vector<std::pair<long double, long double>>& directions) {
+                      const std::vector<Goal>& gains) {
   Deck deck = LaidOutDeck(parts.Commas);
   deck.Text = parts.Head + ModelGeometryCards(parts.Commas, plan);
   WriteGroundCards(deck, plan, parts.Ground, parts.RealGround);
@@ -130,12 +133,16 @@ std::string PointDeck(const DeckParts& parts, const GeometryPlan& plan, long dou
   if (!frequencyWritten) WriteFrequencyCard(deck, mhz);
   if (!patterns) {
     WriteFlagCard(deck, "XQ", 0);
-  } else if (!inCuts && directions.empty()) {
+  } else if (!inCuts && gains.empty()) {
     // Some pattern is needed for nec2c to print the power budget.
     WriteDirectionCard(deck, 90, 0);
   }
   if (patterns) {
-    for (const auto& [theta, phi] : directions) WriteDirectionCard(deck, theta, phi);
+    for (const Goal& gain : gains) {
+      if (gain.Over == GainOver::Direction) WriteDirectionCard(deck, gain.Theta, gain.Phi);
+      if (gain.Over == GainOver::ThetaCut) WriteThetaCutCard(deck, gain.Theta);
+      if (gain.Over == GainOver::PhiCut) WritePhiCutCard(deck, ThetaSteps(parts.Ground), gain.Phi);
+    }
   }
   WriteEndCard(deck);
   return deck.Text;
@@ -151,16 +158,16 @@ EvaluationDecks WriteEvaluationDecks(const DeckParts& parts, const GeometryPlan&
   for (size_t g = 0; g < goals.size(); ++g) {
     if (IsBand(goals[g]) || placed[g]) continue;
     bool patterns = false;
-    std::vector<std::pair<long double, long double>> directions;
+    std::vector<Goal> gains;
     for (size_t h = g; h < goals.size(); ++h) {
       if (IsBand(goals[h]) || !SameFrequency(goals[h].F1, goals[g].F1)) continue;
       patterns = patterns || NeedsPattern(goals[h]);
-      if (goals[h].Kind == GoalKind::Gain) directions.push_back({goals[h].Theta, goals[h].Phi});
+      if (goals[h].Kind == GoalKind::Gain) gains.push_back(goals[h]);
       placed[h] = true;
       out.FirstDeck[h] = static_cast<int>(out.Decks.size());
       out.DeckCount[h] = 1;
     }
-    out.Decks.push_back(PointDeck(parts, plan, goals[g].F1, patterns, directions));
+    out.Decks.push_back(PointDeck(parts, plan, goals[g].F1, patterns, gains));
   }
   for (size_t g = 0; g < goals.size(); ++g) {
     if (!IsBand(goals[g])) continue;

@@ -18,6 +18,7 @@ struct DeckParts {
   int Ground = 0;        // GE's flag: 0 none, 1 connected, -1 isolated
   bool RealGround = false;  // its GN card is a real ground's
   bool HasCuts = false;  // its first computation has pattern cuts
+  int CutCount = 0;      // how many (RP cards)
 };
 
 // False, with the reason, when the text is no deck with geometry and GE.
@@ -31,10 +32,10 @@ bool DeckIsOfModel(const DeckParts& parts);
 // The deck of the model in the store with the deck's comment and control
 // cards, computing at `mhz`: the ground, load and line cards written anew
 // from the model, then the cards of its first computation up to its
-// first pattern, then its cuts and the one-direction cuts of `directions`
-// (theta, phi pairs) when `patterns`, else XQ; EN.
+// first pattern, then its cuts and the patterns the gain goals of `gains`
+// read (a direction, a named cut) when `patterns`, else XQ; EN.
 std::string PointDeck(const DeckParts& parts, const GeometryPlan& plan, long double mhz, bool patterns,
-                      const std::vector<std::pair<long double, long double>>& directions);
+                      const std::vector<Goal>& gains);
 
 // One evaluation's decks and which goal reads which.
 struct EvaluationDecks {

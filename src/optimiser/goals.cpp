@@ -34,14 +34,48 @@ const PatternPoint* Direction(const Computation& c, long double theta, long doub
   return nullptr;
 }
 
+size_t OwnCuts(const Computation& c, int deckCuts) {
+  return deckCuts < 0 ? c.Cuts.size() : std::min(c.Cuts.size(), static_cast<size_t>(deckCuts));
+}
+
 // The cut of the main beam that holds its opposite direction.
-const PatternCut* BeamCut(const Computation& c) {
+const PatternCut* BeamCut(const Computation& c, int deckCuts) {
   const PatternCut* best = nullptr;
-  for (const PatternCut& cut : c.Cuts) {
+  for (size_t k = 0; k < OwnCuts(c, deckCuts); ++k) {
+    const PatternCut& cut = c.Cuts[k];
     if (cut.Points.size() < 2 || !cut.FrontToBackGiven) continue;
     if (!best || cut.MaxGain > best->MaxGain) best = &cut;
   }
   return best;
+}
+
+bool SameAngle(double a, long double b) { return std::fabs(a - static_cast<double>(b)) < 0.01; }
+
+// The cut the gain goal reads its maximum from: the deck's cut of the
+// highest gain, or the cut it names.
+const PatternCut* GainCut(const Goal& goal, const Computation& c, int deckCuts) {
+  const PatternCut* best = nullptr;
+  for (size_t k = 0; k < c.Cuts.size(); ++k) {
+    const PatternCut& cut = c.Cuts[k];
+    if (cut.Points.size() < 2) continue;
+    const bool fits = goal.Over == GainOver::DeckCuts ? k < OwnCuts(c, deckCuts)
+                      : goal.Over == GainOver::ThetaCut ? cut.PhiVaries && SameAngle(cut.FixedAngle, goal.Theta)
+                                                        : !cut.PhiVaries && SameAngle(cut.FixedAngle, goal.Phi);
+    if (fits && (!best || cut.MaxGain > best->MaxGain)) best = &cut;
+  }
+  return best;
+}
+
+// The gain the goal reads: towards its direction, or the maximum of its cut.
+bool GainOf(const Goal& goal, const Computation& c, int deckCuts, double& gain) {
+  if (goal.Over == GainOver::Direction) {
+    const PatternPoint* p = Direction(c, goal.Theta, goal.Phi);
+    if (p) gain = p->Total;
+    return p != nullptr;
+  }
+  const PatternCut* cut = GainCut(goal, c, deckCuts);
+  if (cut) gain = cut->MaxGain;
+  return cut != nullptr;
 }
 
 }  // namespace
@@ -62,7 +96,8 @@ std::string GoalProblem(const Goal& g) {
       if (!(g.Target >= 0)) return "the target resistance must not be negative";
       break;
     case GoalKind::Gain:
-      if (!(g.Theta >= 0 && g.Theta <= 180) || !(g.Phi >= -360 && g.Phi <= 360)) {
+      if ((g.Over != GainOver::PhiCut && !(g.Theta >= 0 && g.Theta <= 180)) ||
+          (g.Over != GainOver::ThetaCut && !(g.Phi >= -360 && g.Phi <= 360))) {
         return "a direction has theta 0 to 180 and phi -360 to 360 degrees";
       }
       break;
@@ -73,6 +108,14 @@ std::string GoalProblem(const Goal& g) {
       if (!(g.Target > 0 && g.Target <= 100)) return "an efficiency goal lies above 0 and at most 100 percent";
       break;
     case GoalKind::Resonance: break;
+  }
+  return "";
+}
+
+std::string GoalNeedsDeckCuts(const Goal& goal) {
+  if (goal.Kind == GoalKind::FrontToBack) return "the deck computes no pattern cut to read F/B from";
+  if (goal.Kind == GoalKind::Gain && goal.Over == GainOver::DeckCuts) {
+    return "the deck computes no pattern cut to read the gain from";
   }
   return "";
 }
@@ -99,7 +142,7 @@ GoalFigure FigureVswr(const Goal& goal, const NecResults& sweep, long double ref
   return f;
 }
 
-GoalFigure FigurePoint(const Goal& goal, const Computation& c, long double reference) {
+GoalFigure FigurePoint(const Goal& goal, const Computation& c, long double reference, int deckCuts) {
   GoalFigure f;
   f.AtMHz = c.FrequencyMHz;
   const double target = static_cast<double>(goal.Target);
@@ -125,16 +168,16 @@ GoalFigure FigurePoint(const Goal& goal, const Computation& c, long double refer
       break;
     }
     case GoalKind::Gain: {
-      const PatternPoint* p = Direction(c, goal.Theta, goal.Phi);
-      if (!p) return f;
+      double gain = 0;
+      if (!GainOf(goal, c, deckCuts, gain)) return f;
       f.Given = true;
-      f.Value = p->Total;
+      f.Value = gain;
       f.Met = true;
-      f.Shortfall = -std::max(-99.0, p->Total) / DecibelScale;
+      f.Shortfall = -std::max(-99.0, gain) / DecibelScale;
       break;
     }
     case GoalKind::FrontToBack: {
-      const PatternCut* cut = BeamCut(c);
+      const PatternCut* cut = BeamCut(c, deckCuts);
       if (!cut) return f;
       f.Given = true;
       f.Value = cut->FrontToBack;

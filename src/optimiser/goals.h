@@ -20,14 +20,19 @@ struct GoalFigure {
 // Why the goal cannot be computed ("" when it can): frequencies, points,
 // targets out of range.
 std::string GoalProblem(const Goal& goal);
+// Why the goal cannot be read from a deck that computes no pattern cut of
+// its own ("" when it can): F/B and the gain over the deck's cuts.
+std::string GoalNeedsDeckCuts(const Goal& goal);
 // True when the goal only aims higher (the gain) and so is never finished.
 bool GoalHasNoThreshold(const Goal& goal);
 
 // The VSWR goal's figure from its sweep (one computation per point).
 GoalFigure FigureVswr(const Goal& goal, const NecResults& sweep, long double referenceOhms);
 // A goal at one frequency (a VSWR goal of one point too) from that
-// frequency's computation.
-GoalFigure FigurePoint(const Goal& goal, const Computation& computation, long double referenceOhms);
+// frequency's computation, whose first `deckCuts` cuts are the deck's own
+// (F/B and the gain over the deck's cuts read those; -1: all of them).
+GoalFigure FigurePoint(const Goal& goal, const Computation& computation, long double referenceOhms,
+                       int deckCuts = -1);
 
 // The shortfall of an evaluation that could not be computed.
 constexpr double FailedScore = 1.0e4;

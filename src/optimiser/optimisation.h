@@ -31,9 +31,17 @@ enum class GoalKind {
   Vswr,         // VSWR at most Target across F1..F2 at Points points (1: at F1 = F2)
   Impedance,    // R and X near Target, TargetX at F1
   Resonance,    // X = 0 at F1
-  Gain,         // the largest gain towards Theta, Phi at F1
+  Gain,         // the largest gain at F1, over what Over names
   FrontToBack,  // F/B at least Target dB at F1
   Efficiency,   // efficiency at least Target percent at F1
+};
+
+// Where a gain goal reads its gain.
+enum class GainOver {
+  Direction,  // towards Theta, Phi
+  DeckCuts,   // the highest gain in any of the deck's pattern cuts
+  ThetaCut,   // the highest in a cut at constant theta Theta, phi all round
+  PhiCut,     // the highest in a cut at constant phi Phi, theta as the deck writer sweeps it
 };
 
 struct Goal {
@@ -43,6 +51,7 @@ struct Goal {
   long double Target = 0;
   long double TargetX = 0;
   long double Theta = 90, Phi = 0;  // degrees
+  GainOver Over = GainOver::Direction;
   long double Weight = 1;
 };
 

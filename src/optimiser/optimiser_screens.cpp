@@ -51,6 +51,23 @@ struct TableScreen {
   std::function<void(size_t)> Remove;
 };
 
+// The hint in rows of at most 80 columns, broken between forms.
+std::vector<std::string> HintRows(const std::string& hint) {
+  std::vector<std::string> rows(1);
+  size_t at = 0;
+  while (at < hint.size()) {
+    size_t end = hint.find(' ', at);
+    if (end == std::string::npos) end = hint.size();
+    const std::string word = hint.substr(at, end - at);
+    if (!rows.back().empty() && rows.back().size() + 1 + word.size() > static_cast<size_t>(ScreenColumns)) {
+      rows.emplace_back();
+    }
+    rows.back() += (rows.back().empty() ? "" : " ") + word;
+    at = end + 1;
+  }
+  return rows;
+}
+
 void DrawTable(const TableScreen& t, int chosen) {
   ConClearScreen();
   HeadingRow(1, t.Title);
@@ -59,7 +76,10 @@ void DrawTable(const TableScreen& t, int chosen) {
     TextRow(FirstRow + k, k == chosen ? White : LightCyan, (k == chosen ? "> " : "  ") + t.Rows[k]);
   }
   if (t.Rows.empty()) TextRow(FirstRow, LightCyan, "  (none yet: Ins adds one)");
-  TextRow(HintRow, LightGreen, t.Hint);
+  const std::vector<std::string> hint = HintRows(t.Hint);
+  for (size_t k = 0; k < hint.size(); ++k) {
+    TextRow(HintRow - static_cast<int>(hint.size() - 1 - k), LightGreen, hint[k]);
+  }
   KeyHelpRow("KEYS: <Ins> add; <Del> remove; <Up/Down> choose; <Enter> go on; <Esc> back");
 }
 
@@ -264,14 +284,15 @@ OptimiserOutcome OptimiseFromResults(const std::string& deckText, const std::str
   TableScreen goals;
   goals.Title = "Optimiser: goals for " + deckName;
   goals.Heading = "  Goal (weight after @)";
-  goals.Hint = "Forms: vswr:F1,F2,N:T impedance:F:R,X resonance:F gain:F:THETA,PHI fb:F:D efficiency:F:PERCENT, "
-               "e.g. resonance:" + frequency;
+  goals.Hint = "Forms (e.g. resonance:" + frequency +
+               "): vswr:F1,F2,N:T impedance:F:R,X resonance:F gain:F:THETA,PHI|cuts|theta=T|phi=P fb:F:D "
+               "efficiency:F:PERCENT";
   goals.Prompt = "Goal: ";
   goals.Read = [&](const std::string& form, std::string& row, std::string& why) {
     Goal g;
     if (!ReadGoal(form, g, why)) return false;
-    if (g.Kind == GoalKind::FrontToBack && !setup.Deck.HasCuts) {
-      why = form + ": the deck computes no pattern cut to read F/B from.";
+    if (!setup.Deck.HasCuts && !GoalNeedsDeckCuts(g).empty()) {
+      why = form + ": " + GoalNeedsDeckCuts(g) + ".";
       return false;
     }
     setup.Goals.push_back(g);

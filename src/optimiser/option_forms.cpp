@@ -56,6 +56,25 @@ std::string Fixed(double value, int decimals) {
   return text;
 }
 
+// A gain goal's direction, or the cut it reads: "cuts" (the deck's),
+// "theta=T" or "phi=P".
+bool ReadGainOver(const std::string& text, Goal& g) {
+  if (text == "cuts") {
+    g.Over = GainOver::DeckCuts;
+    return true;
+  }
+  if (text.rfind("theta=", 0) == 0) {
+    g.Over = GainOver::ThetaCut;
+    return Real(text.substr(6), g.Theta);
+  }
+  if (text.rfind("phi=", 0) == 0) {
+    g.Over = GainOver::PhiCut;
+    return Real(text.substr(4), g.Phi);
+  }
+  g.Over = GainOver::Direction;
+  return Pair(text, g.Theta, g.Phi);
+}
+
 const char* AxisName(int axis) { return axis == 0 ? "x" : axis == 1 ? "y" : "z"; }
 
 }  // namespace
@@ -119,7 +138,7 @@ bool ReadGoal(const std::string& form, Goal& g, std::string& problem) {
     ok = p.size() == 2 && Real(p[1], g.F1);
   } else if (ok && p[0] == "gain") {
     g.Kind = GoalKind::Gain;
-    ok = p.size() == 3 && Real(p[1], g.F1) && Pair(p[2], g.Theta, g.Phi);
+    ok = p.size() == 3 && Real(p[1], g.F1) && ReadGainOver(p[2], g);
   } else if (ok && (p[0] == "fb" || p[0] == "efficiency")) {
     g.Kind = p[0] == "fb" ? GoalKind::FrontToBack : GoalKind::Efficiency;
     ok = p.size() == 3 && Real(p[1], g.F1) && Real(p[2], g.Target);
@@ -127,7 +146,8 @@ bool ReadGoal(const std::string& form, Goal& g, std::string& problem) {
     ok = false;
   }
   if (!ok) {
-    problem = "--goal takes vswr:F1,F2,N:T, impedance:F:R,X, resonance:F, gain:F:THETA,PHI, fb:F:D or "
+    problem = "--goal takes vswr:F1,F2,N:T, impedance:F:R,X, resonance:F, gain:F:THETA,PHI, gain:F:cuts, "
+              "gain:F:theta=T, gain:F:phi=P, fb:F:D or "
               "efficiency:F:PERCENT, each with an optional @WEIGHT, not \"" + form + "\".";
     return false;
   }
@@ -190,7 +210,14 @@ std::string GoalName(const Goal& g) {
       break;
     case GoalKind::Impedance: name = "Z = " + Number(g.Target) + " + j" + Number(g.TargetX) + at; break;
     case GoalKind::Resonance: name = "X = 0" + at; break;
-    case GoalKind::Gain: name = "gain to " + Number(g.Theta) + "," + Number(g.Phi) + " deg" + at; break;
+    case GoalKind::Gain:
+      switch (g.Over) {
+        case GainOver::Direction: name = "gain to " + Number(g.Theta) + "," + Number(g.Phi) + " deg" + at; break;
+        case GainOver::DeckCuts: name = "max gain in the deck's cuts" + at; break;
+        case GainOver::ThetaCut: name = "max gain, cut theta = " + Number(g.Theta) + at; break;
+        case GainOver::PhiCut: name = "max gain, cut phi = " + Number(g.Phi) + at; break;
+      }
+      break;
     case GoalKind::FrontToBack: name = "F/B >= " + Number(g.Target) + " dB" + at; break;
     case GoalKind::Efficiency: name = "efficiency >= " + Number(g.Target) + " %" + at; break;
   }

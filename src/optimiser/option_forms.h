@@ -3,6 +3,7 @@
 //   length:E:MIN,MAX  node:N:x|y|z:MIN,MAX  spacing:E1-E2:x|y|z:MIN,MAX  radius:E:MIN,MAX
 //   load:I:R|L|C:MIN,MAX  line:I:MIN,MAX (loads and lines numbered from 1)
 //   vswr:F1,F2,N:T  impedance:F:R,X  resonance:F  gain:F:THETA,PHI  fb:F:D  efficiency:F:PERCENT
+//   gain:F:cuts (the deck's cuts)  gain:F:theta=T  gain:F:phi=P (a cut of its own)
 // each goal optionally followed by @WEIGHT.
 #pragma once
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "optimiser/search_steps.h"
 #include "optimiser/variables.h"
 
 namespace {
@@ -13,18 +14,44 @@ constexpr double InitialStep = 0.1;     // of each variable's range
 constexpr double SmallestStep = 1e-5;   // of each variable's range
 constexpr double SmallestChange = 1e-9;  // of the score
 
-struct SearchState {
-  const OptimisationSetup* Setup = nullptr;
-  const SearchSettings* Settings = nullptr;
-  PieceRunner* Runner = nullptr;
-  const SearchWatch* Watch = nullptr;
+struct NloptRun {
+  SearchState* State = nullptr;
   nlopt_opt Optimiser = nullptr;
-  SearchReport Report;
-  double Started = 0;
-  bool AimsHigher = false;  // a goal has no threshold: met goals do not end the search
 };
 
-std::vector<long double> Values(const OptimisationSetup& setup, const double* x) {
+double Objective(unsigned n, const double* x, double* gradient, void* data) {
+  (void)n;
+  (void)gradient;
+  NloptRun& run = *static_cast<NloptRun*>(data);
+  SearchState& state = *run.State;
+  SearchReport& report = state.Report;
+  const double fallback = report.BestFound ? report.Best.Score : FailedScore;
+  if (TimeIsUp(state) || EvaluationsLeft(state) <= 0) {
+    if (!state.Ended) EndSearch(state, SearchEnd::EvaluationLimit);
+    nlopt_force_stop(run.Optimiser);
+    return fallback;
+  }
+  const std::vector<long double> values = ValuesAt(*state.Setup, x);
+  Evaluation evaluation;
+  // Methods that begin by evaluating the start (or a polish the best) again
+  // get its figures.
+  if (values == report.StartValues) {
+    evaluation = report.Start;
+  } else if (report.BestFound && values == report.BestValues) {
+    evaluation = report.Best;
+  } else if (!Evaluate(*state.Setup, values, *state.Runner, state.Watch->Poll, evaluation)) {
+    EndSearch(state, SearchEnd::Stopped);
+    nlopt_force_stop(run.Optimiser);
+    return fallback;
+  }
+  Record(state, evaluation, values, true);
+  if (state.Ended) nlopt_force_stop(run.Optimiser);
+  return evaluation.Score;
+}
+
+}  // namespace
+
+std::vector<long double> ValuesAt(const OptimisationSetup& setup, const double* x) {
   std::vector<long double> values;
   for (size_t k = 0; k < setup.Variables.size(); ++k) {
     const Variable& v = setup.Variables[k];
@@ -38,30 +65,22 @@ double Now(const SearchWatch& watch) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-void Stop(SearchState& state, SearchEnd end) {
+void EndSearch(SearchState& state, SearchEnd end) {
   state.Report.End = end;
-  nlopt_force_stop(state.Optimiser);
+  state.Ended = true;
 }
 
-double Objective(unsigned n, const double* x, double* gradient, void* data) {
-  (void)n;
-  (void)gradient;
-  SearchState& state = *static_cast<SearchState*>(data);
+bool TimeIsUp(SearchState& state) {
+  const long double limit = state.Settings->Seconds;
+  if (limit <= 0 || Now(*state.Watch) - state.Started < static_cast<double>(limit)) return false;
+  EndSearch(state, SearchEnd::TimeLimit);
+  return true;
+}
+
+int EvaluationsLeft(const SearchState& state) { return state.Settings->Evaluations - state.Report.Evaluations; }
+
+void Record(SearchState& state, const Evaluation& evaluation, const std::vector<long double>& values, bool poll) {
   SearchReport& report = state.Report;
-  const SearchSettings& settings = *state.Settings;
-  if (settings.Seconds > 0 && Now(*state.Watch) - state.Started >= static_cast<double>(settings.Seconds)) {
-    Stop(state, SearchEnd::TimeLimit);
-    return report.BestFound ? report.Best.Score : FailedScore;
-  }
-  const std::vector<long double> values = Values(*state.Setup, x);
-  Evaluation evaluation;
-  // Methods that begin by evaluating the start again get its figures.
-  if (values == report.StartValues) {
-    evaluation = report.Start;
-  } else if (!Evaluate(*state.Setup, values, *state.Runner, state.Watch->Poll, evaluation)) {
-    Stop(state, SearchEnd::Stopped);
-    return report.BestFound ? report.Best.Score : FailedScore;
-  }
   ++report.Evaluations;
   if (evaluation.Computed && (!report.BestFound || evaluation.Score < report.Best.Score)) {
     report.Best = evaluation;
@@ -70,83 +89,98 @@ double Objective(unsigned n, const double* x, double* gradient, void* data) {
   }
   report.Seconds = Now(*state.Watch) - state.Started;
   if (state.Watch->Evaluated) state.Watch->Evaluated(report, evaluation, values);
+  if (state.Ended) return;
   if (report.BestFound && report.Best.AllMet && !state.AimsHigher) {
-    Stop(state, SearchEnd::GoalsMet);
-  } else if (!state.Watch->Poll()) {
-    Stop(state, SearchEnd::Stopped);
+    EndSearch(state, SearchEnd::GoalsMet);
+  } else if (poll && !state.Watch->Poll()) {
+    EndSearch(state, SearchEnd::Stopped);
   }
-  return evaluation.Score;
 }
 
-}  // namespace
-
-int LocalAlgorithm() { return NLOPT_LN_BOBYQA; }
-int GlobalAlgorithm() { return NLOPT_GN_CRS2_LM; }
-
-SearchReport RunSearch(const OptimisationSetup& setup, const SearchSettings& settings, PieceRunner& runner,
-                       const SearchWatch& watch) {
-  return RunSearchWith(settings.Method == SearchMethod::Global ? GlobalAlgorithm() : LocalAlgorithm(), setup,
-                       settings, runner, watch);
-}
-
-SearchReport RunSearchWith(int algorithm, const OptimisationSetup& setup, const SearchSettings& settings,
-                           PieceRunner& runner, const SearchWatch& watch) {
-  SearchState state;
-  state.Setup = &setup;
-  state.Settings = &settings;
-  state.Runner = &runner;
-  state.Watch = &watch;
-  state.Started = Now(watch);
-  for (const Goal& goal : setup.Goals) state.AimsHigher = state.AimsHigher || GoalHasNoThreshold(goal);
+bool BeginSearch(SearchState& state) {
+  const OptimisationSetup& setup = *state.Setup;
   SearchReport& report = state.Report;
-  const unsigned n = static_cast<unsigned>(setup.Variables.size());
-  std::vector<double> x(n);
-  for (unsigned k = 0; k < n; ++k) {
+  state.Started = Now(*state.Watch);
+  for (const Goal& goal : setup.Goals) state.AimsHigher = state.AimsHigher || GoalHasNoThreshold(goal);
+  for (size_t k = 0; k < setup.Variables.size(); ++k) {
     const Variable& v = setup.Variables[k];
     report.StartValues.push_back(StartValue(v, *setup.Start));
-    x[k] = static_cast<double>((report.StartValues[k] - v.Min) / (v.Max - v.Min));
+    state.StartPoint.push_back(static_cast<double>((report.StartValues[k] - v.Min) / (v.Max - v.Min)));
   }
+  report.End = SearchEnd::Converged;
   // The start is the first evaluation: its figures are the "before".
-  if (!Evaluate(setup, report.StartValues, runner, watch.Poll, report.Start)) {
-    report.End = SearchEnd::Stopped;
-    Model = *setup.Start;
-    return report;
+  if (!Evaluate(setup, report.StartValues, *state.Runner, state.Watch->Poll, report.Start)) {
+    EndSearch(state, SearchEnd::Stopped);
+    return false;
   }
-  report.Evaluations = 1;
   report.Best = report.Start;
   report.BestValues = report.StartValues;
   report.BestFound = report.Start.Computed;
-  report.Seconds = Now(watch) - state.Started;
-  if (watch.Evaluated) watch.Evaluated(report, report.Start, report.StartValues);
-  if ((report.Start.AllMet && !state.AimsHigher) || !watch.Poll()) {
-    report.End = report.Start.AllMet && !state.AimsHigher ? SearchEnd::GoalsMet : SearchEnd::Stopped;
-    Model = *setup.Start;
-    return report;
+  report.Evaluations = 1;
+  report.Seconds = Now(*state.Watch) - state.Started;
+  if (state.Watch->Evaluated) state.Watch->Evaluated(report, report.Start, report.StartValues);
+  if (report.Start.AllMet && !state.AimsHigher) {
+    EndSearch(state, SearchEnd::GoalsMet);
+  } else if (!state.Watch->Poll()) {
+    EndSearch(state, SearchEnd::Stopped);
+  } else if (EvaluationsLeft(state) <= 0) {
+    EndSearch(state, SearchEnd::EvaluationLimit);
   }
-  nlopt_srand(settings.Seed);
-  state.Optimiser = nlopt_create(static_cast<nlopt_algorithm>(algorithm), n);
-  nlopt_set_lower_bounds1(state.Optimiser, 0.0);
-  nlopt_set_upper_bounds1(state.Optimiser, 1.0);
-  nlopt_set_min_objective(state.Optimiser, Objective, &state);
-  nlopt_set_maxeval(state.Optimiser, std::max(1, settings.Evaluations - 1));
-  nlopt_set_xtol_abs1(state.Optimiser, SmallestStep);
-  nlopt_set_ftol_abs(state.Optimiser, SmallestChange);
+  return !state.Ended;
+}
+
+double NloptPhase(SearchState& state, int algorithm, std::vector<double>& x, int evaluations) {
+  const unsigned n = static_cast<unsigned>(x.size());
+  NloptRun run;
+  run.State = &state;
+  run.Optimiser = nlopt_create(static_cast<nlopt_algorithm>(algorithm), n);
+  nlopt_set_lower_bounds1(run.Optimiser, 0.0);
+  nlopt_set_upper_bounds1(run.Optimiser, 1.0);
+  nlopt_set_min_objective(run.Optimiser, Objective, &run);
+  nlopt_set_maxeval(run.Optimiser, std::max(1, evaluations));
+  nlopt_set_xtol_abs1(run.Optimiser, SmallestStep);
+  nlopt_set_ftol_abs(run.Optimiser, SmallestChange);
   std::vector<double> steps(n);
   for (unsigned k = 0; k < n; ++k) steps[k] = std::min(InitialStep, std::max(x[k], 1.0 - x[k]));
-  nlopt_set_initial_step(state.Optimiser, steps.data());
-  report.End = SearchEnd::Converged;
+  nlopt_set_initial_step(run.Optimiser, steps.data());
   double score = 0;
-  const nlopt_result result = settings.Evaluations > 1 ? nlopt_optimize(state.Optimiser, x.data(), &score)
-                                                       : NLOPT_MAXEVAL_REACHED;
-  nlopt_destroy(state.Optimiser);
-  if (result == NLOPT_MAXEVAL_REACHED) report.End = SearchEnd::EvaluationLimit;
-  if (result < 0 && result != NLOPT_FORCED_STOP) report.End = SearchEnd::Failed;
+  const nlopt_result result = nlopt_optimize(run.Optimiser, x.data(), &score);
+  nlopt_destroy(run.Optimiser);
+  if (state.Ended) return score;
+  if (result == NLOPT_MAXEVAL_REACHED) EndSearch(state, SearchEnd::EvaluationLimit);
+  if (result < 0) EndSearch(state, SearchEnd::Failed);
+  return score;
+}
+
+SearchReport FinishSearch(SearchState& state) {
+  SearchReport& report = state.Report;
   if (report.End != SearchEnd::Stopped && report.End != SearchEnd::Failed && report.BestFound &&
       report.Best.AllMet && !state.AimsHigher) {
     report.End = SearchEnd::GoalsMet;
   }
-  Model = *setup.Start;
+  Model = *state.Setup->Start;
   return report;
+}
+
+int LocalAlgorithm() { return NLOPT_LN_BOBYQA; }
+int EarlierGlobalAlgorithm() { return NLOPT_GN_CRS2_LM; }
+
+SearchReport RunSearch(const OptimisationSetup& setup, const SearchSettings& settings, PieceRunner& runner,
+                       const SearchWatch& watch) {
+  if (settings.Method == SearchMethod::Local) return RunSearchWith(LocalAlgorithm(), setup, settings, runner, watch);
+  SearchState state{&setup, &settings, &runner, &watch};
+  if (BeginSearch(state)) GlobalSearch(state);
+  return FinishSearch(state);
+}
+
+SearchReport RunSearchWith(int algorithm, const OptimisationSetup& setup, const SearchSettings& settings,
+                           PieceRunner& runner, const SearchWatch& watch) {
+  SearchState state{&setup, &settings, &runner, &watch};
+  if (!BeginSearch(state)) return FinishSearch(state);
+  nlopt_srand(settings.Seed);
+  std::vector<double> x = state.StartPoint;
+  NloptPhase(state, algorithm, x, EvaluationsLeft(state));
+  return FinishSearch(state);
 }
 
 std::string SearchEndText(SearchEnd end) {

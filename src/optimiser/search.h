@@ -30,12 +30,16 @@ struct SearchWatch {
   std::function<double()> Clock;
 };
 
-// The NLopt algorithms the two methods use.
+// The NLopt algorithm of the local method (and of the global method's
+// polish), and the one the global method used before it searched with a
+// population of its own (the benchmark compares them).
 int LocalAlgorithm();
-int GlobalAlgorithm();
+int EarlierGlobalAlgorithm();
 
-// Evaluates the start, then searches with the method of `settings`. The
-// store holds the start model afterwards.
+// Evaluates the start, then searches with the method of `settings`: the
+// local method from the start; the global one with a population over the
+// bounds whose every generation is computed at once, its best then
+// polished by the local method. The store holds the start model afterwards.
 SearchReport RunSearch(const OptimisationSetup& setup, const SearchSettings& settings, PieceRunner& runner,
                        const SearchWatch& watch);
 // The same with an NLopt algorithm of the caller's (the benchmark compares them).

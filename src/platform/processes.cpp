@@ -1,13 +1,17 @@
 #include "platform/processes.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -123,6 +127,27 @@ class LinuxProcessService : public ProcessService {
     return Decode(status);
   }
 
+  // A process descriptor of each child turns readable when it ends; a
+  // kernel without them (before 5.3) leaves the plain pause.
+  void WaitForAnEnd(const std::vector<int>& ids, int mostMs) override {
+    std::vector<pollfd> ends;
+    bool allOpened = true;
+    for (int id : ids) {
+      const int fd = static_cast<int>(syscall(SYS_pidfd_open, static_cast<pid_t>(id), 0));
+      if (fd < 0) {
+        allOpened = false;
+        break;
+      }
+      ends.push_back({fd, POLLIN, 0});
+    }
+    if (allOpened && !ends.empty()) {
+      poll(ends.data(), ends.size(), mostMs);
+    } else {
+      ProcessService::WaitForAnEnd(ids, mostMs);
+    }
+    for (const pollfd& end : ends) close(end.fd);
+  }
+
   void Cancel(int id) override {
     kill(-id, SIGKILL);
     kill(id, SIGKILL);
@@ -140,6 +165,10 @@ class LinuxProcessService : public ProcessService {
 };
 
 }  // namespace
+
+void ProcessService::WaitForAnEnd(const std::vector<int>&, int mostMs) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(mostMs));
+}
 
 ProcessService& LinuxProcesses() {
   static LinuxProcessService service;

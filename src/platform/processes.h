@@ -37,6 +37,10 @@ class ProcessService {
   // Ends the child at once, with what it started, and reaps it; `id` is no
   // longer valid.
   virtual void Cancel(int id) = 0;
+  // Returns when one of the children `ids` has ended (it is then still to
+  // be polled) or `mostMs` have passed, whichever comes first; may return
+  // sooner. This base form only pauses for `mostMs`.
+  virtual void WaitForAnEnd(const std::vector<int>& ids, int mostMs);
 };
 
 // The Linux backend, installed until another service is.

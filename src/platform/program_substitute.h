@@ -18,6 +18,7 @@ class ProgramSubstitute : public ProcessService {
   }
   ChildStatus Poll(int id) override { return next_.Poll(id); }
   void Cancel(int id) override { next_.Cancel(id); }
+  void WaitForAnEnd(const std::vector<int>& ids, int mostMs) override { next_.WaitForAnEnd(ids, mostMs); }
 
  private:
   std::string program_;

@@ -88,11 +88,8 @@ void DrawCut(const PolarPlot& plot, const PatternCut& cut, int colour, double ou
   }
   if (cut.Points.empty() || cut.MaxGain <= NoGain) return;
   // The maximum: a white box on the curve.
-  PatternPoint top;
-  top.Theta = cut.MaxTheta;
-  top.Phi = cut.MaxPhi;
   int x, y;
-  PolarPixel(cut.MaxGain, ScreenAngle(cut, top), outer, plot.Scale, x, y);
+  PolarPixel(cut.MaxGain, ScreenAngle(cut, cut.MaxTheta, cut.MaxPhi), outer, plot.Scale, x, y);
   GraphColour(PolarMarkerColour);
   GraphRectangle(x - 3, y - 3, x + 3, y + 3);
 }
@@ -123,7 +120,11 @@ std::vector<int> RingLevels(RadialScale scale) {
 }
 
 long double ScreenAngle(const PatternCut& cut, const PatternPoint& point) {
-  return cut.PhiVaries ? point.Phi : 90.0L - point.Theta;
+  return ScreenAngle(cut, point.Theta, point.Phi);
+}
+
+long double ScreenAngle(const PatternCut& cut, double theta, double phi) {
+  return cut.PhiVaries ? phi : 90.0L - theta;
 }
 
 void PolarPixel(double gainDbi, long double screenAngle, double outerDbi, RadialScale scale,

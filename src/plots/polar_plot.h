@@ -26,6 +26,8 @@ std::vector<int> RingLevels(RadialScale scale);
 // the right: a phi cut is seen from above (phi 0 to the right), a theta cut
 // from the side (theta 0 up, theta 90 to the right).
 long double ScreenAngle(const PatternCut& cut, const PatternPoint& point);
+// The same for a direction between points (the middle of a cut's maximum).
+long double ScreenAngle(const PatternCut& cut, double theta, double phi);
 // The pixel at which a gain in a screen direction is drawn.
 void PolarPixel(double gainDbi, long double screenAngle, double outerDbi, RadialScale scale,
                 int& x, int& y);

@@ -81,13 +81,20 @@ class Planner {
     // Each ChordsB chord runs from its end towards its start, the side on
     // which the ChordsA chords begin in table order, so the break points
     // follow one another along the chain.
+    // The chords' lines made once; the group's bounds settle most pairs
+    // as LinesCross would.
+    CrossingLine linesA[MaxChords], linesB[MaxChords];
+    for (int k = 1; k <= a.ChordCount; ++k) {
+      linesA[k - 1] = MakeCrossingLine(boundary_.Position(a.ChordStart[k]), boundary_.Position(a.ChordEnd[k]));
+    }
+    for (int j = 1; j <= b.ChordCount; ++j) {
+      linesB[j - 1] = MakeCrossingLine(boundary_.Position(b.ChordStart[j]), boundary_.Position(b.ChordEnd[j]));
+    }
+    const CrossingGroupBounds bounds = BoundsOfGroup(linesA, a.ChordCount, linesB, b.ChordCount);
     for (int j = 1; j <= b.ChordCount; ++j) {
       Vector3 from = boundary_.Position(b.ChordEnd[j]);
       for (int k = 1; k <= a.ChordCount; ++k) {
-        if (!SegmentsCross(boundary_.Position(a.ChordStart[k]), boundary_.Position(a.ChordEnd[k]),
-                           boundary_.Position(b.ChordStart[j]), boundary_.Position(b.ChordEnd[j]))) {
-          continue;
-        }
+        if (!LinesCrossInGroup(linesA[k - 1], linesB[j - 1], bounds)) continue;
         ++crossings[k];
         Vector3 point;
         PointAlong(boundary_.Position(a.ChordStart[k]), direction[k],
@@ -220,6 +227,15 @@ GeometryPlan PlanGeometry(const ModelStore& model, const SpanList& spans) {
   GeometryPlan plan;
   plan.Spans = spans;
   plan.ElementCount = model.ElementCount;
+  // Room for the cards: one per entry (more for a stepped wire), one per
+  // segment of a ChordsB chord and one per ChordsA chord.
+  size_t cards = static_cast<size_t>(spans.Count);
+  for (int i = 0; i < model.ElementCount; ++i) {
+    if (model.Elements[i].IsWire()) continue;
+    cards += static_cast<size_t>(model.ChordsA[i].ChordCount);
+    for (int j = 1; j <= model.ChordsB[i].ChordCount; ++j) cards += static_cast<size_t>(model.ChordsB[i].ChordSegments[j]);
+  }
+  plan.Cards.reserve(cards);
   Planner planner(model, plan);
   for (int k = 0; k < spans.Count; ++k) planner.PlanEntry(k);
   for (int i = 0; i < model.ElementCount; ++i) planner.PlanChords(i);

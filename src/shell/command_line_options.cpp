@@ -74,7 +74,8 @@ constexpr CommandLineOption Options[] = {
      "  spacing:E1-E2:x|y|z:MIN,MAX, radius:E:MIN,MAX,\n"
      "  load:I:R|L|C:MIN,MAX, line:I:MIN,MAX\n"
      "GOAL: vswr:F1,F2,N:T, impedance:F:R,X, resonance:F,\n"
-     "  gain:F:THETA,PHI, fb:F:D, efficiency:F:PERCENT [@WEIGHT]",
+     "  gain:F:THETA,PHI, gain:F:cuts|theta=T|phi=P (a cut's\n"
+     "  highest), fb:F:D, efficiency:F:PERCENT [@WEIGHT]",
      "--optimize=MODEL --output=MODEL2 --frequency=MHZ --source=E:S... --vary=VARY...\n"
      "     --goal=GOAL... [--method=local|global] [--evaluations=N] [--seconds=N] [--seed=N]"},
     {"--vary", "VARY", OptionPath::Files, ""},

@@ -2,7 +2,11 @@
 // equals nec2c's own output to the digits shown.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <regex>
+#include <sstream>
+#include <vector>
 
 #include "compute/nec_run.h"
 #include "compute/reflection.h"
@@ -62,7 +66,7 @@ TEST(ComputedDecks, ReportShowsNecsOwnFigures) {
         ++cuts;
         EXPECT_NE(report.find("max " + FormatGain(cut.MaxGain)), std::string::npos) << deck.Name;
         double largest = -1000;
-        for (const PatternPoint& p : cut.Points) largest = std::max(largest, p.Total);
+        for (const PatternPoint& p : cut.Points) largest = std::max<double>(largest, p.Total);
         EXPECT_EQ(cut.MaxGain, largest) << deck.Name;
         std::string line = Fixed(cut.MaxTheta, 2) + " +" + Fixed(cut.MaxPhi, 2) + " +\\S+ +\\S+ +" +
                            Fixed(cut.MaxGain, 2) + " ";
@@ -116,6 +120,55 @@ TEST(ComputedDecks, LossesTakeOffAnglesAndTheWholePatternsMaximumAreNecsOwn) {
                         " deg\n  Pattern "),
             std::string::npos)
       << report;
+}
+
+// The record keeps pattern figures in hundredths: each of nec2c's pattern
+// rows must read back as the very double its text reads as, and print as
+// that text. A ground deck adds -999.99, negative and fractional angles
+// (nec2c prints -45.125 as -45.12).
+TEST(ComputedDecks, EveryPatternFigureReadsBackAsNecPrintedIt) {
+  std::vector<NamedDeck> decks(std::begin(NamedDecks), std::end(NamedDecks));
+  decks.push_back({"fractional angles over ground",
+                   "CM angles\nCE\nGW 1 11 0 0 0.5 0 0 5.5 0.001\nGE 1\nGN 1\nFR 0 2 0 0 28 1\n"
+                   "EX 0 1 6 0 1 0\nRP 0 3 4 1000 -0.25 -180.5 30.25 45.125\n"
+                   "RP 0 7 1 1000 0.01 33.33 14.99 0\nEN\n",
+                   10});
+  for (const NamedDeck& deck : decks) {
+    DeckComputation done = ComputeDeckText(deck.Text, KeepOutput::Yes);
+    ASSERT_EQ(done.Fault, RunFault::None) << deck.Name << ": " << done.Message;
+    std::vector<const PatternPoint*> points;
+    for (const Computation& c : done.Results.Computations)
+      for (const PatternCut& cut : c.Cuts)
+        for (const PatternPoint& p : cut.Points) points.push_back(&p);
+    std::istringstream out(done.Output);
+    size_t row = 0;
+    bool inPattern = false, inRows = false;
+    for (std::string line; std::getline(out, line);) {
+      if (line.find("RADIATION PATTERNS") != std::string::npos) inPattern = true;
+      if (!inPattern) continue;
+      if (!inRows) {
+        inRows = line.find("DEGREES") != std::string::npos;
+        continue;
+      }
+      std::istringstream words(line);
+      std::string text[5];
+      for (std::string& t : text) words >> t;
+      if (text[4].empty() || !std::isdigit(static_cast<unsigned char>(text[0].back()))) {
+        inPattern = inRows = false;
+        continue;
+      }
+      ASSERT_LT(row, points.size()) << deck.Name;
+      const PatternPoint& p = *points[row];
+      const double figures[5] = {p.Theta, p.Phi, p.Vertical, p.Horizontal, p.Total};
+      for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(figures[k], std::strtod(text[k].c_str(), nullptr)) << deck.Name << " row " << row << ": " << line;
+        EXPECT_EQ(Fixed(figures[k], 2), text[k]) << deck.Name << " row " << row << ": " << line;
+      }
+      ++row;
+    }
+    EXPECT_EQ(row, points.size()) << deck.Name;
+    EXPECT_EQ(row > 0, deck.Cuts > 0) << deck.Name;
+  }
 }
 
 TEST(ComputedDecks, NanFiguresAreNeverShownAsResults) {

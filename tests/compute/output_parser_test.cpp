@@ -116,6 +116,10 @@ TEST(NecOutput, NumbersNoFigureHoldsAreReadWithoutFault) {
       "                        --------- ANTENNA INPUT PARAMETERS ---------\n"
       " -7e30 6 1 0 nan 0 50 0 0.02 0 0.01\n"
       " 1 6 1 0 0.02 0 50 0 0.02 0 0.01\n"
+      "                             ---------- RADIATION PATTERNS -----------\n"
+      " DEGREES   DEGREES        DB       DB       DB\n"
+      " 1e40 -21474836.48 21474836.47 -21474836.47 -0.005\n"
+      "\n"
       "  DATA CARD No: 1e300 EN\n"
       "  TOTAL RUN TIME: 0 msec";
   NecResults r = ParseNecOutput(text);
@@ -126,6 +130,16 @@ TEST(NecOutput, NumbersNoFigureHoldsAreReadWithoutFault) {
   ASSERT_EQ(r.Computations.size(), 1u);  // the frequency "inf" is not read
   ASSERT_EQ(r.Computations[0].Sources.size(), 1u);  // the row with "nan" is not either
   EXPECT_EQ(r.Computations[0].Sources[0].Tag, 1);
+  // Pattern figures no int32 of hundredths holds become 0; the others keep
+  // two decimals.
+  ASSERT_EQ(r.Computations[0].Cuts.size(), 1u);
+  ASSERT_EQ(r.Computations[0].Cuts[0].Points.size(), 1u);
+  const PatternPoint& p = r.Computations[0].Cuts[0].Points[0];
+  EXPECT_EQ(double(p.Theta), 0.0);
+  EXPECT_EQ(double(p.Phi), 0.0);
+  EXPECT_EQ(double(p.Vertical), 21474836.47);
+  EXPECT_EQ(double(p.Horizontal), -21474836.47);
+  EXPECT_EQ(double(p.Total), -0.01);
 }
 
 TEST(NecOutput, StageFollowsTheLastSectionWritten) {

@@ -17,9 +17,9 @@ PatternCut MakeCut(bool phiVaries, double first, double step, int count,
   for (int i = 0; i < count; ++i) {
     double angle = first + i * step;
     PatternPoint p;
-    p.Theta = phiVaries ? 90 : angle;
-    p.Phi = phiVaries ? angle : 0;
-    p.Total = gain(angle);
+    p.Theta = Hundredths(phiVaries ? 90 : angle);
+    p.Phi = Hundredths(phiVaries ? angle : 0);
+    p.Total = Hundredths(gain(angle));
     cut.Points.push_back(p);
   }
   return cut;
@@ -95,7 +95,7 @@ TEST(PatternSummary, TheWholePatternsMaximumIsTheMiddleOfTheCutsThatHaveIt) {
   for (int i = 0; i < 5; ++i) {
     const double top = i >= 1 && i <= 3 ? 9.0 : 8.0;
     PatternCut cut = MakeCut(false, 0, 10, 19, [top](double theta) { return top - std::fabs(theta - 60) / 10; });
-    for (PatternPoint& p : cut.Points) p.Phi = 10.0 * i;
+    for (PatternPoint& p : cut.Points) p.Phi = Hundredths(10.0 * i);
     SummarisePatternCut(cut);
     c.Cuts.push_back(cut);
   }
@@ -107,7 +107,7 @@ TEST(PatternSummary, TheWholePatternsMaximumIsTheMiddleOfTheCutsThatHaveIt) {
   EXPECT_DOUBLE_EQ(top.Phi, 20.0);
   // Cuts that do not radiate give no maximum.
   for (PatternCut& cut : c.Cuts)
-    for (PatternPoint& p : cut.Points) p.Total = -999.99;
+    for (PatternPoint& p : cut.Points) p.Total = Hundredths(-999.99);
   for (PatternCut& cut : c.Cuts) SummarisePatternCut(cut);
   EXPECT_FALSE(WholePatternMaximum(c).Given);
 }

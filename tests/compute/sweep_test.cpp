@@ -241,7 +241,7 @@ TEST(SweepTable, EverySourceHasARowAndGainsComeWithThePattern) {
                                       "      14.500000    0    0    100.0000    -20.0000     2.10"}));
   PatternCut cut;
   cut.PhiVaries = true;
-  for (double phi : {0.0, 90.0, 180.0, 270.0}) cut.Points.push_back({90, phi, 0, 0, phi == 0 ? 7.5 : 1.5});
+  for (double phi : {0.0, 90.0, 180.0, 270.0}) cut.Points.push_back({Hundredths(90), Hundredths(phi), {}, {}, Hundredths(phi == 0 ? 7.5 : 1.5)});
   SummarisePatternCut(cut);
   sweep.Computations[1].Cuts.push_back(cut);
   ASSERT_TRUE(SweepHasGains(sweep));

@@ -2,7 +2,11 @@
 // nec2c, the decks and the figures read from them.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "compute/nec_run.h"
+#include "nec/pattern_deck.h"
+#include "optimiser/option_forms.h"
 #include "compute/sweep.h"
 #include "model/store.h"
 #include "platform/program_substitute.h"
@@ -91,6 +95,83 @@ TEST(Evaluation, GoalsAtOneFrequencyShareOneDeckWithTheirPatterns) {
   EXPECT_TRUE(found);
   EXPECT_EQ(e.Figures[3].Value, 100);  // no loss in perfect wires
   EXPECT_TRUE(e.Figures[3].Met);
+}
+
+// The highest TOTAL gain of each pattern table in nec2c's output text, in
+// the order of the RP cards.
+std::vector<double> HighestGainOfEachTable(const std::string& output) {
+  std::vector<double> highest;
+  size_t at = 0;
+  while ((at = output.find("RADIATION PATTERNS", at)) != std::string::npos) {
+    at = output.find("DEGREES", at);
+    at = output.find('\n', at) + 1;
+    double top = -1e30;
+    for (;;) {
+      const size_t end = output.find('\n', at);
+      std::istringstream row(output.substr(at, end - at));
+      double theta, phi, vertical, horizontal, total;
+      if (!(row >> theta >> phi >> vertical >> horizontal >> total)) break;
+      top = std::max(top, total);
+      at = end + 1;
+    }
+    highest.push_back(top);
+  }
+  return highest;
+}
+
+TEST(Evaluation, AGainGoalOverACutIsTheHighestGainNec2cPrintsInThatCut) {
+  BuildDetunedYagi();
+  std::vector<Goal> goals(3);
+  std::string problem;
+  ASSERT_TRUE(ReadGoal("gain:145:cuts", goals[0], problem)) << problem;
+  ASSERT_TRUE(ReadGoal("gain:145:theta=60", goals[1], problem)) << problem;
+  ASSERT_TRUE(ReadGoal("gain:145:phi=90", goals[2], problem)) << problem;
+  const std::vector<Variable> variables = {LengthOf(0, 0.9L, 1.15L)};
+  OptimisationSetup setup;
+  ASSERT_TRUE(SetupFor(1, 6, 145, variables, goals, setup, problem)) << problem;
+  LocalPieceRunner runner(2, -1);
+  Evaluation e;
+  ASSERT_TRUE(Evaluate(setup, {1.08L}, runner, QuietWatch().Poll, e));
+  ASSERT_TRUE(e.Computed) << e.Failure;
+  // The written model's deck (its cuts phi = 0 and theta = 90) with the two
+  // named cuts added, computed by nec2c.
+  ASSERT_TRUE(ApplyVariables(*setup.Start, variables, {1.08L}, problem)) << problem;
+  PatternDeckAnswers answers;
+  answers.Frequency = 145;
+  answers.Sources.Count = 1;
+  answers.Sources.Entries[0] = {1, 6, 1, 0};
+  std::string deck = PatternDeckText(answers);
+  deck.insert(deck.rfind("EN"), "RP 0 1 360 0 60 -180 1 1\r\nRP 0 181 1 0 0 90 1 1\r\n");
+  const DeckComputation run = ComputeDeckText(deck, KeepOutput::Yes);
+  ASSERT_EQ(run.Fault, RunFault::None) << run.Message;
+  const std::vector<double> tables = HighestGainOfEachTable(run.Output);
+  ASSERT_EQ(tables.size(), 4u) << run.Output;
+  EXPECT_EQ(e.Figures[0].Value, std::max(tables[0], tables[1]));
+  EXPECT_EQ(e.Figures[1].Value, tables[2]);
+  EXPECT_EQ(e.Figures[2].Value, tables[3]);
+  // Each is a figure of its own: the cuts differ.
+  EXPECT_NE(tables[2], tables[3]);
+  EXPECT_EQ(GoalName(goals[1]), "max gain, cut theta = 60 at 145 MHz");
+}
+
+TEST(Evaluation, FrontToBackAndTheGainOverTheDecksCutsReadOnlyTheDecksOwnCuts) {
+  // The deck's cut, then one a gain goal added with a higher maximum.
+  Computation c;
+  c.Cuts.resize(2);
+  for (PatternCut& cut : c.Cuts) cut.Points.resize(3);
+  c.Cuts[0].MaxGain = 5;
+  c.Cuts[0].FrontToBackGiven = true;
+  c.Cuts[0].FrontToBack = 12;
+  c.Cuts[1].MaxGain = 8;
+  c.Cuts[1].FrontToBackGiven = true;
+  c.Cuts[1].FrontToBack = 2;
+  Goal cuts = At(GoalKind::Gain, 145);
+  cuts.Over = GainOver::DeckCuts;
+  const Goal fb = At(GoalKind::FrontToBack, 145, 10);
+  EXPECT_EQ(FigurePoint(fb, c, 50, 1).Value, 12);
+  EXPECT_TRUE(FigurePoint(fb, c, 50, 1).Met);
+  EXPECT_EQ(FigurePoint(cuts, c, 50, 1).Value, 5);
+  EXPECT_EQ(FigurePoint(cuts, c, 50).Value, 8);  // every cut the deck's
 }
 
 TEST(Evaluation, ABandSplitIntoPiecesReadsAsOneRunOfItsFrequencies) {

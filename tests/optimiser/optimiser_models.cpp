@@ -114,6 +114,37 @@ Variable SpacingOf(int first, int last, int axis, long double low, long double h
   return v;
 }
 
+std::vector<TestCase> TestCases() {
+  const Goal fb = FrontToBack(145, 15);
+  Variable outerLeft, outerRight, trapLeft, trapRight, innerLeft, innerRight;
+  outerLeft.Kind = outerRight.Kind = innerLeft.Kind = innerRight.Kind = VariableKind::NodeCoordinate;
+  outerLeft.Axis = outerRight.Axis = innerLeft.Axis = innerRight.Axis = 1;
+  outerLeft.First = 0, outerLeft.Min = -5, outerLeft.Max = -3.5L;
+  outerRight.First = 5, outerRight.Min = 3.5L, outerRight.Max = 5;
+  innerLeft.First = 2, innerLeft.Min = -2.5L, innerLeft.Max = -2.2L;
+  innerRight.First = 3, innerRight.Min = 2.2L, innerRight.Max = 2.5L;
+  trapLeft.Kind = trapRight.Kind = VariableKind::LoadValue;
+  trapLeft.Axis = trapRight.Axis = 1;
+  trapLeft.First = 1, trapRight.First = 2;
+  trapLeft.Min = trapRight.Min = 0.8e-6L;
+  trapLeft.Max = trapRight.Max = 2e-6L;
+  return {
+      {"dipole", BuildLongDipole, 0, 7, 29, {LengthOf(0, 0.935L, 1.0L)}, {Resonance(29)}},
+      {"yagi", BuildDetunedYagi, 1, 6, 145,
+       {LengthOf(0, 0.9L, 1.15L), LengthOf(1, 0.9L, 1.15L), LengthOf(2, 0.85L, 1.1L), SpacingOf(1, 2, 0, -0.1L, 0.15L),
+        SpacingOf(2, 2, 0, -0.1L, 0.15L)},
+       {Band(144, 146, 5, 2), fb}},
+      {"trap", BuildTrapDipole, 2, 10, 14.2L,
+       {outerLeft, outerRight, trapLeft, trapRight, innerLeft, innerRight},
+       {Band(14.2L, 14.2L, 1, 1.5L), Band(28.5L, 28.5L, 1, 1.5L)}},
+  };
+}
+
+bool SetupForCase(const TestCase& c, OptimisationSetup& setup, std::string& problem) {
+  c.Build();
+  return SetupFor(c.Element, c.Segment, c.Mhz, c.Variables, c.Goals, setup, problem);
+}
+
 SearchWatch QuietWatch(int* evaluations) {
   SearchWatch watch;
   watch.Poll = [] { return true; };

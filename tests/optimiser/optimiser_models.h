@@ -37,5 +37,20 @@ Goal FrontToBack(long double mhz, long double decibels);
 Variable LengthOf(int element, long double low, long double high);
 Variable SpacingOf(int first, int last, int axis, long double low, long double high);
 
+// The three antennas the methods are compared on, with their variables and
+// goals: the dipole's resonance, the Yagi's band and F/B, the trap dipole's
+// two bands.
+struct TestCase {
+  const char* Name;
+  void (*Build)();
+  int Element, Segment;  // the source
+  long double Mhz;
+  std::vector<Variable> Variables;
+  std::vector<Goal> Goals;
+};
+std::vector<TestCase> TestCases();
+// Builds the case's model and its setup, as SetupFor.
+bool SetupForCase(const TestCase& c, OptimisationSetup& setup, std::string& problem);
+
 // A search watch that never stops the search and counts the evaluations.
 SearchWatch QuietWatch(int* evaluations = nullptr);

@@ -111,6 +111,31 @@ TEST_F(OptimiserScreens, EscDuringTheSearchKeepsTheBestSoFarAndNoLeavesTheModel)
   }
 }
 
+TEST_F(OptimiserScreens, AGlobalSearchForTheGainOfACutShowsItInEveryTable) {
+  PacedConsole con;
+  // Global, at most 12 evaluations, no time limit, seed 1.
+  con.Type("{Ins}length:0:0.935,1{Enter}{Enter}{Ins}gain:29:theta=90{Enter}{Enter}"
+           "G{BS}{BS}{BS}12{Enter}{Enter}{Enter}");
+  con.TypeLater("N");
+  OptimiserOutcome outcome = OptimiserOutcome::Kept;
+  Run(con, outcome);
+  EXPECT_EQ(outcome, OptimiserOutcome::Left);
+  // The goals table, its hint whole on two rows, the progress and the end.
+  EXPECT_TRUE(con.Showed("> max gain, cut theta = 90 at 29 MHz"));
+  EXPECT_TRUE(con.Showed("gain:F:THETA,PHI|cuts|theta=T|phi=P fb:F:D efficiency:F:PERCENT"));
+  EXPECT_TRUE(con.Showed("Forms (e.g. resonance:29): "));
+  EXPECT_TRUE(con.Showed("12 evaluations, the evaluation limit reached"));
+  const std::string& end = con.screensAtKeys.back();
+  const size_t row = end.find("max gain, cut theta = 90 at 29 MHz");
+  ASSERT_NE(row, std::string::npos) << end;
+  const std::string line = end.substr(row, end.find('\n', row) - row);
+  // The gain before and after.
+  const size_t before = line.find(" dBi");
+  ASSERT_NE(before, std::string::npos) << line;
+  EXPECT_NE(line.find(" dBi", before + 1), std::string::npos) << line;
+  EXPECT_FLOAT_EQ(static_cast<float>(DipoleLength()), 5.15f);
+}
+
 TEST_F(OptimiserScreens, ADeckOfAnotherModelIsNotOptimised) {
   PacedConsole con;
   ConInstall(&con);

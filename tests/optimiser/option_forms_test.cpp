@@ -43,6 +43,7 @@ TEST(OptionForms, GoalsReadIntoTheirFieldsWithTheirWeights) {
     long double F1, F2;
     int Points;
     long double Target, TargetX, Theta, Phi, Weight;
+    GainOver Over = GainOver::Direction;
   };
   const Case cases[] = {
       {"vswr:144,146,11:2", GoalKind::Vswr, 144, 146, 11, 2, 0, 90, 0, 1},
@@ -50,6 +51,9 @@ TEST(OptionForms, GoalsReadIntoTheirFieldsWithTheirWeights) {
       {"impedance:14.2:50,-5@3", GoalKind::Impedance, 14.2L, 0, 1, 50, -5, 90, 0, 3},
       {"resonance:29", GoalKind::Resonance, 29, 0, 1, 0, 0, 90, 0, 1},
       {"gain:145:80,0@0.5", GoalKind::Gain, 145, 0, 1, 0, 0, 80, 0, 0.5L},
+      {"gain:145:cuts", GoalKind::Gain, 145, 0, 1, 0, 0, 90, 0, 1, GainOver::DeckCuts},
+      {"gain:145:theta=60@2", GoalKind::Gain, 145, 0, 1, 0, 0, 60, 0, 2, GainOver::ThetaCut},
+      {"gain:145:phi=-90", GoalKind::Gain, 145, 0, 1, 0, 0, 90, -90, 1, GainOver::PhiCut},
       {"fb:145:15", GoalKind::FrontToBack, 145, 0, 1, 15, 0, 90, 0, 1},
       {"efficiency:7:90", GoalKind::Efficiency, 7, 0, 1, 90, 0, 90, 0, 1},
   };
@@ -68,6 +72,7 @@ TEST(OptionForms, GoalsReadIntoTheirFieldsWithTheirWeights) {
     EXPECT_EQ(g.Theta, c.Theta) << c.Form;
     EXPECT_EQ(g.Phi, c.Phi) << c.Form;
     EXPECT_EQ(g.Weight, c.Weight) << c.Form;
+    EXPECT_EQ(g.Over, c.Over) << c.Form;
   }
   const std::pair<const char*, const char*> refused[] = {
       {"vswr:146,144,11:2", "upper frequency"},
@@ -78,6 +83,9 @@ TEST(OptionForms, GoalsReadIntoTheirFieldsWithTheirWeights) {
       {"efficiency:7:120", "at most 100"},
       {"resonance:0", "between 0.000001"},
       {"gain:145:200,0", "theta 0 to 180"},
+      {"gain:145:theta=200", "theta 0 to 180"},
+      {"gain:145:phi=", "--goal takes"},
+      {"gain:145:cut", "--goal takes"},
       {"resonance:29@0", "--goal takes"},
       {"swr:14:2", "--goal takes"},
   };

@@ -25,9 +25,9 @@ PatternCut SyntheticCut(bool phiVaries, double peak, double top) {
   cut.FixedAngle = phiVaries ? 90 : 0;
   for (int a = 0; a <= 360; a += 5) {
     PatternPoint p;
-    p.Theta = phiVaries ? 90 : a;
-    p.Phi = phiVaries ? a : 0;
-    p.Total = top - 10 * (1 - std::cos((a - peak) * Pi / 180));
+    p.Theta = Hundredths(phiVaries ? 90 : a);
+    p.Phi = Hundredths(phiVaries ? a : 0);
+    p.Total = Hundredths(top - 10 * (1 - std::cos((a - peak) * Pi / 180)));
     cut.Points.push_back(p);
   }
   SummarisePatternCut(cut);

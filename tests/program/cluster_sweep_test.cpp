@@ -90,20 +90,26 @@ TEST(ClusterSweep, AnOptimiserRunOnSlurmFindsWhatItFindsHere) {
   std::ostringstream out, err;
   ASSERT_EQ(RunCommandLine({"--import=" + dir.File("dipole.nec"), "--output=" + dir.File("dipole"), "--length=0.4"}, out, err), 0)
       << err.str();
-  const std::vector<std::string> common = {"--optimize=" + dir.File("dipole"), "--frequency=29", "--source=0:7",
-                                           "--vary=length:0:0.935,1", "--goal=resonance:29", "--evaluations=4",
-                                           "--seed=7"};
-  std::vector<std::string> local = common, slurm = common;
-  local.insert(local.end(), {"--output=" + dir.File("here"), "--cluster=local"});
-  slurm.insert(slurm.end(), {"--output=" + dir.File("there"), "--cluster=slurm", "--cluster-dir=" + cluster.JobDirectory()});
-  const int hereStatus = RunCommandLine(local, out, err);
-  const std::string hereOut = out.str();
-  const int thereStatus = RunCommandLine(slurm, out, err);
-  const std::string thereOut = out.str();
-  EXPECT_EQ(thereStatus, hereStatus) << err.str();
-  EXPECT_NE(err.str().find("4 evaluations"), std::string::npos) << err.str();
-  // The tables are the same but for the model's name in the last line.
-  EXPECT_EQ(thereOut.substr(0, thereOut.find(dir.Path())), hereOut.substr(0, hereOut.find(dir.Path())));
-  EXPECT_NE(hereOut.find("length of element 0"), std::string::npos) << hereOut;
+  // The local method one evaluation at a time; the global one's first
+  // generation (9 candidates) as one job array.
+  const std::pair<std::string, std::string> methods[] = {{"--method=local", "4"}, {"--method=global", "10"}};
+  for (const auto& [method, evaluations] : methods) {
+    SCOPED_TRACE(method);
+    const std::vector<std::string> common = {"--optimize=" + dir.File("dipole"), "--frequency=29", "--source=0:7",
+                                             "--vary=length:0:0.935,1", "--goal=resonance:29",
+                                             "--evaluations=" + evaluations, "--seed=7", method};
+    std::vector<std::string> local = common, slurm = common;
+    local.insert(local.end(), {"--output=" + dir.File("here"), "--cluster=local"});
+    slurm.insert(slurm.end(), {"--output=" + dir.File("there"), "--cluster=slurm", "--cluster-dir=" + cluster.JobDirectory()});
+    const int hereStatus = RunCommandLine(local, out, err);
+    const std::string hereOut = out.str();
+    const int thereStatus = RunCommandLine(slurm, out, err);
+    const std::string thereOut = out.str();
+    EXPECT_EQ(thereStatus, hereStatus) << err.str();
+    EXPECT_NE(err.str().find(evaluations + " evaluations"), std::string::npos) << err.str();
+    // The tables are the same but for the model's name in the last line.
+    EXPECT_EQ(thereOut.substr(0, thereOut.find(dir.Path())), hereOut.substr(0, hereOut.find(dir.Path())));
+    EXPECT_NE(hereOut.find("length of element 0"), std::string::npos) << hereOut;
+  }
   EXPECT_TRUE(EmptyOrMissing(cluster.JobDirectory()));
 }

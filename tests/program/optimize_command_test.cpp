@@ -43,6 +43,9 @@ TEST(OptimizeCommand, WritesTheBestModelAndTellsWhetherEveryGoalWasMet) {
       // 300 ohms lie beyond the bounds: the best model is still written.
       {{"--output=" + dir.File("unmet"), "--goal=impedance:29:300,0", "--evaluations=8"}, 1,
        "Z = 300 + j0 at 29 MHz", "8 evaluations, the evaluation limit reached.", true, "no"},
+      // A gain has no threshold: met, and searched for until the limit.
+      {{"--output=" + dir.File("cut"), "--goal=gain:29:phi=90", "--method=global", "--evaluations=12", "--seed=5"},
+       0, "max gain, cut phi = 90 at 29 MHz", "12 evaluations, the evaluation limit reached.", true, "yes"},
       {{"--output=" + dir.File("refused"), "--goal=resonance:29", "--vary=radius:4:0.001,0.002"}, 2, "",
        "variable 2: element 4 is no wire element of the model", false},
       {{"--output=" + dir.File("refused"), "--goal=resonance:29", "--vary=length:0:1.1,1.2"}, 2, "",
