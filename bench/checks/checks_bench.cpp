@@ -39,7 +39,7 @@ BENCHMARK(SegmentCountOfTheCurtain)->Unit(benchmark::kMillisecond);
 // approach computed for each pair once.
 void EveryPairOfTheCurtain(benchmark::State& state) {
   BuildCurtainModel();
-  const std::vector<NecWireSegment> segments = BuildNecSegments(PlanGeometry(Model));
+  const NecSegments segments = BuildNecSegments(PlanGeometry(Model));
   for (auto _ : state) {
     int near = 0;
     for (size_t i = 0; i < segments.size(); ++i) {

@@ -18,7 +18,7 @@ int16_t WireNumber(const NecWireSegment& s) {
 
 // Against the highest frequency for the longest segment of each element and
 // the lowest for the shortest, which are the worst cases.
-void CheckWavelength(const std::vector<NecWireSegment>& segments,
+void CheckWavelength(const NecSegments& segments,
                      const std::vector<long double>& frequencies, Findings& findings) {
   if (frequencies.empty()) return;
   const long double highest = *std::max_element(frequencies.begin(), frequencies.end());
@@ -61,7 +61,7 @@ void CheckWavelength(const std::vector<NecWireSegment>& segments,
   }
 }
 
-void CheckGround(const std::vector<NecWireSegment>& segments, int ground, long double tolerance,
+void CheckGround(const NecSegments& segments, int ground, long double tolerance,
                  Findings& findings) {
   if (ground == 0) return;
   for (const NecWireSegment& s : segments) {
@@ -142,7 +142,7 @@ void CheckSources(const std::vector<ComputationChoice>& computations, Findings& 
 
 Findings CheckModel(const GeometryPlan& plan, const CheckRequest& request) {
   Findings findings;
-  const std::vector<NecWireSegment> segments = BuildNecSegments(plan, request.Work == CheckWork::Plain ? 1 : request.Parts);
+  const NecSegments segments = BuildNecSegments(plan, request.Work == CheckWork::Plain ? 1 : request.Parts);
   const long double tolerance = 0.001L * Model.NominalSegmentLength;
   CheckRadius(segments, findings);
   CheckJunctions(segments, FindJunctions(segments, tolerance, request.Work, request.Parts), findings);

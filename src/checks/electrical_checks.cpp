@@ -65,7 +65,7 @@ void CheckConstants(const CheckRequest& request, Findings& findings) {
 }
 
 // Each element's lowest point against a tenth of the shortest wavelength.
-void CheckReflectionHeight(const std::vector<NecWireSegment>& segments, const CheckRequest& request,
+void CheckReflectionHeight(const NecSegments& segments, const CheckRequest& request,
                            Findings& findings) {
   if (!request.RealGround || Model.Electrical.Ground.Method != GroundMethod::Reflection ||
       request.Frequencies.empty()) {
@@ -91,7 +91,7 @@ void CheckReflectionHeight(const std::vector<NecWireSegment>& segments, const Ch
 
 }  // namespace
 
-void CheckElectrical(const std::vector<NecWireSegment>& segments, const CheckRequest& request,
+void CheckElectrical(const NecSegments& segments, const CheckRequest& request,
                      Findings& findings) {
   CheckPlaces(findings);
   CheckConstants(request, findings);

@@ -9,5 +9,5 @@
 #include "checks/checks.h"
 #include "checks/nec_segments.h"
 
-void CheckElectrical(const std::vector<NecWireSegment>& segments, const CheckRequest& request,
+void CheckElectrical(const NecSegments& segments, const CheckRequest& request,
                      Findings& findings);

@@ -15,7 +15,8 @@ int16_t WireSegmentNumber(const NecWireSegment& s) {
   return Model.Elements[s.Element].IsWire() ? s.Number : 0;
 }
 
-int Root(std::vector<int>& parent, int k) {
+template <typename Parents>
+int Root(Parents& parent, int k) {
   while (parent[k] != k) k = parent[k] = parent[parent[k]];
   return k;
 }
@@ -76,11 +77,7 @@ long double OverlapLength(const NecWireSegment& a, const NecWireSegment& b, long
 
 // Closer than the tolerance; a cheaper SamePoint for the many pairs of ends
 // the contact test and the junctions compare.
-bool Near(const Vector3& p, const Vector3& q, double toleranceSquared) {
-  const double dx = static_cast<double>(p.x) - q.x, dy = static_cast<double>(p.y) - q.y,
-               dz = static_cast<double>(p.z) - q.z;
-  return dx * dx + dy * dy + dz * dz < toleranceSquared;
-}
+bool Near(const Vector3& p, const Vector3& q, double toleranceSquared) { return NearPoints(p, q, toleranceSquared); }
 
 template <typename Segment>
 bool ShareAnEnd(const Segment& a, const Segment& b, double toleranceSquared) {
@@ -279,76 +276,207 @@ struct ContactPart {
 };
 
 
-// The contacts of the pairs whose first shared cell lies in the columns
-// from `first` up to `last`, in the order ForSharedCellPairs visits them:
-// the part's boxes entered in its cells only, each cell's pairs tested on
-// a copy of its segments' parts.
-std::vector<Contact> ContactsOfColumns(const std::vector<NecWireSegment>& segments,
-                                       const std::vector<ContactPart>& parts, uint64_t first, uint64_t last,
-                                       long double tolerance) {
-  std::vector<std::pair<uint64_t, int>> items;
+// The contacts found among the pairs of one cell's segments (their parts in
+// `here`, in increasing order), in the order ForSharedCellPairs visits them.
+void ContactsOfCell(const NecSegments& segments, const std::vector<ContactPart>& here,
+                    uint64_t cellKey, long double tolerance, std::vector<Contact>& found) {
+  const float margin = static_cast<float>(tolerance);
+  const double toleranceSquared = static_cast<double>(tolerance * tolerance);
+  for (size_t i = 0; i < here.size(); ++i) {
+    const ContactPart& a = here[i];
+    for (size_t j = i + 1; j < here.size(); ++j) {
+      const ContactPart& b = here[j];
+      if (a.Card == b.Card || FirstCommonCell(a.FirstCell, b.FirstCell) != cellKey) continue;
+      if (!BoxesMeet(a, b, margin) || NothingToClassify(a, b, tolerance, toleranceSquared)) continue;
+      const Contact contact = ClassifyPair(segments[a.Index], segments[b.Index], tolerance);
+      if (contact.Found) found.push_back(contact);
+    }
+  }
+}
+
+// The cells a part of the grid's columns holds: each box entered in every
+// cell of those columns it touches.
+struct ColumnRun {
+  uint64_t First = 0, Last = 0;  // columns from First up to (not with) Last
+  uint64_t LowY = 0, LowZ = 0, RowsY = 1, RowsZ = 1;  // the cells along y and z of every box
+};
+
+// Calls visit(x, y, z, k) for every cell of the run's columns that the box
+// of segment k touches, in increasing k; `columns` holds each box's first
+// and last column.
+template <typename Visit>
+void ForCellsOfRun(const UnsetVector<ContactPart>& parts, const UnsetVector<uint64_t>& columns,
+                   const ColumnRun& run, Visit visit) {
   for (size_t k = 0; k < parts.size(); ++k) {
+    if (columns[k] >> 32 < run.First || (columns[k] & 0xffffffffu) >= run.Last) continue;
     const uint64_t low = parts[k].FirstCell, high = parts[k].LastCell;
-    const uint64_t from = std::max(ColumnOf(low), first), to = std::min(ColumnOf(high) + 1, last);
+    const uint64_t from = std::max<uint64_t>(ColumnOf(low), run.First), to = std::min<uint64_t>(ColumnOf(high) + 1, run.Last);
     for (uint64_t x = from; x < to; ++x) {
       for (uint64_t y = (low >> 21) & AxisMask; y <= ((high >> 21) & AxisMask); ++y) {
-        for (uint64_t z = low & AxisMask; z <= (high & AxisMask); ++z) {
-          items.emplace_back(x << 42 | y << 21 | z, static_cast<int>(k));
-        }
+        for (uint64_t z = low & AxisMask; z <= (high & AxisMask); ++z) visit(x, y, z, k);
       }
     }
   }
-  SortCellItems(items, CheckWork::Fast);
-  const float margin = static_cast<float>(tolerance);
-  const double toleranceSquared = static_cast<double>(tolerance * tolerance);
+}
+
+// The contacts of the pairs whose first shared cell lies in the run's
+// columns, in the order ForSharedCellPairs visits them. The cells are
+// sorted as one word each, the cell counted within the run above the
+// segment's place, when both fit in 64 bits.
+std::vector<Contact> ContactsOfColumns(const NecSegments& segments,
+                                       const UnsetVector<ContactPart>& parts, const UnsetVector<uint64_t>& spans,
+                                       const ColumnRun& run, long double tolerance) {
   std::vector<Contact> found;
   std::vector<ContactPart> here;
+  const int placeBits = BitsOf(parts.size() - 1);
+  const uint64_t width = run.Last > run.First ? run.Last - run.First : 0;
+  const int keyBits = BitsOf(width * run.RowsY * run.RowsZ);
+  if (width == 0) return found;
+  if (keyBits + placeBits <= 64) {
+    size_t count = 0;
+    ForCellsOfRun(parts, spans, run, [&](uint64_t, uint64_t, uint64_t, size_t) { ++count; });
+    UnsetVector<uint64_t> keys(count), spare(count);
+    size_t at = 0;
+    ForCellsOfRun(parts, spans, run, [&](uint64_t x, uint64_t y, uint64_t z, size_t k) {
+      keys[at++] = (((x - run.First) * run.RowsY + (y - run.LowY)) * run.RowsZ + (z - run.LowZ)) << placeBits | k;
+    });
+    RadixSortKeys(keys, spare, placeBits, placeBits + keyBits);
+    const uint64_t placeMask = placeBits == 0 ? 0 : ~uint64_t{0} >> (64 - placeBits);
+    for (size_t begin = 0; begin < keys.size();) {
+      const uint64_t dense = keys[begin] >> placeBits;
+      const uint64_t z = dense % run.RowsZ + run.LowZ, y = dense / run.RowsZ % run.RowsY + run.LowY,
+                     x = dense / run.RowsZ / run.RowsY + run.First;
+      here.clear();
+      size_t end = begin;
+      for (; end < keys.size() && keys[end] >> placeBits == dense; ++end) here.push_back(parts[keys[end] & placeMask]);
+      ContactsOfCell(segments, here, x << 42 | y << 21 | z, tolerance, found);
+      begin = end;
+    }
+    return found;
+  }
+  std::vector<std::pair<uint64_t, int>> items;
+  ForCellsOfRun(parts, spans, run, [&](uint64_t x, uint64_t y, uint64_t z, size_t k) {
+    items.emplace_back(x << 42 | y << 21 | z, static_cast<int>(k));
+  });
+  std::sort(items.begin(), items.end());
   for (size_t begin = 0; begin < items.size();) {
     const uint64_t cellKey = items[begin].first;
     here.clear();
     size_t end = begin;
     for (; end < items.size() && items[end].first == cellKey; ++end) here.push_back(parts[items[end].second]);
-    for (size_t i = 0; i < here.size(); ++i) {
-      const ContactPart& a = here[i];
-      for (size_t j = i + 1; j < here.size(); ++j) {
-        const ContactPart& b = here[j];
-        if (a.Card == b.Card || FirstCommonCell(a.FirstCell, b.FirstCell) != cellKey) continue;
-        if (!BoxesMeet(a, b, margin) || NothingToClassify(a, b, tolerance, toleranceSquared)) continue;
-        const Contact contact = ClassifyPair(segments[a.Index], segments[b.Index], tolerance);
-        if (contact.Found) found.push_back(contact);
-      }
-    }
+    ContactsOfCell(segments, here, cellKey, tolerance, found);
     begin = end;
   }
   return found;
 }
 
-// The fast contact test: the grid's columns split into parts of about
-// equal numbers of cell entries, tested side by side; what they find is
-// recorded in part order, the order of the plain form.
-void CheckContactsInParts(const std::vector<NecWireSegment>& segments, long double tolerance,
-                          const PointGrid& frame, const std::vector<Vector3>& lows,
-                          const std::vector<Vector3>& highs, Findings& findings, int partsWanted) {
-  const size_t count = segments.size();
-  std::vector<ContactPart> parts(count);
-  std::vector<uint64_t> columns(count);
-  std::vector<uint32_t> weights(count);
-  RunParts(PartCount(count, 16384, partsWanted), [&](int part) {
-    const int of = PartCount(count, 16384, partsWanted);
-    for (size_t k = PartStart(count, of, part); k < PartStart(count, of, part + 1); ++k) {
-      const NecWireSegment& s = segments[k];
-      const uint64_t first = CellOf(frame, lows[k]), last = CellOf(frame, highs[k]);
-      parts[k] = {s.From, s.To, static_cast<double>(s.Length), s.Card, static_cast<int>(k), first, last};
-      columns[k] = ColumnOf(first);
-      auto cells = [&](int shift) { return ((last >> shift) & AxisMask) - ((first >> shift) & AxisMask) + 1; };
-      weights[k] = static_cast<uint32_t>(cells(42) * cells(21) * cells(0));
+// A box around a segment, widened by the margin on every side.
+void WidenedBox(const NecWireSegment& s, float margin, Vector3& low, Vector3& high) {
+  low = {std::min(s.From.x, s.To.x) - margin, std::min(s.From.y, s.To.y) - margin, std::min(s.From.z, s.To.z) - margin};
+  high = {std::max(s.From.x, s.To.x) + margin, std::max(s.From.y, s.To.y) + margin,
+          std::max(s.From.z, s.To.z) + margin};
+}
+
+
+// The median and the longest of the segments' lengths, found from their
+// lengths rounded to double: rounding keeps their order, so the median is
+// the one of the right rank among those that round to the median double.
+void MedianAndLongest(const NecSegments& segments, int partsWanted, long double& median, long double& longest) {
+  const size_t count = segments.size(), rank = count / 2;
+  const int parts = PartCount(count, 32768, partsWanted);
+  UnsetVector<double> rounded(count);
+  std::vector<long double> longestOf(static_cast<size_t>(parts), segments[0].Length);
+  RunParts(parts, [&](int part) {
+    for (size_t k = PartStart(count, parts, part), stop = PartStart(count, parts, part + 1); k < stop; ++k) {
+      rounded[k] = static_cast<double>(segments[k].Length);
+      longestOf[part] = std::max(longestOf[part], segments[k].Length);
     }
   });
-  const int columnParts = PartCount(count, 16384, partsWanted);
-  const std::vector<uint64_t> bounds = BalancedColumns(columns, weights, columnParts);
-  std::vector<std::vector<Contact>> found(static_cast<size_t>(columnParts));
-  RunParts(columnParts, [&](int part) {
-    found[part] = ContactsOfColumns(segments, parts, bounds[part], bounds[part + 1], tolerance);
+  longest = *std::max_element(longestOf.begin(), longestOf.end());
+  std::nth_element(rounded.begin(), rounded.begin() + static_cast<long>(rank), rounded.end());
+  const double middle = rounded[rank];
+  size_t below = 0;
+  std::vector<long double> tied;
+  for (const NecWireSegment& s : segments) {
+    const double d = static_cast<double>(s.Length);
+    below += d < middle;
+    if (d == middle) tied.push_back(s.Length);
+  }
+  std::nth_element(tied.begin(), tied.begin() + static_cast<long>(rank - below), tied.end());
+  median = tied[rank - below];
+}
+
+// The fast contact test: the grid MakeBoxGrid makes, its columns split into
+// parts of about equal numbers of cell entries tested side by side; what
+// they find is recorded in part order, the order of the plain form.
+void CheckContactsInParts(const NecSegments& segments, long double tolerance, long double cellSize,
+                          Findings& findings, int partsWanted) {
+  const size_t count = segments.size();
+  const float margin = static_cast<float>(tolerance);
+  const int parts = PartCount(count, 16384, partsWanted);
+  // The frame: the lowest and highest box corners are the lowest and
+  // highest ends moved by the margin.
+  std::vector<Vector3> lows(static_cast<size_t>(parts), segments[0].From), highs(lows);
+  RunParts(parts, [&](int part) {
+    Vector3 low = segments[0].From, high = low;
+    for (size_t k = PartStart(count, parts, part), stop = PartStart(count, parts, part + 1); k < stop; ++k) {
+      for (const Vector3& p : {segments[k].From, segments[k].To}) {
+        low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+      }
+    }
+    lows[part] = low;
+    highs[part] = high;
+  });
+  Vector3 low = lows[0], high = highs[0];
+  for (int part = 1; part < parts; ++part) {
+    low = {std::min(low.x, lows[part].x), std::min(low.y, lows[part].y), std::min(low.z, lows[part].z)};
+    high = {std::max(high.x, highs[part].x), std::max(high.y, highs[part].y), std::max(high.z, highs[part].z)};
+  }
+  const PointGrid frame = FrameBox({low.x - margin, low.y - margin, low.z - margin},
+                                   {high.x + margin, high.y + margin, high.z + margin}, cellSize);
+  UnsetVector<ContactPart> pieces(count);
+  UnsetVector<uint32_t> columns(count), weights(count);
+  UnsetVector<uint64_t> spans(count);  // each box's last column above its first
+  std::vector<ColumnRun> rows(static_cast<size_t>(parts));
+  RunParts(parts, [&](int part) {
+    uint64_t lowY = AxisMask, highY = 0, lowZ = AxisMask, highZ = 0;
+    for (size_t k = PartStart(count, parts, part), stop = PartStart(count, parts, part + 1); k < stop; ++k) {
+      const NecWireSegment& s = segments[k];
+      Vector3 boxLow, boxHigh;
+      WidenedBox(s, margin, boxLow, boxHigh);
+      const uint64_t first = CellOf(frame, boxLow), last = CellOf(frame, boxHigh);
+      pieces[k] = {s.From, s.To, static_cast<double>(s.Length), s.Card, static_cast<int>(k), first, last};
+      columns[k] = ColumnOf(first);
+      spans[k] = uint64_t{ColumnOf(last)} << 32 | columns[k];
+      auto cells = [&](int shift) { return ((last >> shift) & AxisMask) - ((first >> shift) & AxisMask) + 1; };
+      weights[k] = static_cast<uint32_t>(cells(42) * cells(21) * cells(0));
+      lowY = std::min(lowY, (first >> 21) & AxisMask);
+      highY = std::max(highY, (last >> 21) & AxisMask);
+      lowZ = std::min(lowZ, first & AxisMask);
+      highZ = std::max(highZ, last & AxisMask);
+    }
+    rows[part] = {0, 0, lowY, lowZ, highY, highZ};
+  });
+  ColumnRun every{0, 0, AxisMask, AxisMask, 0, 0};
+  for (const ColumnRun& r : rows) {
+    every.LowY = std::min(every.LowY, r.LowY);
+    every.LowZ = std::min(every.LowZ, r.LowZ);
+    every.RowsY = std::max(every.RowsY, r.RowsY);  // the highest cells, for now
+    every.RowsZ = std::max(every.RowsZ, r.RowsZ);
+  }
+  every.RowsY = every.RowsY - every.LowY + 1;
+  every.RowsZ = every.RowsZ - every.LowZ + 1;
+  // More runs than threads, so that a thread held up by other work on the
+  // machine leaves its share to the others.
+  const int runs = PartCount(count, 4096, partsWanted, 3);
+  const std::vector<uint64_t> bounds = BalancedColumns(columns, weights, runs);
+  std::vector<std::vector<Contact>> found(static_cast<size_t>(runs));
+  RunParts(runs, [&](int part) {
+    ColumnRun run = every;
+    run.First = bounds[part];
+    run.Last = bounds[part + 1];
+    found[part] = ContactsOfColumns(segments, pieces, spans, run, tolerance);
   });
   ContactRecorder recorder(findings);
   for (const std::vector<Contact>& contacts : found) {
@@ -356,46 +484,61 @@ void CheckContactsInParts(const std::vector<NecWireSegment>& segments, long doub
   }
 }
 
-
-// The pairs of points closer than the tolerance (and perhaps a few more),
-// found on `partsWanted` threads, each taking a run of the grid's columns.
-// Cells a little wider than the tolerance see the same near pairs among a
-// few more, with keys short enough for the radix sort.
-std::vector<std::pair<int, int>> NearPairsInParts(const std::vector<Vector3>& points, long double tolerance,
-                                                  int partsWanted) {
-  if (points.empty()) return {};
-  const PointGrid frame = FramePoints(points, tolerance, 8192);
-  const size_t count = points.size();
-  const int parts = PartCount(count, 32768, partsWanted);
-  std::vector<uint64_t> cells(count), columns(count);
-  RunParts(parts, [&](int part) {
-    for (size_t k = PartStart(count, parts, part); k < PartStart(count, parts, part + 1); ++k) {
-      cells[k] = CellOf(frame, points[k]);
-      columns[k] = ColumnOf(cells[k]);
-    }
-  });
-  const std::vector<uint64_t> bounds = BalancedColumns(columns, std::vector<uint32_t>(count, 1), parts);
-  std::vector<std::vector<std::pair<int, int>>> found(static_cast<size_t>(parts));
-  const double toleranceSquared = static_cast<double>(tolerance * tolerance);
-  RunParts(parts, [&](int part) {
-    // The part's columns and the next one, whose cells neighbour its last.
-    PointGrid grid = frame;
-    for (size_t k = 0; k < count; ++k) {
-      if (columns[k] >= bounds[part] && columns[k] <= bounds[part + 1]) grid.Items.emplace_back(cells[k], static_cast<int>(k));
-    }
-    SortCellItems(grid.Items, CheckWork::Fast);
-    ForNeighbourPairsBefore(grid, bounds[part + 1] << 42, [&](int p, int q) {
-      if (Near(points[p], points[q], toleranceSquared)) found[part].emplace_back(p, q);
-    });
-  });
-  std::vector<std::pair<int, int>> pairs;
-  for (const auto& some : found) pairs.insert(pairs.end(), some.begin(), some.end());
-  return pairs;
-}
 }  // namespace
 
-Junctions FindJunctions(const std::vector<NecWireSegment>& segments, long double tolerance,
-                        CheckWork work, int parts) {
+namespace {
+
+const Vector3& EndOf(const NecSegments& segments, size_t end) {
+  return end % 2 == 0 ? segments[end / 2].From : segments[end / 2].To;
+}
+
+bool SamePlace(const Vector3& p, const Vector3& q) { return p.x == q.x && p.y == q.y && p.z == q.z; }
+
+// The fast form: an end at the very place of the end before it (a segment
+// starting where the one before ends) is that end's point, since what is
+// near the one is near the other; the points' near pairs are found on
+// several threads and joined here.
+Junctions JunctionsOfPoints(const NecSegments& segments, long double tolerance, int partsWanted) {
+  const size_t ends = 2 * segments.size();
+  const int parts = PartCount(ends, 65536, partsWanted);
+  std::vector<size_t> firstPoint(static_cast<size_t>(parts) + 1, 0);
+  auto isNewPoint = [&](size_t k) { return k == 0 || !SamePlace(EndOf(segments, k), EndOf(segments, k - 1)); };
+  RunParts(parts, [&](int part) {
+    for (size_t k = PartStart(ends, parts, part), stop = PartStart(ends, parts, part + 1); k < stop; ++k) {
+      firstPoint[part + 1] += isNewPoint(k);
+    }
+  });
+  for (int part = 0; part < parts; ++part) firstPoint[part + 1] += firstPoint[part];
+  UnsetVector<Vector3> points(firstPoint[parts]);
+  RunParts(parts, [&](int part) {
+    size_t at = firstPoint[part];
+    for (size_t k = PartStart(ends, parts, part), stop = PartStart(ends, parts, part + 1); k < stop; ++k) {
+      if (isNewPoint(k)) points[at++] = EndOf(segments, k);
+    }
+  });
+  UnsetVector<int> parent(points.size());
+  std::iota(parent.begin(), parent.end(), 0);
+  for (const auto& [p, q] : NearPointPairs(points, tolerance, partsWanted)) parent[Root(parent, p)] = Root(parent, q);
+  Junctions junctions;
+  junctions.Of.resize(ends);
+  UnsetVector<int> number(points.size(), -1);
+  int point = -1;
+  for (size_t k = 0; k < ends; ++k) {
+    point += isNewPoint(k);
+    const int root = Root(parent, point);
+    if (number[root] < 0) number[root] = junctions.Count++;
+    junctions.Of[k] = number[root];
+  }
+  return junctions;
+}
+
+}  // namespace
+
+Junctions FindJunctions(const NecSegments& segments, long double tolerance, CheckWork work, int parts) {
+  const double toleranceSquared = static_cast<double>(tolerance * tolerance);
+  if (work == CheckWork::Fast && toleranceSquared > 0 && !segments.empty()) {
+    return JunctionsOfPoints(segments, tolerance, parts);
+  }
   std::vector<Vector3> ends;
   ends.reserve(2 * segments.size());
   for (const NecWireSegment& s : segments) {
@@ -404,31 +547,9 @@ Junctions FindJunctions(const std::vector<NecWireSegment>& segments, long double
   }
   std::vector<int> parent(ends.size());
   std::iota(parent.begin(), parent.end(), 0);
-  const double toleranceSquared = static_cast<double>(tolerance * tolerance);
-  auto join = [&](int p, int q) {
+  ForNeighbourPairs(MakePointGrid(ends, tolerance, work), [&](int p, int q) {
     if (Near(ends[p], ends[q], toleranceSquared)) parent[Root(parent, p)] = Root(parent, q);
-  };
-  if (work == CheckWork::Plain || !(toleranceSquared > 0)) {
-    ForNeighbourPairs(MakePointGrid(ends, tolerance, work), join);
-  } else {
-    // An end at the very place of the end before it (a segment starting
-    // where the one before ends) joins that one and needs no place of its
-    // own in the grid: what is near the one is near the other.
-    std::vector<int> placed;
-    std::vector<Vector3> points;
-    placed.reserve(ends.size());
-    points.reserve(ends.size());
-    for (size_t k = 0; k < ends.size(); ++k) {
-      const Vector3& p = ends[k];
-      if (k > 0 && p.x == ends[k - 1].x && p.y == ends[k - 1].y && p.z == ends[k - 1].z) {
-        parent[k] = static_cast<int>(k) - 1;
-        continue;
-      }
-      placed.push_back(static_cast<int>(k));
-      points.push_back(p);
-    }
-    for (const auto& [p, q] : NearPairsInParts(points, tolerance, parts)) join(placed[p], placed[q]);
-  }
+  });
   Junctions junctions;
   junctions.Of.assign(ends.size(), -1);
   std::vector<int> number(ends.size(), -1);
@@ -440,7 +561,7 @@ Junctions FindJunctions(const std::vector<NecWireSegment>& segments, long double
   return junctions;
 }
 
-void CheckRadius(const std::vector<NecWireSegment>& segments, Findings& findings) {
+void CheckRadius(const NecSegments& segments, Findings& findings) {
   // The thinnest segment of each wire element.
   int worst[MaxElements];
   std::fill(std::begin(worst), std::end(worst), -1);
@@ -469,7 +590,7 @@ void CheckRadius(const std::vector<NecWireSegment>& segments, Findings& findings
   }
 }
 
-void CheckJunctions(const std::vector<NecWireSegment>& segments, const Junctions& junctions,
+void CheckJunctions(const NecSegments& segments, const Junctions& junctions,
                     Findings& findings) {
   struct Meeting {
     int Ends = 0;
@@ -507,39 +628,37 @@ void CheckJunctions(const std::vector<NecWireSegment>& segments, const Junctions
   }
 }
 
-void CheckContacts(const std::vector<NecWireSegment>& segments, long double tolerance,
+void CheckContacts(const NecSegments& segments, long double tolerance,
                    Findings& findings, CheckWork work, int parts) {
   if (segments.empty()) return;
   // Each segment's box, widened by the tolerance, goes into every cell it
   // touches; cells about a median segment long keep few boxes in each, and
   // no segment touches more than nine cells along any axis.
-  std::vector<long double> lengths;
-  lengths.reserve(segments.size());
-  for (const NecWireSegment& s : segments) lengths.push_back(s.Length);
-  std::nth_element(lengths.begin(), lengths.begin() + lengths.size() / 2, lengths.end());
-  const long double median = lengths[lengths.size() / 2];
-  const long double longest = *std::max_element(lengths.begin(), lengths.end());
-  const long double cell = std::max({median, longest / 8, 4 * tolerance});
-  const float margin = static_cast<float>(tolerance);
-  std::vector<Vector3> lows, highs;
-  lows.reserve(segments.size());
-  highs.reserve(segments.size());
-  for (const NecWireSegment& s : segments) {
-    lows.push_back({std::min(s.From.x, s.To.x) - margin, std::min(s.From.y, s.To.y) - margin,
-                    std::min(s.From.z, s.To.z) - margin});
-    highs.push_back({std::max(s.From.x, s.To.x) + margin, std::max(s.From.y, s.To.y) + margin,
-                     std::max(s.From.z, s.To.z) + margin});
-  }
+  long double median = 0, longest = 0;
   if (work == CheckWork::Plain) {
-    const BoxGrid boxes = MakeBoxGrid(lows, highs, cell, work);
-    ForSharedCellPairs(boxes, [&](int i, int j) {
-      if (segments[i].Card == segments[j].Card) return;
-      if (!BoxesMeet(segments[i], segments[j], margin)) return;
-      RecordContact(ClassifyPair(segments[i], segments[j], tolerance), findings);
-    });
+    std::vector<long double> lengths;
+    lengths.reserve(segments.size());
+    for (const NecWireSegment& s : segments) lengths.push_back(s.Length);
+    std::nth_element(lengths.begin(), lengths.begin() + lengths.size() / 2, lengths.end());
+    median = lengths[lengths.size() / 2];
+    longest = *std::max_element(lengths.begin(), lengths.end());
+  } else {
+    MedianAndLongest(segments, parts, median, longest);
+  }
+  const long double cell = std::max({median, longest / 8, 4 * tolerance});
+  if (work != CheckWork::Plain) {
+    CheckContactsInParts(segments, tolerance, cell, findings, parts);
     return;
   }
-  CheckContactsInParts(segments, tolerance, FrameBoxes(lows, highs, cell), lows, highs, findings, parts);
+  const float margin = static_cast<float>(tolerance);
+  std::vector<Vector3> lows(segments.size()), highs(segments.size());
+  for (size_t k = 0; k < segments.size(); ++k) WidenedBox(segments[k], margin, lows[k], highs[k]);
+  const BoxGrid boxes = MakeBoxGrid(lows, highs, cell, work);
+  ForSharedCellPairs(boxes, [&](int i, int j) {
+    if (segments[i].Card == segments[j].Card) return;
+    if (!BoxesMeet(segments[i], segments[j], margin)) return;
+    RecordContact(ClassifyPair(segments[i], segments[j], tolerance), findings);
+  });
 }
 
 void CheckRepeatedWires(const SpanList& spans, Findings& findings) {

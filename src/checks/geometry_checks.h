@@ -14,16 +14,16 @@ struct Junctions {
   int Count = 0;
 };
 // The fast form runs on `parts` threads (0: one per core).
-Junctions FindJunctions(const std::vector<NecWireSegment>& segments, long double tolerance,
+Junctions FindJunctions(const NecSegments& segments, long double tolerance,
                         CheckWork work = CheckWork::Fast, int parts = 0);
 
-void CheckRadius(const std::vector<NecWireSegment>& segments, Findings& findings);
-void CheckJunctions(const std::vector<NecWireSegment>& segments, const Junctions& junctions,
+void CheckRadius(const NecSegments& segments, Findings& findings);
+void CheckJunctions(const NecSegments& segments, const Junctions& junctions,
                     Findings& findings);
 // The fast form passes over pairs that a bound in double shows to be apart
 // or joined without running along each other.
 // It runs on `parts` threads (0: one per core) and finds what the plain
 // form finds, in the same order.
-void CheckContacts(const std::vector<NecWireSegment>& segments, long double tolerance,
+void CheckContacts(const NecSegments& segments, long double tolerance,
                    Findings& findings, CheckWork work = CheckWork::Fast, int parts = 0);
 void CheckRepeatedWires(const SpanList& spans, Findings& findings);

@@ -2,7 +2,7 @@
 
 #include "checks/parallel_parts.h"
 
-std::vector<NecWireSegment> BuildNecSegments(const GeometryPlan& plan, int parts) {
+NecSegments BuildNecSegments(const GeometryPlan& plan, int parts) {
   // Where each card's segments go, and the wire it is part of: the cards of
   // one span are one wire; every chord card is its own.
   const size_t cards = plan.Cards.size();
@@ -14,11 +14,11 @@ std::vector<NecWireSegment> BuildNecSegments(const GeometryPlan& plan, int parts
     first[c + 1] = first[c] + static_cast<size_t>(card.Segments);
     joined[c] = card.Entry >= 0 ? card.Entry : chordCard++;
   }
-  std::vector<NecWireSegment> segments(first[cards]);
+  NecSegments segments(first[cards]);
   const int count = PartCount(cards, 256, parts);
   RunParts(count, [&](int part) {
     std::vector<PlannedSegment> pieces;
-    for (size_t c = PartStart(cards, count, part); c < PartStart(cards, count, part + 1); ++c) {
+    for (size_t c = PartStart(cards, count, part), stop = PartStart(cards, count, part + 1); c < stop; ++c) {
       const WireCard& card = plan.Cards[c];
       pieces.clear();
       ExpandCard(card, pieces);

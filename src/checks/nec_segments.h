@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "checks/unset_vector.h"
 #include "segmentation/geometry_plan.h"
 
 struct NecWireSegment {
@@ -17,7 +18,9 @@ struct NecWireSegment {
   int32_t Card = 0;     // segments of one card (or one span's run of cards) are joined
   bool OnPlate = false;
 };
+// Built on several threads, each writing its own segments first.
+using NecSegments = UnsetVector<NecWireSegment>;
 
 // Every NEC segment of the plan, in deck order, the cards expanded on
 // `parts` threads (0: one per core).
-std::vector<NecWireSegment> BuildNecSegments(const GeometryPlan& plan, int parts = 0);
+NecSegments BuildNecSegments(const GeometryPlan& plan, int parts = 0);

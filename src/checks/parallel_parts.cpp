@@ -3,26 +3,89 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 namespace {
 
-struct PartCall {
-  const std::function<void(int)>* Work = nullptr;
-  int Part = 0;
-};
+// Threads that wait for the parts of the next call. Starting threads
+// anew for every call would cost more than some of the parts.
+class PartPool {
+ public:
+  void Run(int parts, const std::function<void(int)>& work) {
+    std::lock_guard<std::mutex> one(running_);  // one call at a time
+    Grow(std::min(parts, static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))) - 1);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      work_ = &work;
+      parts_ = parts;
+      next_.store(0);
+      ended_ = 0;
+      ++round_;
+    }
+    wake_.notify_all();
+    const int mine = TakeParts();
+    std::unique_lock<std::mutex> lock(mutex_);
+    ended_ += mine;
+    // No thread is still taking parts when the next call sets them.
+    allEnded_.wait(lock, [&] { return ended_ == parts_ && taking_ == 0; });
+    work_ = nullptr;
+  }
 
-void* RunPart(void* call) {
-  const PartCall& part = *static_cast<PartCall*>(call);
-  (*part.Work)(part.Part);
-  return nullptr;
-}
+ private:
+  void Grow(int wanted) {
+    while (static_cast<int>(threads_.size()) < wanted) {
+      pthread_t thread;
+      if (pthread_create(&thread, nullptr, &PartPool::Serve, this) != 0) return;
+      pthread_detach(thread);
+      threads_.push_back(thread);
+    }
+  }
+
+  int TakeParts() {
+    int done = 0;
+    for (int part = next_.fetch_add(1); part < parts_; part = next_.fetch_add(1)) {
+      (*work_)(part);
+      ++done;
+    }
+    return done;
+  }
+
+  static void* Serve(void* self) {
+    PartPool& pool = *static_cast<PartPool*>(self);
+    uint64_t seen = 0;
+    std::unique_lock<std::mutex> lock(pool.mutex_);
+    for (;;) {
+      pool.wake_.wait(lock, [&] { return pool.round_ != seen && pool.work_ != nullptr; });
+      seen = pool.round_;
+      ++pool.taking_;
+      lock.unlock();
+      const int done = pool.TakeParts();
+      lock.lock();
+      pool.ended_ += done;
+      --pool.taking_;
+      if (pool.ended_ == pool.parts_ && pool.taking_ == 0) pool.allEnded_.notify_all();
+    }
+    return nullptr;
+  }
+
+  std::mutex running_, mutex_;
+  std::condition_variable wake_, allEnded_;
+  const std::function<void(int)>* work_ = nullptr;
+  int parts_ = 0, ended_ = 0, taking_ = 0;
+  std::atomic<int> next_{0};
+  uint64_t round_ = 0;
+  std::vector<pthread_t> threads_;
+};
 
 }  // namespace
 
-int PartCount(size_t items, size_t leastPerPart, int parts) {
-  const size_t wanted = parts > 0 ? static_cast<size_t>(parts) : std::max(1u, std::thread::hardware_concurrency());
+int PartCount(size_t items, size_t leastPerPart, int parts, int partsPerCore) {
+  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const size_t wanted = parts > 0 ? static_cast<size_t>(parts) : cores * static_cast<size_t>(std::max(1, partsPerCore));
   const size_t most = std::max<size_t>(1, items / std::max<size_t>(1, leastPerPart));
   return static_cast<int>(std::max<size_t>(1, std::min(wanted, most)));
 }
@@ -32,21 +95,9 @@ void RunParts(int parts, const std::function<void(int)>& work) {
     work(0);
     return;
   }
-  std::vector<PartCall> calls(static_cast<size_t>(parts));
-  std::vector<pthread_t> threads(static_cast<size_t>(parts));
-  std::vector<bool> started(static_cast<size_t>(parts), false);
-  for (int p = 0; p + 1 < parts; ++p) {
-    calls[p] = {&work, p};
-    started[p] = pthread_create(&threads[p], nullptr, RunPart, &calls[p]) == 0;
-  }
-  work(parts - 1);
-  for (int p = 0; p + 1 < parts; ++p) {
-    if (started[p]) {
-      pthread_join(threads[p], nullptr);
-    } else {
-      work(p);
-    }
-  }
+  // Kept to the end of the process: its threads wait on it until then.
+  static PartPool* const pool = new PartPool;
+  pool->Run(parts, work);
 }
 
 size_t PartStart(size_t items, int parts, int part) {

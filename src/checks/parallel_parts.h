@@ -6,13 +6,15 @@
 #include <cstddef>
 #include <functional>
 
-// How many parts `items` of work go into: one per core (or `parts` when it
-// is above 0), no more than one per `leastPerPart` items, and at least one.
-int PartCount(size_t items, size_t leastPerPart, int parts = 0);
+// How many parts `items` of work go into: `partsPerCore` per core (or
+// `parts` when it is above 0), no more than one per `leastPerPart` items,
+// and at least one.
+int PartCount(size_t items, size_t leastPerPart, int parts = 0, int partsPerCore = 1);
 
-// Runs work(part) for every part from 0 to parts - 1, parts - 1 of them on
-// threads of their own and the last on the caller; a part whose thread
-// cannot be started runs on the caller too. Returns when all have ended.
+// Runs work(part) for every part from 0 to parts - 1 and returns when all
+// have ended. The caller and up to parts - 1 threads, kept for the next
+// call, take the parts in turn; if no thread can be started the caller
+// runs them all. Not to be called from within a part.
 void RunParts(int parts, const std::function<void(int)>& work);
 
 // The first item of `part` when `items` are split into `parts` about equal

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "checks/parallel_parts.h"
+
 namespace {
 
 constexpr int AxisBits = 21;
@@ -29,6 +31,12 @@ void Widen(Vector3& low, Vector3& high, const Vector3& p) {
 }
 
 }  // namespace
+
+PointGrid FrameBox(const Vector3& low, const Vector3& high, long double cellSize, long double mostCells) {
+  PointGrid grid;
+  FrameGrid(grid, low, high, cellSize, mostCells);
+  return grid;
+}
 
 PointGrid FramePoints(const std::vector<Vector3>& points, long double cellSize, long double mostCells) {
   PointGrid grid;
@@ -72,28 +80,31 @@ void SortCellItems(std::vector<std::pair<uint64_t, int>>& items, CheckWork work)
     return (((key >> (2 * AxisBits)) & AxisMask) - low[0]) * ny * nz +
            (((key >> AxisBits) & AxisMask) - low[1]) * nz + ((key & AxisMask) - low[2]);
   };
-  auto bits = [](uint64_t value) { return value == 0 ? 0 : 64 - __builtin_clzll(value); };
-  const int keyBits = bits(dense(high[0] << (2 * AxisBits) | high[1] << AxisBits | high[2]));
-  const int placeBits = bits(items.size() - 1);
+  const int keyBits = BitsOf(dense(high[0] << (2 * AxisBits) | high[1] << AxisBits | high[2]));
+  const int placeBits = BitsOf(items.size() - 1);
   if (keyBits + placeBits > 64) {
     std::sort(items.begin(), items.end());
     return;
   }
-  std::vector<uint64_t> keyed(items.size()), spare(items.size());
+  UnsetVector<uint64_t> keyed(items.size()), spare(items.size());
   for (size_t k = 0; k < items.size(); ++k) keyed[k] = dense(items[k].first) << placeBits | k;
-  constexpr int DigitBits = 11;
-  constexpr size_t Digits = size_t{1} << DigitBits;
-  for (int shift = placeBits; shift < placeBits + keyBits; shift += DigitBits) {
-    size_t count[Digits + 1] = {};
-    for (uint64_t k : keyed) ++count[((k >> shift) & (Digits - 1)) + 1];
-    for (size_t d = 1; d <= Digits; ++d) count[d] += count[d - 1];
-    for (uint64_t k : keyed) spare[count[(k >> shift) & (Digits - 1)]++] = k;
-    keyed.swap(spare);
-  }
+  RadixSortKeys(keyed, spare, placeBits, placeBits + keyBits);
   std::vector<std::pair<uint64_t, int>> sorted(items.size());
   const uint64_t placeMask = placeBits == 0 ? 0 : ~uint64_t{0} >> (64 - placeBits);
   for (size_t k = 0; k < keyed.size(); ++k) sorted[k] = items[keyed[k] & placeMask];
   items.swap(sorted);
+}
+
+void RadixSortKeys(UnsetVector<uint64_t>& keys, UnsetVector<uint64_t>& spare, int fromBit, int toBit) {
+  constexpr int DigitBits = 11;
+  constexpr size_t Digits = size_t{1} << DigitBits;
+  for (int shift = fromBit; shift < toBit; shift += DigitBits) {
+    size_t count[Digits + 1] = {};
+    for (uint64_t k : keys) ++count[((k >> shift) & (Digits - 1)) + 1];
+    for (size_t d = 1; d <= Digits; ++d) count[d] += count[d - 1];
+    for (uint64_t k : keys) spare[count[(k >> shift) & (Digits - 1)]++] = k;
+    keys.swap(spare);
+  }
 }
 
 uint64_t CellOf(const PointGrid& grid, const Vector3& p) {
@@ -155,8 +166,8 @@ PointGrid FrameBoxes(const std::vector<Vector3>& lows, const std::vector<Vector3
   return frame;
 }
 
-std::vector<uint64_t> BalancedColumns(const std::vector<uint64_t>& columns,
-                                      const std::vector<uint32_t>& weights, int parts) {
+std::vector<uint64_t> BalancedColumns(const UnsetVector<uint32_t>& columns, const UnsetVector<uint32_t>& weights,
+                                      int parts) {
   if (columns.empty()) return std::vector<uint64_t>(static_cast<size_t>(parts) + 1, 0);
   const auto [least, most] = std::minmax_element(columns.begin(), columns.end());
   const uint64_t first = *least;
@@ -199,8 +210,127 @@ BoxGrid MakeBoxGrid(const std::vector<Vector3>& lows, const std::vector<Vector3>
   return boxes;
 }
 
-uint64_t FirstCommonCell(uint64_t a, uint64_t b) {
-  return std::max(a >> 42, b >> 42) << 42 |
-         std::max((a >> 21) & AxisMask, (b >> 21) & AxisMask) << 21 |
-         std::max(a & AxisMask, b & AxisMask);
+
+namespace {
+
+// The points of one run of columns (and of the column after it, whose
+// cells neighbour its last) as words of their cell, counted within the run
+// with a border cell on every side, above the point's place; sorted.
+struct PackedCells {
+  UnsetVector<uint64_t> Keys;
+  int PlaceBits = 0;
+  uint64_t RowsY = 0, RowsZ = 0, BaseCells = 0;  // the run's own cells come first
+};
+
+void NearPairsOfRun(const UnsetVector<Vector3>& points, const UnsetVector<uint64_t>& cells,
+                    const UnsetVector<uint32_t>& columns, uint64_t first,
+                    uint64_t last, const uint64_t lowCell[3], const uint64_t highCell[3], double toleranceSquared,
+                    std::vector<std::pair<int, int>>& found) {
+  PackedCells packed;
+  packed.PlaceBits = BitsOf(points.size() - 1);
+  packed.RowsY = highCell[1] - lowCell[1] + 3;
+  packed.RowsZ = highCell[2] - lowCell[2] + 3;
+  const uint64_t width = last - first + 1;
+  packed.BaseCells = (last - first) * packed.RowsY * packed.RowsZ;
+  auto dense = [&](uint64_t cell) {
+    return ((ColumnOf(cell) - first) * packed.RowsY + ((cell >> 21) & AxisMask) - lowCell[1] + 1) * packed.RowsZ +
+           (cell & AxisMask) - lowCell[2] + 1;
+  };
+  const int keyBits = BitsOf(width * packed.RowsY * packed.RowsZ);
+  size_t count = 0;
+  for (size_t k = 0; k < points.size(); ++k) count += columns[k] >= first && columns[k] <= last;
+  if (keyBits + packed.PlaceBits > 64) {
+    // Too wide a run for one word: a plain grid of the run's points.
+    PointGrid grid;
+    for (size_t k = 0; k < points.size(); ++k) {
+      if (columns[k] >= first && columns[k] <= last) grid.Items.emplace_back(cells[k], static_cast<int>(k));
+    }
+    std::sort(grid.Items.begin(), grid.Items.end());
+    ForNeighbourPairs(grid, [&](int p, int q) {
+      if (columns[p] < last || columns[q] < last) {
+        if (NearPoints(points[p], points[q], toleranceSquared)) found.emplace_back(p, q);
+      }
+    });
+    return;
+  }
+  packed.Keys.resize(count);
+  UnsetVector<uint64_t> spare(count);
+  size_t at = 0;
+  for (size_t k = 0; k < points.size(); ++k) {
+    if (columns[k] >= first && columns[k] <= last) packed.Keys[at++] = dense(cells[k]) << packed.PlaceBits | k;
+  }
+  RadixSortKeys(packed.Keys, spare, packed.PlaceBits, packed.PlaceBits + keyBits);
+  const auto& keys = packed.Keys;
+  const uint64_t placeMask = packed.PlaceBits == 0 ? 0 : ~uint64_t{0} >> (64 - packed.PlaceBits);
+  // The forward neighbours' distances in packed cells; the border keeps
+  // every neighbour of a cell its own packed cell.
+  uint64_t offset[ForwardNeighbours];
+  int n = 0;
+  for (int dx = 0; dx <= 1; ++dx) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dz = -1; dz <= 1; ++dz) {
+        if (dx == 0 && (dy < 0 || (dy == 0 && dz <= 0))) continue;
+        offset[n++] = static_cast<uint64_t>((dx * static_cast<int64_t>(packed.RowsY) + dy) *
+                                                static_cast<int64_t>(packed.RowsZ) + dz);
+      }
+    }
+  }
+  size_t cursor[ForwardNeighbours] = {};
+  for (size_t begin = 0; begin < keys.size() && keys[begin] >> packed.PlaceBits < packed.BaseCells;) {
+    const uint64_t cell = keys[begin] >> packed.PlaceBits;
+    size_t end = begin;
+    while (end < keys.size() && keys[end] >> packed.PlaceBits == cell) ++end;
+    auto visit = [&](size_t i, size_t j) {
+      const int p = static_cast<int>(keys[i] & placeMask), q = static_cast<int>(keys[j] & placeMask);
+      if (NearPoints(points[p], points[q], toleranceSquared)) found.emplace_back(p, q);
+    };
+    for (size_t i = begin; i < end; ++i) {
+      for (size_t j = i + 1; j < end; ++j) visit(i, j);
+    }
+    for (int m = 0; m < ForwardNeighbours; ++m) {
+      const uint64_t neighbour = cell + offset[m];
+      size_t& from = cursor[m];
+      if (from < end) from = end;
+      while (from < keys.size() && keys[from] >> packed.PlaceBits < neighbour) ++from;
+      for (size_t j = from; j < keys.size() && keys[j] >> packed.PlaceBits == neighbour; ++j) {
+        for (size_t i = begin; i < end; ++i) visit(i, j);
+      }
+    }
+    begin = end;
+  }
+}
+
+}  // namespace
+
+std::vector<std::pair<int, int>> NearPointPairs(const UnsetVector<Vector3>& points, long double tolerance, int partsWanted) {
+  if (points.empty()) return {};
+  // Cells a little wider than the tolerance see the same near pairs among a
+  // few more, in few enough columns and rows to pack.
+  Vector3 low = points[0], high = points[0];
+  for (const Vector3& p : points) Widen(low, high, p);
+  const PointGrid frame = FrameBox(low, high, tolerance, 8192);
+  const size_t count = points.size();
+  const int parts = PartCount(count, 32768, partsWanted);
+  UnsetVector<uint64_t> cells(count);
+  UnsetVector<uint32_t> columns(count);
+  RunParts(parts, [&](int part) {
+    for (size_t k = PartStart(count, parts, part), stop = PartStart(count, parts, part + 1); k < stop; ++k) {
+      cells[k] = CellOf(frame, points[k]);
+      columns[k] = ColumnOf(cells[k]);
+    }
+  });
+  const uint64_t lowCell[3] = {ColumnOf(CellOf(frame, low)), (CellOf(frame, low) >> 21) & AxisMask, CellOf(frame, low) & AxisMask};
+  const uint64_t highCell[3] = {ColumnOf(CellOf(frame, high)), (CellOf(frame, high) >> 21) & AxisMask,
+                                CellOf(frame, high) & AxisMask};
+  const std::vector<uint64_t> bounds = BalancedColumns(columns, UnsetVector<uint32_t>(count, 1), parts);
+  std::vector<std::vector<std::pair<int, int>>> found(static_cast<size_t>(parts));
+  const double toleranceSquared = static_cast<double>(tolerance * tolerance);
+  RunParts(parts, [&](int part) {
+    if (bounds[part] < bounds[part + 1]) {
+      NearPairsOfRun(points, cells, columns, bounds[part], bounds[part + 1], lowCell, highCell, toleranceSquared, found[part]);
+    }
+  });
+  std::vector<std::pair<int, int>> pairs;
+  for (const auto& some : found) pairs.insert(pairs.end(), some.begin(), some.end());
+  return pairs;
 }

@@ -2,12 +2,14 @@
 // one cell size are found by looking at neighbouring cells only.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "checks/check_work.h"
+#include "checks/unset_vector.h"
 #include "model/store.h"
 
 // The grid orders its items by radix sort and finds a cell's neighbours by
@@ -27,15 +29,16 @@ PointGrid MakePointGrid(const std::vector<Vector3>& points, long double cellSize
 // Sorts (cell, item) pairs by cell, then item; the radix sort keeps the
 // order of equal cells' items, which come in increasing order.
 void SortCellItems(std::vector<std::pair<uint64_t, int>>& items, CheckWork work);
+// Sorts keys by their bits from `fromBit` up to `toBit`, keeping the order
+// of keys equal in those bits (`spare` is room of the same size).
+void RadixSortKeys(UnsetVector<uint64_t>& keys, UnsetVector<uint64_t>& spare, int fromBit, int toBit);
+// The number of bits `value` needs.
+inline int BitsOf(uint64_t value) { return value == 0 ? 0 : 64 - __builtin_clzll(value); }
 
 // Calls visit(i, j) once for every pair of items whose cells are the same or
 // neighbours: every pair closer than the cell size among them.
 template <typename Visit>
 void ForNeighbourPairs(const PointGrid& grid, Visit visit);
-// The same for the pairs whose first cell in key order lies before
-// `lastCell`; the items after it are there as neighbours only.
-template <typename Visit>
-void ForNeighbourPairsBefore(const PointGrid& grid, uint64_t lastCell, Visit visit);
 
 // Calls visit(item) for every item in the cells that the box from `low` to
 // `high` touches (and perhaps a few more).
@@ -53,20 +56,39 @@ struct BoxGrid {
 };
 BoxGrid MakeBoxGrid(const std::vector<Vector3>& lows, const std::vector<Vector3>& highs,
                     long double cellSize, CheckWork work = CheckWork::Fast);
+// A grid's origin and cell size over the box from `low` to `high`: cells at
+// least `cellSize` wide and at most `mostCells` along any axis.
+PointGrid FrameBox(const Vector3& low, const Vector3& high, long double cellSize, long double mostCells = 1 << 20);
 // The origin and cell size MakeBoxGrid gives the boxes, without items.
 PointGrid FrameBoxes(const std::vector<Vector3>& lows, const std::vector<Vector3>& highs, long double cellSize);
+// Closer than the tolerance, in double (which places the 32-bit
+// coordinates' differences exactly).
+inline bool NearPoints(const Vector3& p, const Vector3& q, double toleranceSquared) {
+  const double dx = static_cast<double>(p.x) - q.x, dy = static_cast<double>(p.y) - q.y,
+               dz = static_cast<double>(p.z) - q.z;
+  return dx * dx + dy * dy + dz * dz < toleranceSquared;
+}
+
+// The pairs (i, j), i < j, of points closer than the tolerance, found on
+// `parts` threads (0: one per core) that each take a run of the grid's
+// columns, in no particular order.
+std::vector<std::pair<int, int>> NearPointPairs(const UnsetVector<Vector3>& points, long double tolerance, int parts);
+
 // A grid's origin and cell size over the points, without items: cells at
 // least `cellSize` wide and at most `mostCells` along any axis.
 PointGrid FramePoints(const std::vector<Vector3>& points, long double cellSize, long double mostCells = 1 << 20);
 
 // The column (the cell along x) of a cell.
-inline uint64_t ColumnOf(uint64_t cell) { return cell >> 42; }
+inline uint32_t ColumnOf(uint64_t cell) { return static_cast<uint32_t>(cell >> 42); }
 // Bounds that split the columns into `parts` runs of about equal weight:
 // part p takes the columns from bounds[p] up to (not with) bounds[p + 1].
 // `weights[k]` is the weight of an item in column `columns[k]`.
-std::vector<uint64_t> BalancedColumns(const std::vector<uint64_t>& columns,
-                                      const std::vector<uint32_t>& weights, int parts);
-uint64_t FirstCommonCell(uint64_t a, uint64_t b);
+std::vector<uint64_t> BalancedColumns(const UnsetVector<uint32_t>& columns, const UnsetVector<uint32_t>& weights,
+                                      int parts);
+inline uint64_t FirstCommonCell(uint64_t a, uint64_t b) {
+  return std::max(a >> 42, b >> 42) << 42 | std::max((a >> 21) & AxisMask, (b >> 21) & AxisMask) << 21 |
+         std::max(a & AxisMask, b & AxisMask);
+}
 
 // Calls visit(i, j) once for every pair of boxes that share a cell.
 template <typename Visit>
@@ -97,16 +119,11 @@ uint64_t ForwardNeighbour(uint64_t cell, int which);
 
 template <typename Visit>
 void ForNeighbourPairs(const PointGrid& grid, Visit visit) {
-  ForNeighbourPairsBefore(grid, UINT64_MAX, visit);
-}
-
-template <typename Visit>
-void ForNeighbourPairsBefore(const PointGrid& grid, uint64_t lastCell, Visit visit) {
   const auto& items = grid.Items;
   // A neighbour's key grows with the cell's, so in the fast form each of
   // the 13 keeps a cursor that only moves forward.
   size_t cursor[ForwardNeighbours] = {};
-  for (size_t begin = 0; begin < items.size() && items[begin].first < lastCell;) {
+  for (size_t begin = 0; begin < items.size();) {
     const uint64_t cell = items[begin].first;
     size_t end = begin;
     while (end < items.size() && items[end].first == cell) ++end;
