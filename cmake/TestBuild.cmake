@@ -3,11 +3,16 @@
 # the test sources, which are most of the compile time, get the flags below
 # and share one precompiled GoogleTest header.
 
-# The test sources are compiled unoptimised with line tables only: a test
-# body of many assertions costs the optimiser most (two thirds of the build),
-# while a failing test's stack still names its lines. (At -O1 GCC 12 also
-# warns falsely of string copies out of bounds in them.)
-set(korvanex_default_test_flags "-O0 -g1")
+# In an optimised build the test sources are compiled unoptimised with line
+# tables only: a test body of many assertions costs the optimiser most (two
+# thirds of the build), while a failing test's stack still names its lines.
+# (At -O1 GCC 12 also warns falsely of string copies out of bounds in them.)
+# A Debug build keeps its own flags.
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(korvanex_default_test_flags "")
+else()
+  set(korvanex_default_test_flags "-O0 -g1")
+endif()
 set(KORVANEX_TEST_CXX_FLAGS "${korvanex_default_test_flags}" CACHE STRING
     "Compile options added to the test programs' own sources (empty: the build type's)")
 option(KORVANEX_TEST_PCH "Precompile the GoogleTest header once for every test program" ON)
