@@ -84,10 +84,10 @@ class PartPool {
 }  // namespace
 
 int PartCount(size_t items, size_t leastPerPart, int parts, int partsPerCore) {
+  if (parts > 0) return static_cast<int>(std::max<size_t>(1, std::min(static_cast<size_t>(parts), items)));
   const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  const size_t wanted = parts > 0 ? static_cast<size_t>(parts) : cores * static_cast<size_t>(std::max(1, partsPerCore));
   const size_t most = std::max<size_t>(1, items / std::max<size_t>(1, leastPerPart));
-  return static_cast<int>(std::max<size_t>(1, std::min(wanted, most)));
+  return static_cast<int>(std::min(cores * static_cast<size_t>(std::max(1, partsPerCore)), most));
 }
 
 void RunParts(int parts, const std::function<void(int)>& work) {
