@@ -219,12 +219,13 @@ Double3 CrossOf(const Double3& a, const Double3& b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-// The distance from p to the segment from `from` along `along`.
-double PointToSegment(const Vector3& p, const Vector3& from, const Double3& along, double alongSquared) {
+// The squared distance from p to the segment from `from` along `along`
+// (1 / alongSquared given).
+double SquaredToSegment(const Vector3& p, const Vector3& from, const Double3& along, double inverseSquared) {
   const Double3 w = Minus(p, from);
-  const double t = std::clamp(DotOf(w, along) / alongSquared, 0.0, 1.0);
+  const double t = std::clamp(DotOf(w, along) * inverseSquared, 0.0, 1.0);
   const Double3 d{w.x - t * along.x, w.y - t * along.y, w.z - t * along.z};
-  return std::sqrt(DotOf(d, d));
+  return DotOf(d, d);
 }
 
 // A lower bound of the true distance between two segments, in double: the
@@ -246,8 +247,9 @@ double DistanceAtLeast(const Segment& a, const Segment& b) {
     const Double3 n = CrossOf(u, v);
     return std::fabs(DotOf(w, n)) / std::sqrt(DotOf(n, n));
   }
-  return std::min({PointToSegment(a.From, b.From, v, vv), PointToSegment(a.To, b.From, v, vv),
-                   PointToSegment(b.From, a.From, u, uu), PointToSegment(b.To, a.From, u, uu)});
+  const double inverseUU = 1 / uu, inverseVV = 1 / vv;
+  return std::sqrt(std::min({SquaredToSegment(a.From, b.From, v, inverseVV), SquaredToSegment(a.To, b.From, v, inverseVV),
+                             SquaredToSegment(b.From, a.From, u, inverseUU), SquaredToSegment(b.To, a.From, u, inverseUU)}));
 }
 
 // True when Classify would find nothing, shown in double with a wide
@@ -267,27 +269,35 @@ bool NothingToClassify(const Segment& a, const Segment& b, long double tolerance
 
 // What the pair tests read of a segment, kept together so that the pairs of
 // a cell are tested on a small copy instead of on records all over memory.
+// The segment's lowest coordinates and its highest moved by the margin,
+// as BoxesMeet computes them.
 struct ContactPart {
+  float Low[3] = {}, Reach[3] = {};
   Vector3 From, To;
   double Length = 0;
   int32_t Card = 0;
   int Index = 0;
-  uint64_t FirstCell = 0, LastCell = 0;
+  uint64_t FirstCell = 0;
 };
+
+// BoxesMeet of two parts.
+bool PartBoxesMeet(const ContactPart& a, const ContactPart& b) {
+  return !(a.Reach[0] < b.Low[0] || b.Reach[0] < a.Low[0] || a.Reach[1] < b.Low[1] || b.Reach[1] < a.Low[1] ||
+           a.Reach[2] < b.Low[2] || b.Reach[2] < a.Low[2]);
+}
 
 
 // The contacts found among the pairs of one cell's segments (their parts in
 // `here`, in increasing order), in the order ForSharedCellPairs visits them.
 void ContactsOfCell(const NecSegments& segments, const std::vector<ContactPart>& here,
                     uint64_t cellKey, long double tolerance, std::vector<Contact>& found) {
-  const float margin = static_cast<float>(tolerance);
   const double toleranceSquared = static_cast<double>(tolerance * tolerance);
   for (size_t i = 0; i < here.size(); ++i) {
     const ContactPart& a = here[i];
     for (size_t j = i + 1; j < here.size(); ++j) {
       const ContactPart& b = here[j];
-      if (a.Card == b.Card || FirstCommonCell(a.FirstCell, b.FirstCell) != cellKey) continue;
-      if (!BoxesMeet(a, b, margin) || NothingToClassify(a, b, tolerance, toleranceSquared)) continue;
+      if (!PartBoxesMeet(a, b) || a.Card == b.Card || FirstCommonCell(a.FirstCell, b.FirstCell) != cellKey) continue;
+      if (NothingToClassify(a, b, tolerance, toleranceSquared)) continue;
       const Contact contact = ClassifyPair(segments[a.Index], segments[b.Index], tolerance);
       if (contact.Found) found.push_back(contact);
     }
@@ -306,10 +316,10 @@ struct ColumnRun {
 // and last column.
 template <typename Visit>
 void ForCellsOfRun(const UnsetVector<ContactPart>& parts, const UnsetVector<uint64_t>& columns,
-                   const ColumnRun& run, Visit visit) {
+                   const UnsetVector<uint64_t>& lastCells, const ColumnRun& run, Visit visit) {
   for (size_t k = 0; k < parts.size(); ++k) {
     if (columns[k] >> 32 < run.First || (columns[k] & 0xffffffffu) >= run.Last) continue;
-    const uint64_t low = parts[k].FirstCell, high = parts[k].LastCell;
+    const uint64_t low = parts[k].FirstCell, high = lastCells[k];
     const uint64_t from = std::max<uint64_t>(ColumnOf(low), run.First), to = std::min<uint64_t>(ColumnOf(high) + 1, run.Last);
     for (uint64_t x = from; x < to; ++x) {
       for (uint64_t y = (low >> 21) & AxisMask; y <= ((high >> 21) & AxisMask); ++y) {
@@ -325,7 +335,8 @@ void ForCellsOfRun(const UnsetVector<ContactPart>& parts, const UnsetVector<uint
 // segment's place, when both fit in 64 bits.
 std::vector<Contact> ContactsOfColumns(const NecSegments& segments,
                                        const UnsetVector<ContactPart>& parts, const UnsetVector<uint64_t>& spans,
-                                       const ColumnRun& run, long double tolerance) {
+                                       const UnsetVector<uint64_t>& lastCells, const ColumnRun& run,
+                                       long double tolerance) {
   std::vector<Contact> found;
   std::vector<ContactPart> here;
   const int placeBits = BitsOf(parts.size() - 1);
@@ -334,10 +345,10 @@ std::vector<Contact> ContactsOfColumns(const NecSegments& segments,
   if (width == 0) return found;
   if (keyBits + placeBits <= 64) {
     size_t count = 0;
-    ForCellsOfRun(parts, spans, run, [&](uint64_t, uint64_t, uint64_t, size_t) { ++count; });
+    ForCellsOfRun(parts, spans, lastCells, run, [&](uint64_t, uint64_t, uint64_t, size_t) { ++count; });
     UnsetVector<uint64_t> keys(count), spare(count);
     size_t at = 0;
-    ForCellsOfRun(parts, spans, run, [&](uint64_t x, uint64_t y, uint64_t z, size_t k) {
+    ForCellsOfRun(parts, spans, lastCells, run, [&](uint64_t x, uint64_t y, uint64_t z, size_t k) {
       keys[at++] = (((x - run.First) * run.RowsY + (y - run.LowY)) * run.RowsZ + (z - run.LowZ)) << placeBits | k;
     });
     RadixSortKeys(keys, spare, placeBits, placeBits + keyBits);
@@ -355,7 +366,7 @@ std::vector<Contact> ContactsOfColumns(const NecSegments& segments,
     return found;
   }
   std::vector<std::pair<uint64_t, int>> items;
-  ForCellsOfRun(parts, spans, run, [&](uint64_t x, uint64_t y, uint64_t z, size_t k) {
+  ForCellsOfRun(parts, spans, lastCells, run, [&](uint64_t x, uint64_t y, uint64_t z, size_t k) {
     items.emplace_back(x << 42 | y << 21 | z, static_cast<int>(k));
   });
   std::sort(items.begin(), items.end());
@@ -438,6 +449,7 @@ void CheckContactsInParts(const NecSegments& segments, long double tolerance, lo
   UnsetVector<ContactPart> pieces(count);
   UnsetVector<uint32_t> columns(count), weights(count);
   UnsetVector<uint64_t> spans(count);  // each box's last column above its first
+  UnsetVector<uint64_t> lastCells(count);
   std::vector<ColumnRun> rows(static_cast<size_t>(parts));
   RunParts(parts, [&](int part) {
     uint64_t lowY = AxisMask, highY = 0, lowZ = AxisMask, highZ = 0;
@@ -446,7 +458,12 @@ void CheckContactsInParts(const NecSegments& segments, long double tolerance, lo
       Vector3 boxLow, boxHigh;
       WidenedBox(s, margin, boxLow, boxHigh);
       const uint64_t first = CellOf(frame, boxLow), last = CellOf(frame, boxHigh);
-      pieces[k] = {s.From, s.To, static_cast<double>(s.Length), s.Card, static_cast<int>(k), first, last};
+      ContactPart& piece = pieces[k];
+      piece = {{std::min(s.From.x, s.To.x), std::min(s.From.y, s.To.y), std::min(s.From.z, s.To.z)},
+               {std::max(s.From.x, s.To.x) + margin, std::max(s.From.y, s.To.y) + margin,
+                std::max(s.From.z, s.To.z) + margin},
+               s.From, s.To, static_cast<double>(s.Length), s.Card, static_cast<int>(k), first};
+      lastCells[k] = last;
       columns[k] = ColumnOf(first);
       spans[k] = uint64_t{ColumnOf(last)} << 32 | columns[k];
       auto cells = [&](int shift) { return ((last >> shift) & AxisMask) - ((first >> shift) & AxisMask) + 1; };
@@ -476,7 +493,7 @@ void CheckContactsInParts(const NecSegments& segments, long double tolerance, lo
     ColumnRun run = every;
     run.First = bounds[part];
     run.Last = bounds[part + 1];
-    found[part] = ContactsOfColumns(segments, pieces, spans, run, tolerance);
+    found[part] = ContactsOfColumns(segments, pieces, spans, lastCells, run, tolerance);
   });
   ContactRecorder recorder(findings);
   for (const std::vector<Contact>& contacts : found) {
