@@ -309,16 +309,17 @@ void ContactsOfCell(const NecSegments& segments, const std::vector<ContactPart>&
 struct ColumnRun {
   uint64_t First = 0, Last = 0;  // columns from First up to (not with) Last
   uint64_t LowY = 0, LowZ = 0, RowsY = 1, RowsZ = 1;  // the cells along y and z of every box
+  const uint32_t* Members = nullptr;                  // the segments whose boxes reach the run
+  const uint32_t* MembersEnd = nullptr;
 };
 
 // Calls visit(x, y, z, k) for every cell of the run's columns that the box
-// of segment k touches, in increasing k; `columns` holds each box's first
-// and last column.
+// of segment k touches, for the run's members k (in increasing order).
 template <typename Visit>
-void ForCellsOfRun(const UnsetVector<ContactPart>& parts, const UnsetVector<uint64_t>& columns,
-                   const UnsetVector<uint64_t>& lastCells, const ColumnRun& run, Visit visit) {
-  for (size_t k = 0; k < parts.size(); ++k) {
-    if (columns[k] >> 32 < run.First || (columns[k] & 0xffffffffu) >= run.Last) continue;
+void ForCellsOfRun(const UnsetVector<ContactPart>& parts, const UnsetVector<uint64_t>& lastCells,
+                   const ColumnRun& run, Visit visit) {
+  for (const uint32_t* member = run.Members; member != run.MembersEnd; ++member) {
+    const size_t k = *member;
     const uint64_t low = parts[k].FirstCell, high = lastCells[k];
     const uint64_t from = std::max<uint64_t>(ColumnOf(low), run.First), to = std::min<uint64_t>(ColumnOf(high) + 1, run.Last);
     for (uint64_t x = from; x < to; ++x) {
@@ -329,12 +330,47 @@ void ForCellsOfRun(const UnsetVector<ContactPart>& parts, const UnsetVector<uint
   }
 }
 
+// The segments whose boxes reach each run's columns (`spans`: each box's
+// last column above its first), run after run and in increasing order
+// within each; run r's start at start[r]. Counted and placed on threads.
+void GatherRunMembers(const UnsetVector<uint64_t>& spans, const std::vector<uint64_t>& bounds, int parts,
+                      UnsetVector<uint32_t>& members, std::vector<size_t>& start) {
+  const size_t count = spans.size(), runs = bounds.size() - 1;
+  auto runOf = [&](uint64_t column) {
+    const auto after = std::upper_bound(bounds.begin() + 1, bounds.end(), column);
+    return std::min(static_cast<size_t>(after - bounds.begin() - 1), runs - 1);
+  };
+  auto forRuns = [&](int part, auto visit) {
+    for (size_t k = PartStart(count, parts, part), stop = PartStart(count, parts, part + 1); k < stop; ++k) {
+      const size_t last = runOf(spans[k] >> 32);
+      for (size_t r = runOf(spans[k] & 0xffffffffu); r <= last; ++r) visit(r, k);
+    }
+  };
+  std::vector<size_t> at(static_cast<size_t>(parts) * runs, 0);
+  RunParts(parts, [&](int part) { forRuns(part, [&](size_t r, size_t) { ++at[part * runs + r]; }); });
+  start.assign(runs + 1, 0);
+  size_t total = 0;
+  for (size_t r = 0; r < runs; ++r) {
+    start[r] = total;
+    for (size_t part = 0; part < static_cast<size_t>(parts); ++part) {
+      const size_t some = at[part * runs + r];
+      at[part * runs + r] = total;
+      total += some;
+    }
+  }
+  start[runs] = total;
+  members.resize(total);
+  RunParts(parts, [&](int part) {
+    forRuns(part, [&](size_t r, size_t k) { members[at[part * runs + r]++] = static_cast<uint32_t>(k); });
+  });
+}
+
 // The contacts of the pairs whose first shared cell lies in the run's
 // columns, in the order ForSharedCellPairs visits them. The cells are
 // sorted as one word each, the cell counted within the run above the
 // segment's place, when both fit in 64 bits.
 std::vector<Contact> ContactsOfColumns(const NecSegments& segments,
-                                       const UnsetVector<ContactPart>& parts, const UnsetVector<uint64_t>& spans,
+                                       const UnsetVector<ContactPart>& parts,
                                        const UnsetVector<uint64_t>& lastCells, const ColumnRun& run,
                                        long double tolerance) {
   std::vector<Contact> found;
@@ -345,10 +381,10 @@ std::vector<Contact> ContactsOfColumns(const NecSegments& segments,
   if (width == 0) return found;
   if (keyBits + placeBits <= 64) {
     size_t count = 0;
-    ForCellsOfRun(parts, spans, lastCells, run, [&](uint64_t, uint64_t, uint64_t, size_t) { ++count; });
+    ForCellsOfRun(parts, lastCells, run, [&](uint64_t, uint64_t, uint64_t, size_t) { ++count; });
     UnsetVector<uint64_t> keys(count), spare(count);
     size_t at = 0;
-    ForCellsOfRun(parts, spans, lastCells, run, [&](uint64_t x, uint64_t y, uint64_t z, size_t k) {
+    ForCellsOfRun(parts, lastCells, run, [&](uint64_t x, uint64_t y, uint64_t z, size_t k) {
       keys[at++] = (((x - run.First) * run.RowsY + (y - run.LowY)) * run.RowsZ + (z - run.LowZ)) << placeBits | k;
     });
     RadixSortKeys(keys, spare, placeBits, placeBits + keyBits);
@@ -366,7 +402,7 @@ std::vector<Contact> ContactsOfColumns(const NecSegments& segments,
     return found;
   }
   std::vector<std::pair<uint64_t, int>> items;
-  ForCellsOfRun(parts, spans, lastCells, run, [&](uint64_t x, uint64_t y, uint64_t z, size_t k) {
+  ForCellsOfRun(parts, lastCells, run, [&](uint64_t x, uint64_t y, uint64_t z, size_t k) {
     items.emplace_back(x << 42 | y << 21 | z, static_cast<int>(k));
   });
   std::sort(items.begin(), items.end());
@@ -398,10 +434,12 @@ void MedianAndLongest(const NecSegments& segments, int partsWanted, long double&
   UnsetVector<double> rounded(count);
   std::vector<long double> longestOf(static_cast<size_t>(parts), segments[0].Length);
   RunParts(parts, [&](int part) {
+    long double most = segments[0].Length;
     for (size_t k = PartStart(count, parts, part), stop = PartStart(count, parts, part + 1); k < stop; ++k) {
       rounded[k] = static_cast<double>(segments[k].Length);
-      longestOf[part] = std::max(longestOf[part], segments[k].Length);
+      most = std::max(most, segments[k].Length);
     }
+    longestOf[part] = most;
   });
   longest = *std::max_element(longestOf.begin(), longestOf.end());
   std::nth_element(rounded.begin(), rounded.begin() + static_cast<long>(rank), rounded.end());
@@ -488,12 +526,17 @@ void CheckContactsInParts(const NecSegments& segments, long double tolerance, lo
   // machine leaves its share to the others.
   const int runs = PartCount(count, 4096, partsWanted, 3);
   const std::vector<uint64_t> bounds = BalancedColumns(columns, weights, runs);
+  UnsetVector<uint32_t> members;
+  std::vector<size_t> memberStart;
+  GatherRunMembers(spans, bounds, parts, members, memberStart);
   std::vector<std::vector<Contact>> found(static_cast<size_t>(runs));
   RunParts(runs, [&](int part) {
     ColumnRun run = every;
     run.First = bounds[part];
     run.Last = bounds[part + 1];
-    found[part] = ContactsOfColumns(segments, pieces, spans, lastCells, run, tolerance);
+    run.Members = members.data() + memberStart[part];
+    run.MembersEnd = members.data() + memberStart[part + 1];
+    found[part] = ContactsOfColumns(segments, pieces, lastCells, run, tolerance);
   });
   ContactRecorder recorder(findings);
   for (const std::vector<Contact>& contacts : found) {
@@ -521,9 +564,11 @@ Junctions JunctionsOfPoints(const NecSegments& segments, long double tolerance, 
   std::vector<size_t> firstPoint(static_cast<size_t>(parts) + 1, 0);
   auto isNewPoint = [&](size_t k) { return k == 0 || !SamePlace(EndOf(segments, k), EndOf(segments, k - 1)); };
   RunParts(parts, [&](int part) {
+    size_t points = 0;
     for (size_t k = PartStart(ends, parts, part), stop = PartStart(ends, parts, part + 1); k < stop; ++k) {
-      firstPoint[part + 1] += isNewPoint(k);
+      points += isNewPoint(k);
     }
+    firstPoint[part + 1] = points;
   });
   for (int part = 0; part < parts; ++part) firstPoint[part + 1] += firstPoint[part];
   UnsetVector<Vector3> points(firstPoint[parts]);

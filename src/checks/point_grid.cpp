@@ -326,9 +326,11 @@ std::vector<std::pair<int, int>> NearPointPairs(const UnsetVector<Vector3>& poin
   std::vector<std::vector<std::pair<int, int>>> found(static_cast<size_t>(parts));
   const double toleranceSquared = static_cast<double>(tolerance * tolerance);
   RunParts(parts, [&](int part) {
+    std::vector<std::pair<int, int>> near;
     if (bounds[part] < bounds[part + 1]) {
-      NearPairsOfRun(points, cells, columns, bounds[part], bounds[part + 1], lowCell, highCell, toleranceSquared, found[part]);
+      NearPairsOfRun(points, cells, columns, bounds[part], bounds[part + 1], lowCell, highCell, toleranceSquared, near);
     }
+    found[part] = std::move(near);
   });
   std::vector<std::pair<int, int>> pairs;
   for (const auto& some : found) pairs.insert(pairs.end(), some.begin(), some.end());
