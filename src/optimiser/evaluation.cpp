@@ -1,8 +1,6 @@
 #include "optimiser/evaluation.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "checks/checks.h"
 #include "compute/sweep.h"
@@ -12,9 +10,9 @@ namespace {
 
 // The shortfall of a goal whose figure the results do not hold.
 constexpr double MissingFigureShortfall = 10;
-// Between looks at the running decks: nec2c runs of small decks end within
-// milliseconds.
-constexpr int PauseMicroseconds = 500;
+// The longest pause between looks at the running decks (and calls of the
+// poll); the runner wakes as soon as a deck ends.
+constexpr int LongestPauseMs = 1;
 
 bool ModelBreaksErrorRule(const OptimisationSetup& setup, const GeometryPlan& plan, std::string& reason) {
   CheckRequest request;
@@ -105,7 +103,7 @@ bool RunDecks(const std::vector<std::string>& decks, PieceRunner& runner, const 
       runner.Cancel();
       return false;
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(PauseMicroseconds));
+    runner.WaitForAnEnd(LongestPauseMs);
   }
   done = runner.Finish();
   return true;

@@ -27,6 +27,9 @@ constexpr int HintRow = 22;
 constexpr int PromptRow = 23;
 constexpr int MessageRowNumber = 24;
 constexpr int LastReportRow = 22;
+constexpr int StepRow = 7;
+constexpr int64_t SlowStep = 100;    // hundredths before a step's decks are shown
+constexpr int64_t RedrawEvery = 25;  // hundredths
 
 constexpr KeyHelpLine TableKeys[] = {
     {"Ins", "add a row: type its form on the prompt row"},
@@ -180,6 +183,7 @@ void DrawProgress(const OptimisationSetup& setup, const SearchReport& report, co
   LabelAndValue(4, "Best:", report.BestFound ? "score " + Shortest(report.Best.Score) : "none computed yet");
   LabelAndValue(5, "Elapsed:", std::to_string(hundredths / 100) + " s");
   TextRow(6, LightCyan, "  " + last);
+  TextRow(StepRow, LightCyan, "");
   TextRow(8, Yellow, Padded("Goal", 41) + Padded("Best so far", 28) + "Met");
   int row = 9;
   for (size_t g = 0; g < setup.Goals.size() && row <= 15; ++g, ++row) {
@@ -197,6 +201,19 @@ void DrawProgress(const OptimisationSetup& setup, const SearchReport& report, co
   }
 }
 
+// A step that computes for a while (a generation, a large deck) shows how
+// far its decks have come; on a cluster, also those waiting for a node.
+void DrawStep(int evaluations, const PieceProgress& progress, int64_t stepHundredths, int64_t hundredths) {
+  LabelAndValue(5, "Elapsed:", std::to_string(hundredths / 100) + " s");
+  std::string text = "  Computing " + std::to_string(evaluations) +
+                     (evaluations == 1 ? " evaluation: " : " evaluations at once: ") +
+                     std::to_string(progress.PiecesDone) + " decks done";
+  if (progress.Waiting >= 0) {
+    text += ", " + std::to_string(progress.Waiting) + " waiting, " + std::to_string(progress.Computing) + " computing";
+  }
+  TextRow(StepRow, LightGreen, text + " (" + std::to_string(stepHundredths / 100) + " s)");
+}
+
 SearchReport RunWithProgressScreen(const OptimisationSetup& setup, const SearchSettings& settings,
                                    const std::string& deckName) {
   KeyHelpScope help("Optimising", ProgressKeys);
@@ -207,8 +224,21 @@ SearchReport RunWithProgressScreen(const OptimisationSetup& setup, const SearchS
   const std::unique_ptr<PieceRunner> pieces = RunnerOfTheSetting(AvailableMemoryBytes());
   PieceRunner& runner = *pieces;
   bool stopped = false;
+  int computing = 0;
+  int64_t stepStarted = 0, drawn = 0;
   SearchWatch watch;
+  watch.Computing = [&](int evaluations) {
+    computing = evaluations;
+    stepStarted = ConHundredths();
+  };
   watch.Poll = [&] {
+    const int64_t now = ConHundredths();
+    // Only while a step's decks are with the runner (between Computing and
+    // its evaluations' report).
+    if (computing > 0 && now - stepStarted >= SlowStep && now - drawn >= RedrawEvery) {
+      DrawStep(computing, runner.Progress(), now - stepStarted, now - start);
+      drawn = now;
+    }
     while (!stopped && ConKeyPressed()) {
       const int key = ConReadKey();
       if (key == KeyEsc) {
@@ -221,6 +251,7 @@ SearchReport RunWithProgressScreen(const OptimisationSetup& setup, const SearchS
     return !stopped;
   };
   watch.Evaluated = [&](const SearchReport& report, const Evaluation& latest, const std::vector<long double>&) {
+    computing = 0;
     DrawProgress(setup, report, EvaluationLine(report, latest), ConHundredths() - start);
   };
   watch.Clock = [] { return static_cast<double>(ConHundredths()) / 100; };

@@ -103,6 +103,7 @@ bool Generation(SearchState& state, const std::vector<std::vector<double>>& poin
   std::vector<std::vector<long double>> candidates;
   for (const std::vector<double>& x : points) candidates.push_back(ValuesAt(*state.Setup, x.data()));
   std::vector<Evaluation> results;
+  TellComputing(state, static_cast<int>(candidates.size()));
   if (!EvaluateTogether(*state.Setup, candidates, *state.Runner, state.Watch->Poll, results)) {
     EndSearch(state, SearchEnd::Stopped);
     return false;

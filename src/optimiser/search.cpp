@@ -39,10 +39,13 @@ double Objective(unsigned n, const double* x, double* gradient, void* data) {
     evaluation = report.Start;
   } else if (report.BestFound && values == report.BestValues) {
     evaluation = report.Best;
-  } else if (!Evaluate(*state.Setup, values, *state.Runner, state.Watch->Poll, evaluation)) {
-    EndSearch(state, SearchEnd::Stopped);
-    nlopt_force_stop(run.Optimiser);
-    return fallback;
+  } else {
+    TellComputing(state, 1);
+    if (!Evaluate(*state.Setup, values, *state.Runner, state.Watch->Poll, evaluation)) {
+      EndSearch(state, SearchEnd::Stopped);
+      nlopt_force_stop(run.Optimiser);
+      return fallback;
+    }
   }
   Record(state, evaluation, values, true);
   if (state.Ended) nlopt_force_stop(run.Optimiser);
@@ -77,6 +80,10 @@ bool TimeIsUp(SearchState& state) {
   return true;
 }
 
+void TellComputing(const SearchState& state, int evaluations) {
+  if (state.Watch->Computing) state.Watch->Computing(evaluations);
+}
+
 int EvaluationsLeft(const SearchState& state) { return state.Settings->Evaluations - state.Report.Evaluations; }
 
 void Record(SearchState& state, const Evaluation& evaluation, const std::vector<long double>& values, bool poll) {
@@ -109,6 +116,7 @@ bool BeginSearch(SearchState& state) {
   }
   report.End = SearchEnd::Converged;
   // The start is the first evaluation: its figures are the "before".
+  TellComputing(state, 1);
   if (!Evaluate(setup, report.StartValues, *state.Runner, state.Watch->Poll, report.Start)) {
     EndSearch(state, SearchEnd::Stopped);
     return false;

@@ -28,6 +28,8 @@ struct SearchWatch {
   std::function<void(const SearchReport&, const Evaluation&, const std::vector<long double>&)> Evaluated;
   // Seconds since some fixed time.
   std::function<double()> Clock;
+  // Called as a step's evaluations go to the runner: one, or a generation's.
+  std::function<void(int evaluations)> Computing;
 };
 
 // The NLopt algorithm of the local method (and of the global method's

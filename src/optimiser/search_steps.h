@@ -27,6 +27,8 @@ void EndSearch(SearchState& state, SearchEnd end);
 bool TimeIsUp(SearchState& state);
 // The evaluations still allowed.
 int EvaluationsLeft(const SearchState& state);
+// Tells the watch that `evaluations` go to the runner now.
+void TellComputing(const SearchState& state, int evaluations);
 // Counts the evaluation, keeps it when it is the best, tells the watch;
 // ends the search when every goal is met. `poll`: asks the watch whether
 // to go on as well.

@@ -4,12 +4,18 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <set>
+
+#include <sys/stat.h>
 
 #include "console/screen.h"
 #include "model/store.h"
 #include "nec/pattern_deck.h"
 #include "optimiser/optimiser_screens.h"
+#include "platform/files.h"
+#include "platform/program_substitute.h"
 #include "terminal/memory_console.h"
+#include "tests/support/console_fixture.h"
 #include "tests/support/paced_console.h"
 #include "tests/optimiser/optimiser_models.h"
 
@@ -30,6 +36,35 @@ class EscWhenShown : public PacedConsole {
  private:
   std::string shown_;
   bool pressed_ = false;
+};
+
+// Each look at the keyboard takes half a second of the console's time;
+// keeps the progress screen's step row.
+class SlowClock : public PacedConsole {
+ public:
+  bool KeyPressed(const TextScreen& screen) override {
+    Delay(500);
+    const std::string dump = screen.Dump();
+    const size_t at = dump.find("Computing ");
+    if (at != std::string::npos) stepRows.insert(dump.substr(at, dump.find(" decks done", at) - at));
+    return PacedConsole::KeyPressed(screen);
+  }
+  std::set<std::string> stepRows;
+};
+
+// nec2c started 50 ms late, so that the progress screen looks at every
+// step a few times, for the test's length.
+struct SlowEngine {
+  TempDir Dir;
+  ProgramSubstitute Substitute{Dir.File("slow-nec2c")};
+  SlowEngine() {
+    std::string error;
+    EXPECT_TRUE(WriteFileReplacing(Dir.File("slow-nec2c"), "#!/bin/sh\nsleep 0.05\nexec nec2c \"$@\"\n", error))
+        << error;
+    chmod(Dir.File("slow-nec2c").c_str(), 0755);
+    ProcessInstall(&Substitute);
+  }
+  ~SlowEngine() { ProcessInstall(nullptr); }
 };
 
 std::string DipoleDeck() {
@@ -134,6 +169,28 @@ TEST_F(OptimiserScreens, AGlobalSearchForTheGainOfACutShowsItInEveryTable) {
   ASSERT_NE(before, std::string::npos) << line;
   EXPECT_NE(line.find(" dBi", before + 1), std::string::npos) << line;
   EXPECT_FLOAT_EQ(static_cast<float>(DipoleLength()), 5.15f);
+}
+
+TEST_F(OptimiserScreens, AStepThatComputesForAWhileShowsHowFarItsDecksHaveCome) {
+  SlowEngine engine;
+  SlowClock con;
+  // Global, 10 evaluations: the start, a generation of 5 (60 % of the 9
+  // left), the polish.
+  con.Type("{Ins}length:0:0.935,1{Enter}{Enter}{Ins}impedance:29:60,0{Enter}{Enter}"
+           "G{BS}{BS}{BS}10{Enter}{Enter}{Enter}");
+  con.TypeLater("N");
+  OptimiserOutcome outcome = OptimiserOutcome::Kept;
+  Run(con, outcome);
+  EXPECT_TRUE(con.Showed("10 evaluations")) << con.screensAtKeys.back();
+  bool start = false, generation = false;
+  for (const std::string& row : con.stepRows) {
+    start = start || row.rfind("Computing 1 evaluation: ", 0) == 0;
+    generation = generation || row.rfind("Computing 5 evaluations at once: ", 0) == 0;
+  }
+  std::string seen;
+  for (const std::string& row : con.stepRows) seen += row + "\n";
+  EXPECT_TRUE(start) << seen;
+  EXPECT_TRUE(generation) << seen;
 }
 
 TEST_F(OptimiserScreens, ADeckOfAnotherModelIsNotOptimised) {

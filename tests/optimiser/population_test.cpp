@@ -25,6 +25,7 @@ class CountingRunner : public PieceRunner {
   }
   bool Running() override { return inner_.Running(); }
   PieceProgress Progress() override { return inner_.Progress(); }
+  void WaitForAnEnd(int mostMs) override { inner_.WaitForAnEnd(mostMs); }
   void Cancel() override { inner_.Cancel(); }
   std::vector<DeckComputation> Finish() override {
     std::vector<DeckComputation> done = inner_.Finish();
