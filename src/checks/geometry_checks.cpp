@@ -580,17 +580,35 @@ Junctions JunctionsOfPoints(const NecSegments& segments, long double tolerance, 
   });
   UnsetVector<int> parent(points.size());
   std::iota(parent.begin(), parent.end(), 0);
-  for (const auto& [p, q] : NearPointPairs(points, tolerance, partsWanted)) parent[Root(parent, p)] = Root(parent, q);
-  Junctions junctions;
-  junctions.Of.resize(ends);
-  UnsetVector<int> number(points.size(), -1);
-  int point = -1;
-  for (size_t k = 0; k < ends; ++k) {
-    point += isNewPoint(k);
-    const int root = Root(parent, point);
-    if (number[root] < 0) number[root] = junctions.Count++;
-    junctions.Of[k] = number[root];
+  for (const auto& run : NearPointPairs(points, tolerance, partsWanted)) {
+    for (const auto& [p, q] : run) parent[Root(parent, p)] = Root(parent, q);
   }
+  // The joining done, every point's root is read on threads; junctions are
+  // numbered in the order of their first points, which is that of their
+  // first ends.
+  const size_t count = points.size();
+  const int pointParts = PartCount(count, 32768, partsWanted);
+  UnsetVector<int> root(count);
+  RunParts(pointParts, [&](int part) {
+    for (size_t p = PartStart(count, pointParts, part), stop = PartStart(count, pointParts, part + 1); p < stop; ++p) {
+      int r = static_cast<int>(p);
+      while (parent[r] != r) r = parent[r];
+      root[p] = r;
+    }
+  });
+  Junctions junctions;
+  UnsetVector<int> number(count, -1);
+  for (size_t p = 0; p < count; ++p) {
+    if (number[root[p]] < 0) number[root[p]] = junctions.Count++;
+  }
+  junctions.Of.resize(ends);
+  RunParts(parts, [&](int part) {
+    int point = static_cast<int>(firstPoint[part]) - 1;
+    for (size_t k = PartStart(ends, parts, part), stop = PartStart(ends, parts, part + 1); k < stop; ++k) {
+      point += isNewPoint(k);
+      junctions.Of[k] = number[root[point]];
+    }
+  });
   return junctions;
 }
 

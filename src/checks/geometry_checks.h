@@ -10,7 +10,7 @@
 
 // Ends of segments closer than the node tolerance, gathered into junctions.
 struct Junctions {
-  std::vector<int> Of;  // junction of end 2k (From) and 2k + 1 (To) of segment k
+  UnsetVector<int> Of;  // junction of end 2k (From) and 2k + 1 (To) of segment k
   int Count = 0;
 };
 // The fast form runs on `parts` threads (0: one per core).

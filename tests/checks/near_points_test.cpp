@@ -55,7 +55,8 @@ TEST(NearPoints, EverySplitOfTheColumnsFindsEveryNearPair) {
     const std::vector<std::pair<int, int>> expected = EveryNearPair(points);
     ASSERT_GT(expected.size(), points.size() / 2) << what;
     for (int parts : {1, 2, 3, 7, 16}) {
-      std::vector<std::pair<int, int>> found = NearPointPairs(points, Tolerance, parts);
+      std::vector<std::pair<int, int>> found;
+      for (const auto& run : NearPointPairs(points, Tolerance, parts)) found.insert(found.end(), run.begin(), run.end());
       for (auto& [i, j] : found) {
         if (i > j) std::swap(i, j);
       }
