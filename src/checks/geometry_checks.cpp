@@ -670,41 +670,80 @@ void CheckRadius(const NecSegments& segments, Findings& findings) {
   }
 }
 
-void CheckJunctions(const NecSegments& segments, const Junctions& junctions,
-                    Findings& findings) {
-  struct Meeting {
-    int Ends = 0;
-    int Shortest = -1, Longest = -1;
-  };
-  std::vector<Meeting> meetings(junctions.Count);
-  for (size_t end = 0; end < junctions.Of.size(); ++end) {
-    Meeting& m = meetings[junctions.Of[end]];
-    const int k = static_cast<int>(end / 2);
-    ++m.Ends;
-    if (m.Shortest < 0 || segments[k].Length < segments[m.Shortest].Length) m.Shortest = k;
-    if (m.Longest < 0 || segments[k].Length > segments[m.Longest].Length) m.Longest = k;
+namespace {
+
+// The ends of one junction: how many, the shortest and the longest of their
+// segments (the first of equals), and the first end.
+struct Meeting {
+  int Ends = 0;
+  int Shortest = -1, Longest = -1;
+  int FirstEnd = -1;
+};
+
+void MeetEnd(const NecSegments& segments, Meeting& m, size_t end) {
+  const int k = static_cast<int>(end / 2);
+  if (m.Ends++ == 0) m.FirstEnd = static_cast<int>(end);
+  if (m.Shortest < 0 || segments[k].Length < segments[m.Shortest].Length) m.Shortest = k;
+  if (m.Longest < 0 || segments[k].Length > segments[m.Longest].Length) m.Longest = k;
+}
+
+// What a junction breaks, placed at `end`, its first.
+void JunctionFindings(const NecSegments& segments, const Meeting& m, size_t end, std::vector<Finding>& out) {
+  const NecWireSegment& shortest = segments[m.Shortest];
+  const NecWireSegment& longest = segments[m.Longest];
+  if (m.Ends > JunctionEndLimit) {
+    Finding f{Severity::Warning, Rule::CrowdedJunction, shortest.Element};
+    f.Measured = m.Ends;
+    f.Limit = JunctionEndLimit;
+    f.Where = EndPoint(segments[end / 2], static_cast<int>(end % 2));
+    out.push_back(f);
   }
-  for (size_t end = 0; end < junctions.Of.size(); ++end) {
-    Meeting& m = meetings[junctions.Of[end]];
-    if (m.Ends == 0) continue;  // reported at its first end
-    const NecWireSegment& shortest = segments[m.Shortest];
-    const NecWireSegment& longest = segments[m.Longest];
-    if (m.Ends > JunctionEndLimit) {
-      Finding f{Severity::Warning, Rule::CrowdedJunction, shortest.Element};
-      f.Measured = m.Ends;
-      f.Limit = JunctionEndLimit;
-      f.Where = EndPoint(segments[end / 2], static_cast<int>(end % 2));
-      AddFinding(findings, f);
+  if (shortest.Length > 0 && longest.Length > LengthStepLimit * shortest.Length) {
+    Finding f{Severity::Warning, Rule::LengthStep, shortest.Element, WireSegmentNumber(shortest), longest.Element};
+    f.Measured = longest.Length / shortest.Length;
+    f.Limit = LengthStepLimit;
+    f.Where = EndPoint(segments[end / 2], static_cast<int>(end % 2));
+    out.push_back(f);
+  }
+}
+
+}  // namespace
+
+void CheckJunctions(const NecSegments& segments, const Junctions& junctions, Findings& findings, CheckWork work,
+                    int partsWanted) {
+  std::vector<Finding> found;
+  if (work == CheckWork::Plain) {
+    std::vector<Meeting> meetings(junctions.Count);
+    for (size_t end = 0; end < junctions.Of.size(); ++end) MeetEnd(segments, meetings[junctions.Of[end]], end);
+    for (size_t end = 0; end < junctions.Of.size(); ++end) {
+      Meeting& m = meetings[junctions.Of[end]];
+      if (m.Ends == 0) continue;  // reported at its first end
+      JunctionFindings(segments, m, end, found);
+      m.Ends = 0;
     }
-    if (shortest.Length > 0 && longest.Length > LengthStepLimit * shortest.Length) {
-      Finding f{Severity::Warning, Rule::LengthStep, shortest.Element, WireSegmentNumber(shortest),
-                longest.Element};
-      f.Measured = longest.Length / shortest.Length;
-      f.Limit = LengthStepLimit;
-      f.Where = EndPoint(segments[end / 2], static_cast<int>(end % 2));
-      AddFinding(findings, f);
+    for (const Finding& f : found) AddFinding(findings, f);
+    return;
+  }
+  // Each part takes a run of the junctions, meeting their ends in order;
+  // junctions are numbered in the order of their first ends, so the parts'
+  // findings in part order are those of the plain form.
+  const size_t count = static_cast<size_t>(junctions.Count);
+  const int parts = PartCount(count, 16384, partsWanted);
+  UnsetVector<Meeting> meetings(count);
+  std::vector<std::vector<Finding>> foundIn(static_cast<size_t>(parts));
+  RunParts(parts, [&](int part) {
+    const size_t first = PartStart(count, parts, part), last = PartStart(count, parts, part + 1);
+    for (size_t j = first; j < last; ++j) meetings[j] = Meeting{};
+    for (size_t end = 0; end < junctions.Of.size(); ++end) {
+      const size_t j = static_cast<size_t>(junctions.Of[end]);
+      if (j >= first && j < last) MeetEnd(segments, meetings[j], end);
     }
-    m.Ends = 0;
+    std::vector<Finding> some;
+    for (size_t j = first; j < last; ++j) JunctionFindings(segments, meetings[j], meetings[j].FirstEnd, some);
+    foundIn[part] = std::move(some);
+  });
+  for (const std::vector<Finding>& some : foundIn) {
+    for (const Finding& f : some) AddFinding(findings, f);
   }
 }
 

@@ -18,8 +18,10 @@ Junctions FindJunctions(const NecSegments& segments, long double tolerance,
                         CheckWork work = CheckWork::Fast, int parts = 0);
 
 void CheckRadius(const NecSegments& segments, Findings& findings);
-void CheckJunctions(const NecSegments& segments, const Junctions& junctions,
-                    Findings& findings);
+// The fast form takes runs of the junctions on `parts` threads (0: one per
+// core).
+void CheckJunctions(const NecSegments& segments, const Junctions& junctions, Findings& findings,
+                    CheckWork work = CheckWork::Fast, int parts = 0);
 // The fast form passes over pairs that a bound in double shows to be apart
 // or joined without running along each other.
 // It runs on `parts` threads (0: one per core) and finds what the plain
