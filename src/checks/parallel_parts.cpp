@@ -1,6 +1,7 @@
 #include "checks/parallel_parts.h"
 
 #include <pthread.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <atomic>
@@ -36,13 +37,22 @@ class PartPool {
   }
 
  private:
+  // The threads start with every signal blocked but those of a fault, so
+  // that the signals the terminal's guard waits for (a resize, a continue,
+  // an ending) reach the thread that waits for them.
   void Grow(int wanted) {
+    if (static_cast<int>(threads_.size()) >= wanted) return;
+    sigset_t all, before;
+    sigfillset(&all);
+    for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigdelset(&all, fault);
+    pthread_sigmask(SIG_BLOCK, &all, &before);
     while (static_cast<int>(threads_.size()) < wanted) {
       pthread_t thread;
-      if (pthread_create(&thread, nullptr, &PartPool::Serve, this) != 0) return;
+      if (pthread_create(&thread, nullptr, &PartPool::Serve, this) != 0) break;
       pthread_detach(thread);
       threads_.push_back(thread);
     }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
   }
 
   int TakeParts() {

@@ -2,7 +2,11 @@
 // call, however many parts a call has beside the threads kept.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -18,6 +22,31 @@ TEST(ParallelParts, EveryPartRunsOnceInEveryCall) {
       RunParts(parts, [&](int part) { ++runs[static_cast<size_t>(part)]; });
       for (int part = 0; part < parts; ++part) ASSERT_EQ(runs[static_cast<size_t>(part)].load(), 1) << parts << " parts";
     }
+  }
+}
+
+// The terminal's guard waits for resizes, continues and endings with them
+// unblocked in its own thread only: the kept threads must not take them
+// (and must still take a fault's).
+TEST(ParallelParts, TheKeptThreadsLeaveTheTerminalsSignalsToTheCaller) {
+  ASSERT_GE(std::thread::hardware_concurrency(), 2u);
+  const pthread_t caller = pthread_self();
+  std::atomic<int> started{0};
+  std::vector<sigset_t> masks(2);
+  std::vector<bool> elsewhere(2, false);
+  RunParts(2, [&](int part) {
+    ++started;
+    // Both parts at once, so that one of them runs on a kept thread.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (started < 2 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    pthread_sigmask(SIG_BLOCK, nullptr, &masks[static_cast<size_t>(part)]);
+    elsewhere[static_cast<size_t>(part)] = !pthread_equal(pthread_self(), caller);
+  });
+  ASSERT_TRUE(elsewhere[0] || elsewhere[1]);
+  for (size_t part = 0; part < 2; ++part) {
+    if (!elsewhere[part]) continue;
+    for (int blocked : {SIGWINCH, SIGCONT, SIGTERM, SIGINT, SIGHUP}) EXPECT_EQ(sigismember(&masks[part], blocked), 1) << blocked;
+    for (int fault : {SIGSEGV, SIGBUS, SIGFPE}) EXPECT_EQ(sigismember(&masks[part], fault), 0) << fault;
   }
 }
 
