@@ -33,14 +33,14 @@ TEST(ParallelParts, TheKeptThreadsLeaveTheTerminalsSignalsToTheCaller) {
   const pthread_t caller = pthread_self();
   std::atomic<int> started{0};
   std::vector<sigset_t> masks(2);
-  std::vector<bool> elsewhere(2, false);
+  int elsewhere[2] = {0, 0};  // one word each: the parts write them at once
   RunParts(2, [&](int part) {
     ++started;
     // Both parts at once, so that one of them runs on a kept thread.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (started < 2 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
     pthread_sigmask(SIG_BLOCK, nullptr, &masks[static_cast<size_t>(part)]);
-    elsewhere[static_cast<size_t>(part)] = !pthread_equal(pthread_self(), caller);
+    elsewhere[part] = !pthread_equal(pthread_self(), caller);
   });
   ASSERT_TRUE(elsewhere[0] || elsewhere[1]);
   for (size_t part = 0; part < 2; ++part) {
