@@ -15,7 +15,7 @@
 namespace {
 
 TEST(ParallelParts, EveryPartRunsOnceInEveryCall) {
-  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int cores = CoreCount();
   for (int parts : {1, 2, 3, cores, cores + 1, 3 * cores + 2}) {
     for (int call = 0; call < 40; ++call) {
       std::vector<std::atomic<int>> runs(static_cast<size_t>(parts));
@@ -29,7 +29,7 @@ TEST(ParallelParts, EveryPartRunsOnceInEveryCall) {
 // unblocked in its own thread only: the kept threads must not take them
 // (and must still take a fault's).
 TEST(ParallelParts, TheKeptThreadsLeaveTheTerminalsSignalsToTheCaller) {
-  ASSERT_GE(std::thread::hardware_concurrency(), 2u);
+  ASSERT_GE(CoreCount(), 2);
   const pthread_t caller = pthread_self();
   std::atomic<int> started{0};
   std::vector<sigset_t> masks(2);
@@ -51,7 +51,7 @@ TEST(ParallelParts, TheKeptThreadsLeaveTheTerminalsSignalsToTheCaller) {
 }
 
 TEST(ParallelParts, PartsCoverTheItemsInOrder) {
-  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const size_t cores = static_cast<size_t>(CoreCount());
   struct Case {
     size_t Items, Least;
     int Parts, PerCore;
