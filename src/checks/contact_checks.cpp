@@ -140,6 +140,13 @@ void RecordContact(const Contact& contact, Findings& findings) {
 // elements instead of by going through the list.
 class ContactRecorder {
  public:
+  // The rule and pair of elements of a contact finding; -1 for others.
+  static int Key(const Finding& f) {
+    const int kind = f.Kind == Rule::Overlap ? 0 : f.Kind == Rule::EndOnSpan ? 1 : f.Kind == Rule::Crossing ? 2 : -1;
+    if (kind < 0 || f.Element < 0 || f.Element >= MaxElements || f.Other < 0 || f.Other >= MaxElements) return -1;
+    return (kind * MaxElements + f.Element) * MaxElements + f.Other;
+  }
+
   explicit ContactRecorder(Findings& findings) : findings_(findings), listed_(3 * MaxElements * MaxElements, -1) {
     for (size_t k = 0; k < findings.List.size(); ++k) {
       const Finding& f = findings.List[k];
@@ -165,15 +172,24 @@ class ContactRecorder {
   }
 
  private:
-  static int Key(const Finding& f) {
-    const int kind = f.Kind == Rule::Overlap ? 0 : f.Kind == Rule::EndOnSpan ? 1 : f.Kind == Rule::Crossing ? 2 : -1;
-    if (kind < 0 || f.Element < 0 || f.Element >= MaxElements || f.Other < 0 || f.Other >= MaxElements) return -1;
-    return (kind * MaxElements + f.Element) * MaxElements + f.Other;
-  }
-
   Findings& findings_;
   std::vector<int> listed_;
 };
+
+// Keeps what a run of the grid finds for the recorder: every overlap (their
+// lengths are added up in order), but of the other contacts only the first
+// of each rule and pair of elements, since the recorder keeps no later one.
+void KeepContact(const Contact& contact, std::vector<int>& kept, std::vector<Contact>& found) {
+  if (!contact.Found) return;
+  if (contact.About.Kind != Rule::Overlap) {
+    const int key = ContactRecorder::Key(contact.About);
+    if (key >= 0) {
+      if (std::find(kept.begin(), kept.end(), key) != kept.end()) return;
+      kept.push_back(key);
+    }
+  }
+  found.push_back(contact);
+}
 
 // The segment's bounding boxes, widened by the tolerance, overlap.
 template <typename Segment>
@@ -268,7 +284,7 @@ bool PartBoxesMeet(const ContactPart& a, const ContactPart& b) {
 // The contacts found among the pairs of one cell's segments (their parts in
 // `here`, in increasing order), in the order ForSharedCellPairs visits them.
 void ContactsOfCell(const NecSegments& segments, const std::vector<ContactPart>& here,
-                    uint64_t cellKey, long double tolerance, std::vector<Contact>& found) {
+                    uint64_t cellKey, long double tolerance, std::vector<int>& kept, std::vector<Contact>& found) {
   const double toleranceSquared = static_cast<double>(tolerance * tolerance);
   for (size_t i = 0; i < here.size(); ++i) {
     const ContactPart& a = here[i];
@@ -276,8 +292,7 @@ void ContactsOfCell(const NecSegments& segments, const std::vector<ContactPart>&
       const ContactPart& b = here[j];
       if (!PartBoxesMeet(a, b) || a.Card == b.Card || FirstCommonCell(a.FirstCell, b.FirstCell) != cellKey) continue;
       if (NothingToClassify(a, b, tolerance, toleranceSquared)) continue;
-      const Contact contact = ClassifyPair(segments[a.Index], segments[b.Index], tolerance);
-      if (contact.Found) found.push_back(contact);
+      KeepContact(ClassifyPair(segments[a.Index], segments[b.Index], tolerance), kept, found);
     }
   }
 }
@@ -352,6 +367,7 @@ std::vector<Contact> ContactsOfColumns(const NecSegments& segments,
                                        const UnsetVector<uint64_t>& lastCells, const ColumnRun& run,
                                        long double tolerance) {
   std::vector<Contact> found;
+  std::vector<int> kept;
   std::vector<ContactPart> here;
   const int placeBits = BitsOf(parts.size() - 1);
   const uint64_t width = run.Last > run.First ? run.Last - run.First : 0;
@@ -374,7 +390,7 @@ std::vector<Contact> ContactsOfColumns(const NecSegments& segments,
       here.clear();
       size_t end = begin;
       for (; end < keys.size() && keys[end] >> placeBits == dense; ++end) here.push_back(parts[keys[end] & placeMask]);
-      ContactsOfCell(segments, here, x << 42 | y << 21 | z, tolerance, found);
+      ContactsOfCell(segments, here, x << 42 | y << 21 | z, tolerance, kept, found);
       begin = end;
     }
     return found;
@@ -389,7 +405,7 @@ std::vector<Contact> ContactsOfColumns(const NecSegments& segments,
     here.clear();
     size_t end = begin;
     for (; end < items.size() && items[end].first == cellKey; ++end) here.push_back(parts[items[end].second]);
-    ContactsOfCell(segments, here, cellKey, tolerance, found);
+    ContactsOfCell(segments, here, cellKey, tolerance, kept, found);
     begin = end;
   }
   return found;
