@@ -4,8 +4,11 @@
 // grid's neighbours.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "bench/same_run_reference.h"
 #include "checks/checks.h"
+#include "checks/geometry_checks.h"
 #include "checks/nec_segments.h"
 #include "segmentation/count.h"
 #include "segmentation/geometry.h"
@@ -77,6 +80,39 @@ void ChecksAtTheMeshLimits(benchmark::State& state) {
   state.counters["aim_ms"] = 100;
 }
 BENCHMARK(ChecksAtTheMeshLimits)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The phases of the checks at the mesh limits, each timed in its fast and
+// its plain form in this run (best of three calls each; the geometry plan
+// has no plain form).
+void ChecksPhasesAtTheMeshLimits(benchmark::State& state) {
+  BuildStarPlateModel();
+  const long double tolerance = 0.001L * Model.NominalSegmentLength;
+  for (auto _ : state) {
+    for (CheckWork work : {CheckWork::Fast, CheckWork::Plain}) {
+      const std::string form = work == CheckWork::Fast ? "" : "plain_";
+      const GeometryPlan plan = PlanGeometry(Model);
+      const NecSegments segments = BuildNecSegments(plan, work == CheckWork::Plain ? 1 : 0);
+      const Junctions junctions = FindJunctions(segments, tolerance, work);
+      // The plan has one form only.
+      if (work == CheckWork::Fast) {
+        state.counters["plan_ms"] = MillisecondsPerCall(1, [] { benchmark::DoNotOptimize(PlanGeometry(Model)); });
+      }
+      state.counters[form + "segments_ms"] = MillisecondsPerCall(
+          1, [&] { benchmark::DoNotOptimize(BuildNecSegments(plan, work == CheckWork::Plain ? 1 : 0)); });
+      state.counters[form + "junctions_ms"] =
+          MillisecondsPerCall(1, [&] { benchmark::DoNotOptimize(FindJunctions(segments, tolerance, work)); });
+      state.counters[form + "junction_rules_ms"] = MillisecondsPerCall(1, [&] {
+        Findings findings;
+        CheckJunctions(segments, junctions, findings, work);
+      });
+      state.counters[form + "contacts_ms"] = MillisecondsPerCall(1, [&] {
+        Findings findings;
+        CheckContacts(segments, tolerance, findings, work);
+      });
+    }
+  }
+}
+BENCHMARK(ChecksPhasesAtTheMeshLimits)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void SegmentCountOfTheWorstCase(benchmark::State& state) {
   BuildStarPlateModel();

@@ -145,7 +145,8 @@ Findings CheckModel(const GeometryPlan& plan, const CheckRequest& request) {
   const NecSegments segments = BuildNecSegments(plan, request.Work == CheckWork::Plain ? 1 : request.Parts);
   const long double tolerance = 0.001L * Model.NominalSegmentLength;
   CheckRadius(segments, findings);
-  CheckJunctions(segments, FindJunctions(segments, tolerance, request.Work, request.Parts), findings);
+  CheckJunctions(segments, FindJunctions(segments, tolerance, request.Work, request.Parts), findings, request.Work,
+                 request.Parts);
   CheckContacts(segments, tolerance, findings, request.Work, request.Parts);
   CheckRepeatedWires(plan.Spans, findings);
   CheckWavelength(segments, request.Frequencies, findings);

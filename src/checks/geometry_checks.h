@@ -10,7 +10,7 @@
 
 // Ends of segments closer than the node tolerance, gathered into junctions.
 struct Junctions {
-  std::vector<int> Of;  // junction of end 2k (From) and 2k + 1 (To) of segment k
+  UnsetVector<int> Of;  // junction of end 2k (From) and 2k + 1 (To) of segment k
   int Count = 0;
 };
 // The fast form runs on `parts` threads (0: one per core).
@@ -18,8 +18,10 @@ Junctions FindJunctions(const NecSegments& segments, long double tolerance,
                         CheckWork work = CheckWork::Fast, int parts = 0);
 
 void CheckRadius(const NecSegments& segments, Findings& findings);
-void CheckJunctions(const NecSegments& segments, const Junctions& junctions,
-                    Findings& findings);
+// The fast form takes runs of the junctions on `parts` threads (0: one per
+// core).
+void CheckJunctions(const NecSegments& segments, const Junctions& junctions, Findings& findings,
+                    CheckWork work = CheckWork::Fast, int parts = 0);
 // The fast form passes over pairs that a bound in double shows to be apart
 // or joined without running along each other.
 // It runs on `parts` threads (0: one per core) and finds what the plain

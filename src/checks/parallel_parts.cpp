@@ -1,6 +1,8 @@
 #include "checks/parallel_parts.h"
 
 #include <pthread.h>
+#include <sched.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <atomic>
@@ -17,7 +19,7 @@ class PartPool {
  public:
   void Run(int parts, const std::function<void(int)>& work) {
     std::lock_guard<std::mutex> one(running_);  // one call at a time
-    Grow(std::min(parts, static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))) - 1);
+    Grow(std::min(parts, CoreCount()) - 1);
     {
       std::lock_guard<std::mutex> lock(mutex_);
       work_ = &work;
@@ -36,13 +38,22 @@ class PartPool {
   }
 
  private:
+  // The threads start with every signal blocked but those of a fault, so
+  // that the signals the terminal's guard waits for (a resize, a continue,
+  // an ending) reach the thread that waits for them.
   void Grow(int wanted) {
+    if (static_cast<int>(threads_.size()) >= wanted) return;
+    sigset_t all, before;
+    sigfillset(&all);
+    for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigdelset(&all, fault);
+    pthread_sigmask(SIG_BLOCK, &all, &before);
     while (static_cast<int>(threads_.size()) < wanted) {
       pthread_t thread;
-      if (pthread_create(&thread, nullptr, &PartPool::Serve, this) != 0) return;
+      if (pthread_create(&thread, nullptr, &PartPool::Serve, this) != 0) break;
       pthread_detach(thread);
       threads_.push_back(thread);
     }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
   }
 
   int TakeParts() {
@@ -83,11 +94,17 @@ class PartPool {
 
 }  // namespace
 
+int CoreCount() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 int PartCount(size_t items, size_t leastPerPart, int parts, int partsPerCore) {
-  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  const size_t wanted = parts > 0 ? static_cast<size_t>(parts) : cores * static_cast<size_t>(std::max(1, partsPerCore));
+  if (parts > 0) return static_cast<int>(std::max<size_t>(1, std::min(static_cast<size_t>(parts), items)));
+  const size_t cores = static_cast<size_t>(CoreCount());
   const size_t most = std::max<size_t>(1, items / std::max<size_t>(1, leastPerPart));
-  return static_cast<int>(std::max<size_t>(1, std::min(wanted, most)));
+  return static_cast<int>(std::min(cores * static_cast<size_t>(std::max(1, partsPerCore)), most));
 }
 
 void RunParts(int parts, const std::function<void(int)>& work) {

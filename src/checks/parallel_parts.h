@@ -6,9 +6,13 @@
 #include <cstddef>
 #include <functional>
 
-// How many parts `items` of work go into: `partsPerCore` per core (or
-// `parts` when it is above 0), no more than one per `leastPerPart` items,
-// and at least one.
+// The cores this process may run on (its affinity, which a cpuset or
+// taskset narrows, rather than the machine's count).
+int CoreCount();
+
+// How many parts `items` of work go into: `parts` when it is above 0 (the
+// tests' choice; no more than the items), otherwise `partsPerCore` per
+// core but no more than one per `leastPerPart` items; at least one.
 int PartCount(size_t items, size_t leastPerPart, int parts = 0, int partsPerCore = 1);
 
 // Runs work(part) for every part from 0 to parts - 1 and returns when all

@@ -174,8 +174,9 @@ std::vector<uint64_t> BalancedColumns(const UnsetVector<uint32_t>& columns, cons
   std::vector<uint64_t> weightOf(*most - first + 1, 0);
   uint64_t total = 0;
   for (size_t k = 0; k < columns.size(); ++k) {
-    weightOf[columns[k] - first] += weights[k];
-    total += weights[k];
+    const uint64_t weight = weights.empty() ? 1 : weights[k];
+    weightOf[columns[k] - first] += weight;
+    total += weight;
   }
   std::vector<uint64_t> bounds{first};
   uint64_t sum = 0;
@@ -302,7 +303,8 @@ void NearPairsOfRun(const UnsetVector<Vector3>& points, const UnsetVector<uint64
 
 }  // namespace
 
-std::vector<std::pair<int, int>> NearPointPairs(const UnsetVector<Vector3>& points, long double tolerance, int partsWanted) {
+std::vector<std::vector<std::pair<int, int>>> NearPointPairs(const UnsetVector<Vector3>& points, long double tolerance,
+                                                             int partsWanted) {
   if (points.empty()) return {};
   // Cells a little wider than the tolerance see the same near pairs among a
   // few more, in few enough columns and rows to pack.
@@ -322,15 +324,16 @@ std::vector<std::pair<int, int>> NearPointPairs(const UnsetVector<Vector3>& poin
   const uint64_t lowCell[3] = {ColumnOf(CellOf(frame, low)), (CellOf(frame, low) >> 21) & AxisMask, CellOf(frame, low) & AxisMask};
   const uint64_t highCell[3] = {ColumnOf(CellOf(frame, high)), (CellOf(frame, high) >> 21) & AxisMask,
                                 CellOf(frame, high) & AxisMask};
-  const std::vector<uint64_t> bounds = BalancedColumns(columns, UnsetVector<uint32_t>(count, 1), parts);
-  std::vector<std::vector<std::pair<int, int>>> found(static_cast<size_t>(parts));
+  const int runs = PartCount(count, 8192, partsWanted, 2);
+  const std::vector<uint64_t> bounds = BalancedColumns(columns, {}, runs);
+  std::vector<std::vector<std::pair<int, int>>> found(static_cast<size_t>(runs));
   const double toleranceSquared = static_cast<double>(tolerance * tolerance);
-  RunParts(parts, [&](int part) {
+  RunParts(runs, [&](int part) {
+    std::vector<std::pair<int, int>> near;
     if (bounds[part] < bounds[part + 1]) {
-      NearPairsOfRun(points, cells, columns, bounds[part], bounds[part + 1], lowCell, highCell, toleranceSquared, found[part]);
+      NearPairsOfRun(points, cells, columns, bounds[part], bounds[part + 1], lowCell, highCell, toleranceSquared, near);
     }
+    found[part] = std::move(near);
   });
-  std::vector<std::pair<int, int>> pairs;
-  for (const auto& some : found) pairs.insert(pairs.end(), some.begin(), some.end());
-  return pairs;
+  return found;
 }

@@ -70,9 +70,10 @@ inline bool NearPoints(const Vector3& p, const Vector3& q, double toleranceSquar
 }
 
 // The pairs (i, j), i < j, of points closer than the tolerance, found on
-// `parts` threads (0: one per core) that each take a run of the grid's
-// columns, in no particular order.
-std::vector<std::pair<int, int>> NearPointPairs(const UnsetVector<Vector3>& points, long double tolerance, int parts);
+// threads that each take a run of the grid's columns (`parts` of them; 0:
+// two per core), in no particular order: the pairs of each run.
+std::vector<std::vector<std::pair<int, int>>> NearPointPairs(const UnsetVector<Vector3>& points, long double tolerance,
+                                                             int parts);
 
 // A grid's origin and cell size over the points, without items: cells at
 // least `cellSize` wide and at most `mostCells` along any axis.
@@ -82,7 +83,8 @@ PointGrid FramePoints(const std::vector<Vector3>& points, long double cellSize, 
 inline uint32_t ColumnOf(uint64_t cell) { return static_cast<uint32_t>(cell >> 42); }
 // Bounds that split the columns into `parts` runs of about equal weight:
 // part p takes the columns from bounds[p] up to (not with) bounds[p + 1].
-// `weights[k]` is the weight of an item in column `columns[k]`.
+// `weights[k]` is the weight of an item in column `columns[k]` (1 each when
+// `weights` is empty).
 std::vector<uint64_t> BalancedColumns(const UnsetVector<uint32_t>& columns, const UnsetVector<uint32_t>& weights,
                                       int parts);
 inline uint64_t FirstCommonCell(uint64_t a, uint64_t b) {

@@ -56,7 +56,7 @@ bool NecRun::Start(const std::string& deckText, long long availableBytes,
   }
   std::string error;
   if (!directory_.Create(error) ||
-      !WriteFileReplacing(directory_.Path() + "/" + DeckName, WithCurrentsPrinted(deckText), error)) {
+      !WriteScratchFile(directory_.Path() + "/" + DeckName, WithCurrentsPrinted(deckText), error)) {
     directory_.Remove();
     outcome.Fault = RunFault::CannotStart;
     outcome.Message = error;

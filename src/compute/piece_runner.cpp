@@ -44,7 +44,7 @@ bool LocalPieceRunner::Start(const std::vector<std::string>& decks, DeckComputat
   ended_.assign(decks_.size(), false);
   next_ = 0;
   endedCount_ = 0;
-  failed_ = cancelled_ = false;
+  failed_ = cancelled_ = finished_ = false;
   if (decks_.empty()) return true;
   const DeckSize size = EstimateDeckSize(decks_.front());
   atOnce_ = workers_;
@@ -105,6 +105,7 @@ bool LocalPieceRunner::Running() {
 }
 
 PieceProgress LocalPieceRunner::Progress() {
+  if (finished_) return last_;
   PieceProgress progress;
   progress.PiecesDone = endedCount_;
   for (size_t i = 0; i < next_; ++i) {
@@ -144,6 +145,8 @@ void LocalPieceRunner::Cancel() {
 std::vector<DeckComputation> LocalPieceRunner::Finish() {
   EndAll();
   if (cancelled_) done_.assign(decks_.size(), CancelledComputation());
+  last_ = Progress();
+  finished_ = true;
   std::vector<DeckComputation> outcomes = std::move(done_);
   done_.clear();
   runs_.clear();

@@ -85,4 +85,6 @@ class LocalPieceRunner : public PieceRunner {
   int endedCount_ = 0;
   bool failed_ = false;
   bool cancelled_ = false;
+  bool finished_ = false;  // Finish() has handed the outcomes out
+  PieceProgress last_;     // the progress at that moment
 };

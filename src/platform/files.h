@@ -35,6 +35,10 @@ bool ReadWholeFile(const std::string& path, std::string& contents, std::string& 
 // contents), the old file's mode is kept, and a file whose owner has taken
 // away the right to write it is refused ("PATH is write-protected").
 bool WriteFileReplacing(const std::string& path, const std::string& contents, std::string& error);
+// A new file in a directory of the program's own (a deck for nec2c): never
+// replacing one (an existing name or a link there is refused) and not forced
+// to the disc, since it is read at once and removed with its directory.
+bool WriteScratchFile(const std::string& path, const std::string& contents, std::string& error);
 // Several files that belong together (a model's files), replaced all or
 // none: under the set's lock, the new files are written completely beside
 // their targets, then a journal beside the first file records that they are

@@ -1,6 +1,7 @@
 // Files replaced whole: each new file is written under a name of its own
 // beside its target and renamed over it; a set of files goes through a
-// journal under the set's lock (files.h, write_journal.h).
+// journal under the set's lock (files.h, write_journal.h). Scratch files
+// are written once, in place.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,7 +50,7 @@ bool Fail(std::string& error, int number) {
   return false;
 }
 
-bool WriteAllTo(int fd, const std::string& contents, std::string& error) {
+bool WriteAllWithoutSync(int fd, const std::string& contents, std::string& error) {
   size_t done = 0;
   while (done < contents.size()) {
     ssize_t n = write(fd, contents.data() + done, contents.size() - done);
@@ -59,6 +60,11 @@ bool WriteAllTo(int fd, const std::string& contents, std::string& error) {
     }
     done += static_cast<size_t>(n);
   }
+  return true;
+}
+
+bool WriteAllTo(int fd, const std::string& contents, std::string& error) {
+  if (!WriteAllWithoutSync(fd, contents, error)) return false;
   if (fsync(fd) != 0 && errno != EINVAL) return Fail(error, errno);
   return true;
 }
@@ -104,6 +110,15 @@ std::string NameOf(const std::string& path) {
 }
 
 }  // namespace
+
+bool WriteScratchFile(const std::string& path, const std::string& contents, std::string& error) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return Fail(error, errno);
+  bool ok = WriteAllWithoutSync(fd, contents, error);
+  if (close(fd) != 0 && ok) ok = Fail(error, errno);
+  if (!ok) unlink(path.c_str());
+  return ok;
+}
 
 void ObserveWriteSteps(void (*observer)(WriteStep step)) { writeStepObserver = observer; }
 

@@ -27,16 +27,18 @@ enum class CardRadius : uint8_t {
 
 // One GW card (with its GC card when tapered).
 struct WireCard {
+  // The extended reals first, so that the card packs into 80 bytes (the
+  // plan at the mesh limits holds some 200,000 cards).
+  Real Radius = 0;                       // Uniform
+  Real Ratio = 1;                        // Tapered: TaperRatio, which the GC card writes to 6 decimals
+  Vector3 From, To;
+  float RadiusStart = 0, RadiusEnd = 0;  // Tapered: the GC card's end radii
+  int32_t FirstSegment = 1;              // NEC's number of its first segment within its tag
   int16_t Tag = 0;
   int16_t Segments = 0;
-  Vector3 From, To;
-  CardRadius Form = CardRadius::Uniform;
-  Real Radius = 0;                       // Uniform
-  float RadiusStart = 0, RadiusEnd = 0;  // Tapered: the GC card's end radii
-  Real Ratio = 1;                        // Tapered: TaperRatio, which the GC card writes to 6 decimals
-  bool OnPlate = false;                  // a plate's side or chord
   int16_t Entry = -1;                    // the span-list entry the card is part of; -1: a chord
-  int32_t FirstSegment = 1;              // NEC's number of its first segment within its tag
+  CardRadius Form = CardRadius::Uniform;
+  bool OnPlate = false;                  // a plate's side or chord
 };
 
 // One NEC segment of a card.

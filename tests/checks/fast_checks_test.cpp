@@ -1,7 +1,8 @@
 // The checks' fast forms (radix-sorted grids, cursors over neighbour cells,
 // ends that share a place joined before the grid, pairs settled by a bound
-// in double) give finding for finding what the plain forms give, on the
-// benchmark models and on wires placed about the tolerance apart.
+// in double, the work split between threads) give finding for finding what
+// the plain forms give, on the benchmark models and on wires placed about
+// the tolerance apart, however the work is split.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -15,12 +16,8 @@
 
 namespace {
 
-// The number of findings, compared in both forms.
-size_t ExpectSameFindings(const CheckRequest& request, const std::string& what) {
-  CheckRequest plain = request;
-  plain.Work = CheckWork::Plain;
-  const GeometryPlan plan = PlanGeometry(Model);
-  const Findings fast = CheckModel(plan, request), reference = CheckModel(plan, plain);
+// The number of findings, the same finding for finding in both.
+size_t ExpectSameAs(const Findings& reference, const Findings& fast, const std::string& what) {
   EXPECT_EQ(fast.Errors, reference.Errors) << what;
   EXPECT_EQ(fast.Warnings, reference.Warnings) << what;
   EXPECT_EQ(fast.Notes, reference.Notes) << what;
@@ -38,9 +35,26 @@ size_t ExpectSameFindings(const CheckRequest& request, const std::string& what) 
   return fast.List.size();
 }
 
+// The number of findings, compared in both forms, the fast one split into
+// each of `parts` (0: one part per core).
+size_t ExpectSameFindings(const CheckRequest& request, const std::string& what,
+                          std::initializer_list<int> parts = {0}) {
+  CheckRequest plain = request;
+  plain.Work = CheckWork::Plain;
+  const GeometryPlan plan = PlanGeometry(Model);
+  const Findings reference = CheckModel(plan, plain);
+  size_t found = 0;
+  for (int split : parts) {
+    CheckRequest fast = request;
+    fast.Parts = split;
+    found = ExpectSameAs(reference, CheckModel(plan, fast), what + " in " + std::to_string(split) + " parts");
+  }
+  return found;
+}
+
 TEST(FastChecks, AgreeWithThePlainFormsOnTheBenchmarkModels) {
   BuildStarPlateModel();
-  EXPECT_GT(ExpectSameFindings({}, "160 star plates"), 100u);
+  EXPECT_GT(ExpectSameFindings({}, "160 star plates", {0, 2, 7}), 100u);
   BuildCurtainModel();
   ExpectSameFindings({{29}, 1}, "the curtain over ground");
 }
@@ -76,6 +90,30 @@ TEST(FastChecks, AgreeOnWiresAboutTheToleranceApart) {
     // Crossings, ends on spans, overlaps and their near misses.
     EXPECT_GT(ExpectSameFindings({{29, 300}, 0}, "round " + std::to_string(round)), 20u);
   }
+}
+
+// Long wires across the whole model, so that every split of the grid's
+// columns between threads cuts through them, crossing and ending on one
+// another at random places (some on a split) about the tolerance apart, and
+// short wires at their ends making length steps at junctions.
+TEST(FastChecks, AgreeWhenTheGridIsSplitThroughTheWires) {
+  std::mt19937 random(2027);
+  std::uniform_real_distribution<float> across(-2, 2), along(0, 1);
+  const float gaps[] = {0, 0.0002f, 0.000299f, 0.000301f, 0.001f};
+  StartModel(0.3f);
+  for (int k = 0; k < 50; ++k) {
+    const Vector3 from{-20, across(random), across(random) + 3}, to{20, across(random), across(random) + 3};
+    AddWire(from, to, 0.001f, 0.001f);
+    const float t = along(random), gap = gaps[static_cast<size_t>(k) % std::size(gaps)];
+    const Vector3 at{from.x + t * (to.x - from.x), from.y + t * (to.y - from.y) + gap, from.z + t * (to.z - from.z)};
+    if (k % 2 == 0) {
+      AddWire({at.x - 8, at.y - 0.5f, at.z + 1}, {at.x + 8, at.y + 0.5f, at.z - 1}, 0.001f, 0.001f);
+    } else {
+      AddWire(at, {at.x + 6, at.y + across(random), at.z + 1}, 0.001f, 0.001f);
+    }
+    AddWire(to, {to.x + 0.04f, to.y, to.z + 0.01f}, 0.001f, 0.001f);
+  }
+  EXPECT_GT(ExpectSameFindings({{29, 300}, 0}, "long wires", {1, 2, 3, 7, 16}), 40u);
 }
 
 }  // namespace

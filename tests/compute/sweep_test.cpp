@@ -7,6 +7,7 @@
 
 #include "compute/nec_run.h"
 #include "compute/pattern_summary.h"
+#include "compute/piece_runner.h"
 #include "compute/sweep.h"
 #include "compute/sweep_run.h"
 #include "platform/processes.h"
@@ -184,6 +185,18 @@ TEST(SweepRun, PiecesRunAtOnceEachInItsOwnDirectoryAndCancelLeavesNone) {
   ProcessInstall(&missing);
   EXPECT_EQ(ComputeSweep(Dipole, {20, 30, 9}, 3).Fault, RunFault::EngineMissing);
   ProcessInstall(nullptr);
+}
+
+TEST(PieceRunnerTest, ProgressAfterFinishTellsWhatEnded) {
+  LocalPieceRunner runner(2, -1);
+  DeckComputation failure;
+  const std::string deck = SweepPieceDeck(Dipole, {20, 30, 3}, 0, 3);
+  ASSERT_TRUE(runner.Start({deck, deck, deck}, failure)) << failure.Message;
+  while (runner.Running()) runner.WaitForAnEnd(50);
+  ASSERT_EQ(runner.Finish().size(), 3u);
+  const PieceProgress progress = runner.Progress();
+  EXPECT_EQ(progress.PiecesDone, 3);
+  EXPECT_EQ(progress.Computations, 9);
 }
 
 Computation StepAt(double megahertz, double r, double x) {
