@@ -14,6 +14,16 @@
 
 namespace {
 
+// nec2c's matrices in large pages where the system gives them on request:
+// fewer page-table misses, about a tenth faster when many runs share the
+// memory bus. Tunables of the user's own come after, so theirs prevail.
+std::string LargePagesSetting() {
+  const char* own = std::getenv("GLIBC_TUNABLES");
+  std::string value = "GLIBC_TUNABLES=glibc.malloc.hugetlb=1";
+  if (own && *own) value += std::string(":") + own;
+  return value;
+}
+
 constexpr const char* DeckName = "deck.nec";
 constexpr const char* OutputName = "deck.out";
 constexpr const char* ConsoleName = "console.txt";
@@ -77,7 +87,8 @@ bool NecRun::Start(const std::string& deckText, long long availableBytes,
   outputLimit_ = OutputLimitBytes(estimate);
   ChildRequest request{{NecEngine, "-i", dir + "/" + DeckName, "-o", dir + "/" + OutputName},
                        dir,
-                       dir + "/" + ConsoleName};
+                       dir + "/" + ConsoleName,
+                       {LargePagesSetting()}};
   StartFault fault;
   if (!Processes().Start(request, child_, fault, error)) {
     directory_.Remove();

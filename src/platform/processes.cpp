@@ -40,9 +40,25 @@ void EndGroup(pid_t group) {
   }
 }
 
+// The program's environment with the request's settings in place of those
+// of the same names; made before the fork, since the child may not allocate.
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& settings) {
+  std::vector<std::string> all;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string current = *entry;
+    const size_t equals = current.find('=');
+    const std::string name = current.substr(0, equals == std::string::npos ? current.size() : equals + 1);
+    bool replaced = false;
+    for (const std::string& setting : settings) replaced = replaced || setting.compare(0, name.size(), name) == 0;
+    if (!replaced) all.push_back(current);
+  }
+  all.insert(all.end(), settings.begin(), settings.end());
+  return all;
+}
+
 // Only async-signal-safe calls between fork and exec; a failure is sent
 // back through `report` as the errno value.
-[[noreturn]] void RunChild(const ChildRequest& request, char* const* argv, int report) {
+[[noreturn]] void RunChild(const ChildRequest& request, char* const* argv, char* const* envp, int report) {
   // The child ends with the program, so a killed KORVANEX leaves no orphan.
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   setpgid(0, 0);
@@ -55,7 +71,7 @@ void EndGroup(pid_t group) {
   }
   if (failure == 0 && chdir(request.WorkingDirectory.c_str()) != 0) failure = errno;
   if (failure == 0) {
-    execvp(argv[0], argv);
+    execvpe(argv[0], argv, envp);
     failure = errno;
   }
   ssize_t written = write(report, &failure, sizeof failure);
@@ -77,6 +93,10 @@ class LinuxProcessService : public ProcessService {
       argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
+    const std::vector<std::string> settings = ChildEnvironment(request.Environment);
+    std::vector<char*> envp;
+    for (const std::string& setting : settings) envp.push_back(const_cast<char*>(setting.c_str()));
+    envp.push_back(nullptr);
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) {
       error = std::strerror(errno);
@@ -89,7 +109,7 @@ class LinuxProcessService : public ProcessService {
       close(report[1]);
       return false;
     }
-    if (pid == 0) RunChild(request, argv.data(), report[1]);
+    if (pid == 0) RunChild(request, argv.data(), envp.data(), report[1]);
     // Also here, so that the group exists whichever of the two runs first.
     setpgid(pid, pid);
     TrackGroup(pid);

@@ -12,6 +12,8 @@ struct ChildRequest {
   std::vector<std::string> Arguments;
   std::string WorkingDirectory;  // the child's current directory
   std::string OutputPath;        // receives its standard output and error
+  // NAME=VALUE settings the child gets in place of the program's own.
+  std::vector<std::string> Environment;
 };
 
 enum class ChildState { Running, Exited, Killed };

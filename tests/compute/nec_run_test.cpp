@@ -81,6 +81,8 @@ TEST_F(NecRunTest, ComputesInAPrivateDirectoryAndRemovesIt) {
   ASSERT_EQ(r.Arguments.size(), 5u);
   EXPECT_EQ(r.Arguments[0], "nec2c");
   EXPECT_EQ(r.Arguments[1], "-i");
+  // Its matrices in large pages where the system gives them on request.
+  EXPECT_EQ(r.Environment, std::vector<std::string>{"GLIBC_TUNABLES=glibc.malloc.hugetlb=1"});
   EXPECT_EQ(r.WorkingDirectory.rfind(base_ + "/korvanex-", 0), 0u) << r.WorkingDirectory;
   EXPECT_FALSE(DirectoryExists(r.WorkingDirectory));
   EXPECT_TRUE(NothingLeft());

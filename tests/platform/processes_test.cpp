@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <chrono>
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/temporary_directory.h"
 
 namespace {
@@ -54,6 +57,27 @@ TEST(Processes, WaitingEndsWhenAChildEndsOrAtItsLimit) {
       }
     }
   }
+}
+
+TEST(Processes, AChildGetsTheRequestedSettingsInPlaceOfTheProgramsOwn) {
+  setenv("KORVANEX_TEST_KEPT", "kept", 1);
+  setenv("KORVANEX_TEST_SET", "old", 1);
+  TemporaryDirectory dir;
+  std::string error;
+  ASSERT_TRUE(dir.Create(error)) << error;
+  const std::string out = dir.Path() + "/env.out";
+  int id = 0;
+  StartFault fault;
+  ASSERT_TRUE(LinuxProcesses().Start({{"sh", "-c", "printf '%s,%s' \"$KORVANEX_TEST_KEPT\" \"$KORVANEX_TEST_SET\""},
+                                      dir.Path(), out, {"KORVANEX_TEST_SET=new"}},
+                                     id, fault, error))
+      << error;
+  while (LinuxProcesses().Poll(id).State == ChildState::Running) LinuxProcesses().WaitForAnEnd({id}, 1000);
+  std::string printed;
+  ASSERT_TRUE(ReadWholeFile(out, printed));
+  EXPECT_EQ(printed, "kept,new");
+  unsetenv("KORVANEX_TEST_KEPT");
+  unsetenv("KORVANEX_TEST_SET");
 }
 
 }  // namespace
