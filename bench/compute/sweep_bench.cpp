@@ -8,13 +8,13 @@
 // steps, 483 segments at 64 steps: several minutes on 15 cores). The brief
 // rows keep the step-to-core shapes of the full ones on any core count.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "compute/nec_run.h"
@@ -42,22 +42,12 @@ double Seconds(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The machine's own ceiling for side-by-side runs: one step computed alone
-// against `workers` copies of it computed at once. Runs that share the
-// memory bus and the last-level cache slow each other down; no pool of
-// separate nec2c processes can beat the rate of this round. Returns the
-// seconds of the one step alone and of the round of copies.
-bool TimeRoundOfCopies(const std::string& stepDeck, int workers, double& alone, double& round) {
-  auto start = std::chrono::steady_clock::now();
-  if (ComputeDeckText(stepDeck).Fault != RunFault::None) return false;
-  alone = Seconds(start);
-  LocalPieceRunner runner(workers, -1);
-  DeckComputation failure;
-  start = std::chrono::steady_clock::now();
-  if (!runner.Start(std::vector<std::string>(static_cast<size_t>(workers), stepDeck), failure)) return false;
-  while (runner.Running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  round = Seconds(start);
-  return FirstFault(runner.Finish()).Fault == RunFault::None;
+// CPU seconds of the children reaped so far.
+double ChildrenSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // Times the sweep and the single run alternately, `rounds` times, and
@@ -67,14 +57,18 @@ void TimeSweep(benchmark::State& state, int segments, int steps, double aim) {
   const std::string deck = Beam(segments);
   const SweepRequest request{27, 31, steps};
   const int rounds = std::max<int>(1, static_cast<int>(state.max_iterations));
-  std::vector<double> single, pooled;
+  std::vector<double> single, pooled, singleCpu, pooledCpu;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
+    double cpu = ChildrenSeconds();
     DeckComputation one = ComputeDeckText(SweepPieceDeck(deck, request, 0, request.Steps));
     single.push_back(Seconds(start));
+    singleCpu.push_back(ChildrenSeconds() - cpu);
     start = std::chrono::steady_clock::now();
+    cpu = ChildrenSeconds();
     DeckComputation swept = ComputeSweep(deck, request, cores);
     pooled.push_back(Seconds(start));
+    pooledCpu.push_back(ChildrenSeconds() - cpu);
     if (one.Fault != RunFault::None || swept.Fault != RunFault::None) {
       state.SkipWithError("nec2c did not compute the sweep");
       return;
@@ -82,20 +76,12 @@ void TimeSweep(benchmark::State& state, int segments, int steps, double aim) {
   }
   (void)rounds;
   const int workers = std::min(cores, MaxLiveDirectories);
-  // The ceiling applies where the pool runs one step a piece; a small deck's
-  // sweep runs in blocks of steps, and one step alone says little of them.
-  const bool stepPerPiece = FewestStepsPerPiece(deck) == 1;
-  double alone = 0, round = 0;
-  if (stepPerPiece &&
-      !TimeRoundOfCopies(SweepPieceDeck(deck, request, request.Steps / 2, 1), workers, alone, round)) {
-    state.SkipWithError("nec2c did not compute the round of copies");
-    return;
-  }
   auto median = [](std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
   };
   const double one = median(single), pool = median(pooled);
+  const double oneCpu = median(singleCpu), poolCpu = median(pooledCpu);
   state.counters["cores"] = cores;
   state.counters["segments"] = segments;
   state.counters["steps"] = steps;
@@ -105,13 +91,14 @@ void TimeSweep(benchmark::State& state, int segments, int steps, double aim) {
   state.counters["speed_up"] = one / pool;
   const double ideal = static_cast<double>(steps) / std::ceil(static_cast<double>(steps) / workers);
   state.counters["ideal"] = ideal;
-  // What the machine allows: `workers` copies of one step at once against
-  // that step alone, and the ideal of equal steps slowed as that round is.
-  if (stepPerPiece) {
-    state.counters["copies_at_once"] = workers * alone / round;
-    state.counters["machine_ceiling"] = ideal * alone / round;
-    state.counters["of_ceiling"] = (one / pool) / (ideal * alone / round);
-  }
+  // What the machine allows: the same steps cost more CPU side by side
+  // (nec2c runs share the memory bus and the last-level cache) than one
+  // after another, and the pool's ceiling is the ideal at that cost. Its
+  // share of the ceiling is how busy it keeps the cores to the end.
+  const double cost = poolCpu / oneCpu;
+  state.counters["step_cost_side_by_side"] = cost;
+  state.counters["ceiling"] = ideal / cost;
+  state.counters["of_ceiling"] = (one / pool) / (ideal / cost);
   state.counters["aim"] = aim;
 }
 

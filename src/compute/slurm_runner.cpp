@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -302,6 +303,13 @@ void SlurmPieceRunner::TakeEnded(size_t index) {
   ReadWholeFile(PiecePath(index, ".status"), status);
   ReadWholeFile(PiecePath(index, ".console"), console);
   const int code = std::atoi(status.c_str());
+  // Slurm ends a task it cancels, preempts or times out with SIGTERM, then
+  // SIGKILL; the task's shell may outlive nec2c long enough to record that.
+  // The piece was lost on the cluster then, not failed by nec2c.
+  if (code == 128 + SIGTERM || code == 128 + SIGKILL) {
+    Lost(index);
+    return;
+  }
   piece.Output->ReadRest([&](std::string_view text) { piece.Reader.Add(text); });
   piece.Output.reset();
   DeckComputation outcome;
@@ -326,7 +334,7 @@ void SlurmPieceRunner::Lost(size_t index) {
   if (!reason.empty() && reason != "None") what += " (reason: " + reason + ")";
   if (piece.Submissions < 2) {
     std::string job, problem;
-    unlink(PiecePath(index, ".out").c_str());
+    for (const char* extension : {".out", ".status", ".console"}) unlink(PiecePath(index, extension).c_str());
     if (Submit(std::to_string(index), job, problem)) {
       piece.Task = job + "_" + std::to_string(index);
       ++piece.Submissions;

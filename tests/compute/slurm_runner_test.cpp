@@ -54,13 +54,16 @@ bool EmptyDirectory(const std::string& path) {
 }
 
 // nec2c that waits before it computes, so that a test can act on a task
-// while it runs; put first in PATH, which the tasks inherit.
+// while it runs (or another script in nec2c's place); put first in PATH,
+// which the tasks inherit.
 class SlowEngine {
  public:
-  explicit SlowEngine(const std::string& directory) : directory_(directory + "/slow") {
+  explicit SlowEngine(const std::string& directory, const std::string& name = "slow",
+                      const std::string& script = "sleep 3\nexec /usr/bin/nec2c \"$@\"\n")
+      : directory_(directory + "/" + name) {
     mkdir(directory_.c_str(), 0755);
     const std::string path = directory_ + "/nec2c";
-    std::ofstream(path) << "#!/bin/sh\nsleep 3\nexec /usr/bin/nec2c \"$@\"\n";
+    std::ofstream(path) << "#!/bin/sh\n" << script;
     chmod(path.c_str(), 0755);
     oldPath_ = std::getenv("PATH");
     setenv("PATH", (directory_ + ":" + oldPath_).c_str(), 1);
@@ -148,6 +151,25 @@ TEST(SlurmRunner, ATaskKilledOnTheClusterIsSubmittedAgainAndTheSweepCompletes) {
   TakeRequestedFrequencies(single.Results, request);
   ExpectSameResults(merged, single.Results, "after a retry");
   EXPECT_TRUE(EmptyDirectory(cluster.JobDirectory()));
+
+  // The task's shell outlives nec2c ended by Slurm's SIGTERM and records
+  // it: the piece is lost on the cluster, not failed, and goes again.
+  const std::string once = cluster.Directory() + "/terminated-once";
+  SlowEngine terminated(cluster.Directory(), "terminated",
+                        "case \"$2\" in *piece-1.nec) [ -e " + once + " ] || { : > " + once +
+                            "; kill -TERM $$; } ;; esac\nexec /usr/bin/nec2c \"$@\"\n");
+  SlurmPieceRunner again(OnCluster(cluster));
+  ASSERT_TRUE(again.Start(decks, failure)) << failure.Message;
+  while (again.Running()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(again.Jobs().size(), 2u) << "the terminated task is submitted once more";
+  pieces.clear();
+  for (DeckComputation& piece : again.Finish()) {
+    ASSERT_EQ(piece.Fault, RunFault::None) << piece.Message;
+    pieces.push_back(std::move(piece.Results));
+  }
+  merged = MergeSweepResults(pieces);
+  TakeRequestedFrequencies(merged, request);
+  ExpectSameResults(merged, single.Results, "after a recorded SIGTERM");
 }
 
 TEST(SlurmRunner, SlurmMissingOrUnreachableIsSaidAndNothingRunsHere) {
