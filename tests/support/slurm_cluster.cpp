@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -33,11 +34,16 @@ int FreePort() {
   return port;
 }
 
-// Starts a program in a session of its own, its output into `log`.
+// Starts a program in a session of its own, its output into `log`. It ends
+// with the test's process, so a test killed at its time limit leaves no
+// daemon behind.
 int StartProgram(const std::vector<std::string>& arguments, const std::string& log) {
+  const pid_t parent = getpid();
   pid_t child = fork();
   if (child == 0) {
     setsid();
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(127);
     int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     int in = open("/dev/null", O_RDONLY);
     if (out >= 0) {
