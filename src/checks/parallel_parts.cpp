@@ -1,7 +1,6 @@
 #include "checks/parallel_parts.h"
 
 #include <pthread.h>
-#include <sched.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -11,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/processes.h"
+
 namespace {
 
 // Threads that wait for the parts of the next call. Starting threads
@@ -19,7 +20,7 @@ class PartPool {
  public:
   void Run(int parts, const std::function<void(int)>& work) {
     std::lock_guard<std::mutex> one(running_);  // one call at a time
-    Grow(std::min(parts, CoreCount()) - 1);
+    Grow(std::min(parts, UsableCores()) - 1);
     {
       std::lock_guard<std::mutex> lock(mutex_);
       work_ = &work;
@@ -94,15 +95,9 @@ class PartPool {
 
 }  // namespace
 
-int CoreCount() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
-  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
-
 int PartCount(size_t items, size_t leastPerPart, int parts, int partsPerCore) {
   if (parts > 0) return static_cast<int>(std::max<size_t>(1, std::min(static_cast<size_t>(parts), items)));
-  const size_t cores = static_cast<size_t>(CoreCount());
+  const size_t cores = static_cast<size_t>(UsableCores());
   const size_t most = std::max<size_t>(1, items / std::max<size_t>(1, leastPerPart));
   return static_cast<int>(std::min(cores * static_cast<size_t>(std::max(1, partsPerCore)), most));
 }

@@ -6,10 +6,6 @@
 #include <cstddef>
 #include <functional>
 
-// The cores this process may run on (its affinity, which a cpuset or
-// taskset narrows, rather than the machine's count).
-int CoreCount();
-
 // How many parts `items` of work go into: `parts` when it is above 0 (the
 // tests' choice; no more than the items), otherwise `partsPerCore` per
 // core but no more than one per `leastPerPart` items; at least one.

@@ -1,7 +1,5 @@
 #include "compute/piece_runner.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -14,13 +12,6 @@ DeckComputation CancelledComputation() {
   cancelled.Fault = RunFault::Cancelled;
   cancelled.Message = "The computation was cancelled.";
   return cancelled;
-}
-
-int UsableCores() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
-  return std::max(1u, std::thread::hardware_concurrency());
 }
 
 DeckComputation FirstFault(const std::vector<DeckComputation>& outcomes) {

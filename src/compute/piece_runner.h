@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "compute/nec_run.h"
+#include "platform/processes.h"
 
 struct PieceProgress {
   int PiecesDone = 0;    // pieces that have ended, computed or not
@@ -51,9 +52,6 @@ DeckComputation CancelledComputation();
 // The first fault among the outcomes: a piece's own failure before the
 // cancellations it caused; Fault None when every piece computed.
 DeckComputation FirstFault(const std::vector<DeckComputation>& outcomes);
-
-// The processors this program may run on.
-int UsableCores();
 
 // nec2c processes on this machine, each in its own private directory:
 // `workers` at once (0: one per core; never more than a signal can clean up

@@ -51,6 +51,10 @@ ProcessService& LinuxProcesses();
 void ProcessInstall(ProcessService* service);
 ProcessService& Processes();
 
+// The processors this program may run on (its affinity, which a cpuset or
+// taskset narrows, rather than the machine's count); at least one.
+int UsableCores();
+
 // Ends every child of the Linux backend still running, with everything it
 // started (each leads a process group of its own); for a signal that ends
 // the program (async-signal-safe).

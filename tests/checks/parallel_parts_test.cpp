@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "checks/parallel_parts.h"
+#include "platform/processes.h"
 
 namespace {
 
 TEST(ParallelParts, EveryPartRunsOnceInEveryCall) {
-  const int cores = CoreCount();
+  const int cores = UsableCores();
   for (int parts : {1, 2, 3, cores, cores + 1, 3 * cores + 2}) {
     for (int call = 0; call < 40; ++call) {
       std::vector<std::atomic<int>> runs(static_cast<size_t>(parts));
@@ -29,7 +30,7 @@ TEST(ParallelParts, EveryPartRunsOnceInEveryCall) {
 // unblocked in its own thread only: the kept threads must not take them
 // (and must still take a fault's).
 TEST(ParallelParts, TheKeptThreadsLeaveTheTerminalsSignalsToTheCaller) {
-  ASSERT_GE(CoreCount(), 2);
+  ASSERT_GE(UsableCores(), 2);
   const pthread_t caller = pthread_self();
   std::atomic<int> started{0};
   std::vector<sigset_t> masks(2);
@@ -51,7 +52,7 @@ TEST(ParallelParts, TheKeptThreadsLeaveTheTerminalsSignalsToTheCaller) {
 }
 
 TEST(ParallelParts, PartsCoverTheItemsInOrder) {
-  const size_t cores = static_cast<size_t>(CoreCount());
+  const size_t cores = static_cast<size_t>(UsableCores());
   struct Case {
     size_t Items, Least;
     int Parts, PerCore;
