@@ -221,10 +221,9 @@ void WriteLongDeck(const TempDir& dir) {
          "FR 0 1 0 0 29 0\r\nEX 0 1 1500 0 1 0\r\nXQ\r\nEN\r\n";
 }
 
-// From the menu: "Compute with NEC.", the NEC directory as it stands, the
-// only deck in it; true once nec2c runs and the progress screen counts
-// seconds, with `engine` its process.
-bool StartLongComputation(TerminalSession& session, const TempDir& dir, pid_t& engine) {
+// From the menu: "Compute with NEC.", the NEC directory as it stands, and
+// `deck` in it; true once the deck is chosen.
+bool ChooseDeckToCompute(TerminalSession& session, const std::string& deck) {
   // Up twice: from item 1 round to "Compute with NEC.", above Quit.
   session.Keys("Up Up");
   if (!session.WaitFor(
@@ -239,11 +238,18 @@ bool StartLongComputation(TerminalSession& session, const TempDir& dir, pid_t& e
     return false;
   }
   session.Keys("Enter");
-  if (!session.WaitFor([&] { return session.ScreenShows("long.nec"); }, std::chrono::seconds(10))) {
+  if (!session.WaitFor([&] { return session.ScreenShows(deck); }, std::chrono::seconds(10))) {
     ADD_FAILURE() << session.Screen();
     return false;
   }
   session.Keys("Enter");
+  return true;
+}
+
+// The only deck, long.nec, computed from the menu; true once nec2c runs and
+// the progress screen counts seconds, with `engine` its process.
+bool StartLongComputation(TerminalSession& session, const TempDir& dir, pid_t& engine) {
+  if (!ChooseDeckToCompute(session, "long.nec")) return false;
   std::vector<pid_t> children;
   if (!session.WaitFor(
           [&] {
@@ -428,11 +434,7 @@ TEST(RealTerminal, ThePicturesOfTheResultsKeepTheirTextsAndKeysInASmallTerminal)
   TerminalSession session(dir, 80, 25);
   ASSERT_TRUE(session.WaitForMenu()) << session.Screen();
   auto shows = [&](std::initializer_list<const char*> texts) { return session.WaitForAll(texts); };
-  session.Keys("Up Up Enter");  // "Compute with NEC."
-  ASSERT_TRUE(shows({"The directory"})) << session.Screen();
-  session.Keys("Enter");
-  ASSERT_TRUE(shows({"dipole.nec"})) << session.Screen();
-  session.Keys("Enter");
+  ASSERT_TRUE(ChooseDeckToCompute(session, "dipole.nec"));
   ASSERT_TRUE(shows({"NEC results: dipole.nec", "<P>attern"})) << session.Screen();
   session.Keys("p");
   ASSERT_TRUE(shows({"Pattern at 29.000 MHz; 0 dB = 2.13 dBi", "theta = 90.00 deg: max 2.13 dBi",
@@ -482,11 +484,7 @@ TEST(RealTerminal, LabelsStandUnderTheirGridLinesAndThePolarPlotKeepsItsKeys) {
     TerminalSession session(dir, columns, rows);
     ASSERT_TRUE(session.WaitForMenu()) << session.Screen();
     auto shows = [&](std::initializer_list<const char*> texts) { return session.WaitForAll(texts); };
-    session.Keys("Up Up Enter");  // "Compute with NEC."
-    ASSERT_TRUE(shows({"The directory"})) << session.Screen();
-    session.Keys("Enter");
-    ASSERT_TRUE(shows({"dipole.nec"})) << session.Screen();
-    session.Keys("Enter");
+    ASSERT_TRUE(ChooseDeckToCompute(session, "dipole.nec"));
     ASSERT_TRUE(shows({"NEC results: dipole.nec", "tag 1, segment 6 (NEC segment 6):"})) << session.Screen();
     session.Keys("p t");
     ASSERT_TRUE(shows({"theta = 90.00 deg: max 2.13 dBi", "phi = 0.00 deg: max 2.13 dBi",
